@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/backend/Backend.h"
+#include "platform/graphics/GraphicsPlane.h"
+#include "platform/text/TextPlane.h"
+
+namespace platform {
+
+// The machine the program runs on: its graphics plane, its text plane and the back end that
+// shows them. Every module that draws or prints holds a reference to one Machine.
+class Machine {
+  public:
+    explicit Machine(Backend* backend = nullptr) : m_backend(backend) {}
+
+    GraphicsPlane graphics;
+    TextPlane text;
+
+    Backend* backend() const { return m_backend; }
+    void setBackend(Backend* backend) { m_backend = backend; }
+
+    // Shows the planes now, in the middle of a long command, without returning to the event
+    // loop. Does nothing without a back end or when nothing changed since the last call.
+    void present();
+
+  private:
+    Backend* m_backend = nullptr;
+    std::uint64_t m_shownGraphics = ~std::uint64_t{0};
+    std::uint64_t m_shownText = ~std::uint64_t{0};
+};
+
+} // namespace platform

@@ -1,0 +1,80 @@
+#include "platform/text/TextPlane.h"
+
+#include "platform/text/Sjis.h"
+
+namespace platform {
+
+void TextPlane::clear()
+{
+    m_cells.fill(TextCell{});
+    m_row = 0;
+    m_column = 0;
+    ++m_revision;
+}
+
+void TextPlane::breakCharacterAt(int row, int column)
+{
+    TextCell& c = m_cells[index(row, column)];
+    if (c.kind == CellKind::Lead && column + 1 < TextColumns) {
+        TextCell& trail = m_cells[index(row, column + 1)];
+        trail = TextCell{' ', trail.colour, trail.reverse, CellKind::Single};
+    } else if (c.kind == CellKind::Trail && column > 0) {
+        TextCell& lead = m_cells[index(row, column - 1)];
+        lead = TextCell{' ', lead.colour, lead.reverse, CellKind::Single};
+    }
+}
+
+void TextPlane::putSingle(int row, int column, std::uint8_t byte, std::uint8_t colour,
+                          bool reverse)
+{
+    if (row < 0 || row >= TextRows || column < 0 || column >= TextColumns)
+        return;
+    breakCharacterAt(row, column);
+    m_cells[index(row, column)] = TextCell{byte, colour, reverse, CellKind::Single};
+}
+
+void TextPlane::putDouble(int row, int column, std::uint8_t lead, std::uint8_t trail,
+                          std::uint8_t colour, bool reverse)
+{
+    if (row < 0 || row >= TextRows || column < 0 || column + 1 >= TextColumns)
+        return;
+    breakCharacterAt(row, column);
+    breakCharacterAt(row, column + 1);
+    m_cells[index(row, column)] = TextCell{lead, colour, reverse, CellKind::Lead};
+    m_cells[index(row, column + 1)] = TextCell{trail, colour, reverse, CellKind::Trail};
+}
+
+void TextPlane::write(int row, int column, std::string_view text, std::uint8_t colour,
+                      bool reverse)
+{
+    colour &= 15;
+    std::size_t i = 0;
+    int col = column;
+    while (i < text.size()) {
+        const std::size_t len = sjisCharLength(text, i);
+        const auto b0 = static_cast<std::uint8_t>(text[i]);
+        if (len == 2)
+            putDouble(row, col, b0, static_cast<std::uint8_t>(text[i + 1]), colour, reverse);
+        else
+            putSingle(row, col, b0, colour, reverse);
+        col += static_cast<int>(len);
+        i += len;
+    }
+    ++m_revision;
+}
+
+void TextPlane::print(std::string_view text)
+{
+    write(m_row, m_column, text, m_colour, m_reverse);
+    m_column += static_cast<int>(text.size());
+}
+
+void TextPlane::fill(int row, int column, int rows, int columns, std::uint8_t colour, bool reverse)
+{
+    for (int r = row; r < row + rows; ++r)
+        for (int c = column; c < column + columns; ++c)
+            putSingle(r, c, ' ', static_cast<std::uint8_t>(colour & 15), reverse);
+    ++m_revision;
+}
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Nimro10, builds it, and then either starts the program
+# ("start") or runs the whole test suite ("test").
+set -euo pipefail
+
+mode="${1:-}"
+case "$mode" in
+    start | test) ;;
+    *)
+        echo "usage: $0 start|test" >&2
+        exit 2
+        ;;
+esac
+
+cd "$(dirname "$0")/.."
+
+packages=(
+    cmake ninja-build g++ pkg-config
+    libsdl2-dev libfreetype-dev libpng-dev
+    libgtest-dev libbenchmark-dev
+    xfonts-shinonome
+    clang libclang-rt-14-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+    sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+fi
+
+configure_flags=()
+if [ "${CI:-}" = "true" ]; then configure_flags+=(-DNIMRO_WERROR=ON); fi
+
+cmake --preset default "${configure_flags[@]}"
+cmake --build --preset default
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+if [ "$mode" = "test" ]; then
+    ctest --preset default -j "$jobs"
+else
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): Nimro10 needs a desktop." >&2
+        exit 1
+    fi
+    cd samples
+    exec ../build/default/Nimro10
+fi

@@ -1,0 +1,52 @@
+#include "platform/runtime/FieldReader.h"
+#include "platform/text/Sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> allFields(std::string_view data)
+{
+    platform::FieldReader reader(data);
+    std::vector<std::string> out;
+    while (auto f = reader.next())
+        out.push_back(*f);
+    return out;
+}
+
+// The loaders count fields, not lines: an empty line must be one field, a line end must end a
+// field, and blanks around a field must go.
+TEST(FieldReader, SplitsAtCommasAndLineEnds)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(allFields("a, b ,c\r\nd"), (V{"a", "b", "c", "d"}));
+    EXPECT_EQ(allFields("x\r\n\r\ny"), (V{"x", "", "y"}));
+    EXPECT_EQ(allFields("a,\r\nb"), (V{"a", "", "b"}));
+    EXPECT_EQ(allFields("a,"), (V{"a", ""}));
+    EXPECT_EQ(allFields("a\nb\rc"), (V{"a", "b", "c"}));
+    EXPECT_EQ(allFields(""), V{});
+}
+
+// Shift-JIS full-width blanks pad the heading lines; a trail byte 0x40 must not be mistaken
+// for an ASCII blank.
+TEST(FieldReader, DropsTrailingFullWidthBlanksButKeepsTrailBytes)
+{
+    const std::string name = platform::sjis("石垣島　　");
+    EXPECT_EQ(allFields(name + "  ,1"), (std::vector<std::string>{platform::sjis("石垣島"), "1"}));
+    const std::string trail40 = "\x83\x40"; // ァ ends in 0x40
+    EXPECT_EQ(platform::trimTrailingBlanks(trail40 + " "), trail40);
+}
+
+TEST(FieldReader, ReportsTheEndOfTheData)
+{
+    platform::FieldReader reader("1,2");
+    EXPECT_EQ(reader.next(), "1");
+    EXPECT_EQ(reader.next(), "2");
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_FALSE(reader.next().has_value());
+}
+
+} // namespace
