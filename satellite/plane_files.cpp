@@ -1,0 +1,114 @@
+#include "satellite/plane_files.h"
+
+#include "platform/graphics/Painter.h"
+#include "platform/text/Sjis.h"
+
+#include <algorithm>
+#include <array>
+
+namespace nimro10 {
+
+namespace {
+
+using platform::dosfs::Status;
+
+constexpr std::array<const char*, 4> LoadExtensions = {".b1", ".r1", ".g1", ".e1"};
+
+std::string withExtension(std::string_view base, const char* extension)
+{
+    return std::string(base) + extension;
+}
+
+} // namespace
+
+Status PlaneImages::readPlaneFile(std::string_view file, platform::BitPlane& out)
+{
+    std::string bytes;
+    if (Status st = fs.readFile(file, bytes); !st)
+        return st;
+    out.fill(0);
+    std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), out.size()), out.begin());
+    return Status::success();
+}
+
+Status PlaneImages::PlaneYomikomi(int plane, std::string_view file)
+{
+    platform::BitPlane rows{};
+    if (Status st = readPlaneFile(file, rows); !st)
+        return st;
+    m.graphics.bitPlane(0, plane) = rows;
+    m.graphics.touch();
+    return Status::success();
+}
+
+Status PlaneImages::PlaneHozon(int plane, std::string_view file)
+{
+    const platform::BitPlane& rows = m.graphics.bitPlane(0, plane);
+    return fs.writeFile(file,
+                        std::string_view(reinterpret_cast<const char*>(rows.data()), rows.size()));
+}
+
+Status PlaneImages::GazouYomikomi(std::string_view base)
+{
+    std::array<platform::BitPlane, 4> planes{};
+    for (int p = 0; p < 4; ++p) {
+        if (Status st = readPlaneFile(withExtension(base, LoadExtensions[p]), planes[p]); !st)
+            return st;
+    }
+    s.MonoMode = -1;
+    map.MonoPalette();
+    for (int p = 0; p < 4; ++p)
+        m.graphics.bitPlane(0, p) = planes[static_cast<std::size_t>(p)];
+    const int drawPage = m.graphics.drawPage();
+    m.graphics.setDrawPage(0);
+    platform::fillBox(m.graphics, 0, 0, 639, 18, 0);
+    m.graphics.setDrawPage(drawPage);
+    m.graphics.touch();
+    return Status::success();
+}
+
+Status PlaneImages::savePicture(std::string_view base)
+{
+    std::string written;
+    for (int p = 0; p < 4; ++p) {
+        const std::string file = withExtension(base, LoadExtensions[p]);
+        if (Status st = PlaneHozon(p, file); !st) {
+            std::string message = st.message;
+            if (!written.empty())
+                message += platform::sjis("\r\n保存済み：") + written;
+            return Status::failure(message);
+        }
+        written += (written.empty() ? "" : " ") + file;
+    }
+    return Status::success();
+}
+
+Status PlaneImages::deletePicture(std::string_view base)
+{
+    static constexpr std::array<const char*, 4> DeleteExtensions = {".R1", ".G1", ".B1", ".E1"};
+    std::string notDeleted;
+    for (const char* extension : DeleteExtensions) {
+        const std::string file = withExtension(base, extension);
+        if (Status st = fs.removeFile(file); !st)
+            notDeleted += "\r\n" + st.message;
+    }
+    if (notDeleted.empty())
+        return Status::success();
+    return Status::failure(platform::sjis("削除できなかったファイルがあります。") + notDeleted);
+}
+
+std::optional<std::string> pictureBaseName(std::string_view directory, std::string_view name,
+                                           BaseNameUse use)
+{
+    const std::size_t dot = name.find('.');
+    std::string base;
+    if (dot == 0) {
+        if (use == BaseNameUse::LoadOrSave)
+            return std::nullopt;
+    } else {
+        base = std::string(name.substr(0, dot));
+    }
+    return platform::dosfs::joinPath(directory, base);
+}
+
+} // namespace nimro10
