@@ -1,0 +1,69 @@
+#include "platform/text/Sjis.h"
+#include "tools/replay_script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Event;
+using platform::Key;
+using platform::KeyEvent;
+using platform::MouseEvent;
+
+// A script line read as the wrong event (a cell taken for a pixel, Shift dropped from Tab)
+// would drive the program somewhere else than the test means.
+TEST(ReplayScript, ReadsEachKindOfLine)
+{
+    const auto parse = nimro10::parseReplayScript("# start\n"
+                                                  "key Shift+Tab\n"
+                                                  "key GRPH\n"
+                                                  "key a\n"
+                                                  "text 石垣島 1013\r\n"
+                                                  "\n"
+                                                  "click 20 10 right\n"
+                                                  "clickpx 100 50\n"
+                                                  "screenshot out.png");
+    ASSERT_EQ(parse.error, "");
+    ASSERT_EQ(parse.items.size(), 9u);
+    const auto& tab = std::get<KeyEvent>(std::get<Event>(parse.items[0].what));
+    EXPECT_EQ(tab.key, Key::Tab);
+    EXPECT_EQ(tab.modifiers, platform::ModShift);
+    EXPECT_EQ(parse.items[0].line, 2);
+    EXPECT_EQ(std::get<KeyEvent>(std::get<Event>(parse.items[1].what)).key, Key::Grph);
+    EXPECT_EQ(std::get<platform::TextEvent>(std::get<Event>(parse.items[2].what)).sjis, "a");
+    EXPECT_EQ(std::get<platform::TextEvent>(std::get<Event>(parse.items[3].what)).sjis,
+              platform::sjis("石垣島 1013"));
+    const auto& press = std::get<MouseEvent>(std::get<Event>(parse.items[4].what));
+    EXPECT_EQ(press.kind, MouseEvent::Kind::Press);
+    EXPECT_EQ(press.button, platform::MouseButton::Right);
+    EXPECT_EQ(press.column(), 20);
+    EXPECT_EQ(press.row(), 10);
+    EXPECT_EQ(std::get<MouseEvent>(std::get<Event>(parse.items[5].what)).kind,
+              MouseEvent::Kind::Release);
+    EXPECT_EQ(std::get<MouseEvent>(std::get<Event>(parse.items[6].what)).x_px, 100);
+    EXPECT_EQ(std::get<nimro10::ScreenshotItem>(parse.items[8].what).path, "out.png");
+}
+
+struct BadLine {
+    const char* script;
+    const char* error;
+};
+
+// A script error must name its line so that the author can find it.
+TEST(ReplayScript, NamesTheLineOfAnError)
+{
+    const BadLine cases[] = {
+        {"key Tab\nkey Hyper",                         "line 2: unknown key \"Hyper\""},
+        {          "click 10",                "line 1: click takes a column and a row"},
+        {   "\n\nclick 80 30",                   "line 3: position outside the screen"},
+        {          "jump 1 2",                      "line 1: unknown command \"jump\""},
+        {   "click 1 2 thumb", "line 1: bad position or button in \"click 1 2 thumb\""},
+    };
+    for (const auto& c : cases) {
+        const auto parse = nimro10::parseReplayScript(c.script);
+        EXPECT_EQ(parse.error, c.error) << c.script;
+        EXPECT_TRUE(parse.items.empty());
+    }
+}
+
+} // namespace
