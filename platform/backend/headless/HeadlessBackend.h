@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/backend/Backend.h"
+#include "platform/compose/Compose.h"
+#include "platform/graphics/GraphicsPlane.h"
+
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A back end without a window, for tests and batch tools. The caller queues the events the
+// program will read; the pictures the program presents are composed into real pixels and kept,
+// so that a test can look at them or save them as PNG files.
+//
+// Events come out in the order they were pushed. When the queue is empty, waitEvent() returns
+// nullopt: no event will ever come, and a program waiting for input must stop waiting (the forms
+// engine turns this into a failure naming the box that was waiting), so no test can hang.
+//
+// Time does not pass here: waitEventFor() never sleeps and ignores its timeout. It returns the
+// next queued event at once, or nullopt at once when the queue is empty, exactly as if the
+// timeout had run out.
+class HeadlessBackend : public Backend {
+  public:
+    HeadlessBackend();
+    explicit HeadlessBackend(std::vector<Event> events);
+
+    // Queues events behind those already queued.
+    void push(Event event);
+    void pushAll(const std::vector<Event>& events);
+    std::size_t pendingEvents() const { return m_events.size(); }
+
+    // Composes the frame and keeps it, together with a copy of the graphics plane.
+    void present(const GraphicsPlane& graphics, const TextPlane& text) override;
+    std::optional<Event> waitEvent() override;
+    std::optional<Event> waitEventFor(std::chrono::milliseconds timeout) override;
+
+    // The last presented frame, FramePixels values 0xFFRRGGBB row by row; black before the
+    // first present().
+    std::span<const std::uint32_t> frame() const { return m_frame; }
+    int presentCount() const { return m_presentCount; }
+
+    // Writes the last presented frame as an RGB PNG. Returns an empty string on success, else
+    // an error message.
+    std::string saveScreenshot(const std::string& path) const;
+
+    // Writes one page (0 or 1) of the last presented graphics plane as a 4-bit palette PNG
+    // whose indices are the colour numbers, coloured with that plane's palette. Returns an
+    // empty string on success, else an error message (also for a page other than 0 or 1).
+    std::string savePage(const std::string& path, int page) const;
+
+  private:
+    std::deque<Event> m_events;
+    std::vector<std::uint32_t> m_frame;
+    GraphicsPlane m_graphics;
+    int m_presentCount = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,167 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include "platform/compose/Compose.h"
+#include "platform/graphics/Png.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what)
+{
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+// A name for a new screenshot that no file in the current folder has yet: a second shot in
+// the same second gets a number after the time.
+std::string freeScreenshotName()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string base = screenshotFileName(local);
+    std::string name = base;
+    for (int n = 2; std::filesystem::exists(name); ++n)
+        name = base.substr(0, base.size() - 4) + "-" + std::to_string(n) + ".png";
+    return name;
+}
+
+} // namespace
+
+std::string screenshotFileName(const std::tm& localTime)
+{
+    char name[64];
+    std::strftime(name, sizeof name, "nimro-%Y%m%d-%H%M%S.png", &localTime);
+    return name;
+}
+
+SdlBackend::SdlVideo::SdlVideo()
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        fail("cannot start SDL video");
+}
+
+SdlBackend::SdlVideo::~SdlVideo()
+{
+    SDL_Quit();
+}
+
+SdlBackend::SdlBackend(const std::string& title, int scale) : m_frame(FramePixels, 0xFF000000u)
+{
+    scale = std::max(scale, 1);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    m_window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    PlaneWidth * scale, PlaneHeight * scale, SDL_WINDOW_RESIZABLE));
+    if (!m_window)
+        fail("cannot open the window");
+    // Below one plane pixel per window pixel the integer scale would be 0 and show nothing.
+    SDL_SetWindowMinimumSize(m_window.get(), PlaneWidth, PlaneHeight);
+    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
+    if (!m_renderer)
+        fail("cannot create the renderer");
+    SDL_RenderSetLogicalSize(m_renderer.get(), PlaneWidth, PlaneHeight);
+    SDL_RenderSetIntegerScale(m_renderer.get(), SDL_TRUE);
+    m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, PlaneWidth, PlaneHeight));
+    if (!m_texture)
+        fail("cannot create the texture");
+    SDL_SetTextureScaleMode(m_texture.get(), SDL_ScaleModeNearest);
+    SDL_StartTextInput();
+    redraw();
+}
+
+SdlBackend::~SdlBackend()
+{
+    SDL_StopTextInput();
+}
+
+void SdlBackend::present(const GraphicsPlane& graphics, const TextPlane& text)
+{
+    composeFrame(graphics, text, m_frame);
+    redraw();
+}
+
+// The frame is uploaded again on every redraw: it costs little and survives a renderer that
+// lost its textures.
+void SdlBackend::redraw()
+{
+    SDL_Renderer* renderer = m_renderer.get();
+    SDL_UpdateTexture(m_texture.get(), nullptr, m_frame.data(),
+                      PlaneWidth * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, m_texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
+
+std::optional<Event> SdlBackend::waitEvent()
+{
+    SDL_Event event;
+    while (SDL_WaitEvent(&event)) {
+        if (auto handed = handle(event))
+            return handed;
+    }
+    std::cerr << "SDL cannot deliver events: " << SDL_GetError() << '\n';
+    return std::nullopt;
+}
+
+std::optional<Event> SdlBackend::waitEventFor(std::chrono::milliseconds timeout)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + timeout;
+    SDL_Event event;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        const int left_ms = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 1 << 30));
+        if (!SDL_WaitEventTimeout(&event, left_ms))
+            return std::nullopt;
+        if (auto handed = handle(event))
+            return handed;
+        if (left_ms == 0)
+            return std::nullopt;
+    }
+}
+
+std::optional<Event> SdlBackend::handle(const SDL_Event& event)
+{
+    Translation translation = m_input.translate(event);
+    switch (translation.action) {
+    case HostAction::ToggleFullScreen:
+        toggleFullScreen();
+        break;
+    case HostAction::Screenshot:
+        saveScreenshot();
+        break;
+    case HostAction::Redraw:
+        redraw();
+        break;
+    case HostAction::None:
+        break;
+    }
+    return std::move(translation.event);
+}
+
+void SdlBackend::toggleFullScreen()
+{
+    const bool full = SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(m_window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw();
+}
+
+void SdlBackend::saveScreenshot() const
+{
+    const std::string name = freeScreenshotName();
+    const std::string error = writeRgbPng(name, PlaneWidth, PlaneHeight, m_frame);
+    if (error.empty())
+        std::cerr << "screenshot written to " << name << '\n';
+    else
+        std::cerr << "screenshot not written: " << error << '\n';
+}
+
+} // namespace platform

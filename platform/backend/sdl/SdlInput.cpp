@@ -1,0 +1,313 @@
+#include "platform/backend/sdl/SdlInput.h"
+
+#include "platform/graphics/GraphicsPlane.h"
+#include "platform/text/Sjis.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+bool isAltKey(SDL_Keycode key)
+{
+    return key == SDLK_LALT || key == SDLK_RALT;
+}
+
+bool isModifierKey(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Keys that mean the same whatever the modifiers and whether Num Lock is on.
+std::optional<Key> fixedKey(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_INSERT:
+        return Key::Insert;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    case SDLK_PAGEUP:
+        return Key::PageUp;
+    case SDLK_PAGEDOWN:
+        return Key::PageDown;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<Key> functionKey(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_F1:
+        return Key::F1;
+    case SDLK_F2:
+        return Key::F2;
+    case SDLK_F3:
+        return Key::F3;
+    case SDLK_F4:
+        return Key::F4;
+    case SDLK_F5:
+        return Key::F5;
+    case SDLK_F6:
+        return Key::F6;
+    case SDLK_F7:
+        return Key::F7;
+    case SDLK_F8:
+        return Key::F8;
+    case SDLK_F9:
+        return Key::F9;
+    case SDLK_F10:
+        return Key::Grph;
+    case SDLK_F11:
+        return Key::F11;
+    case SDLK_F12:
+        return Key::F12;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The keypad's second meaning, used while Num Lock is off.
+std::optional<Key> keypadKey(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_KP_8:
+        return Key::Up;
+    case SDLK_KP_2:
+        return Key::Down;
+    case SDLK_KP_4:
+        return Key::Left;
+    case SDLK_KP_6:
+        return Key::Right;
+    case SDLK_KP_7:
+        return Key::Home;
+    case SDLK_KP_1:
+        return Key::End;
+    case SDLK_KP_9:
+        return Key::PageUp;
+    case SDLK_KP_3:
+        return Key::PageDown;
+    case SDLK_KP_0:
+        return Key::Insert;
+    case SDLK_KP_PERIOD:
+        return Key::Delete;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<MouseButton> translateButton(std::uint8_t button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return MouseButton::Left;
+    case SDL_BUTTON_RIGHT:
+        return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE:
+        return MouseButton::Middle;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::uint8_t translateModifiers(std::uint16_t sdlMods)
+{
+    std::uint8_t mods = ModNone;
+    if (sdlMods & KMOD_SHIFT)
+        mods |= ModShift;
+    if (sdlMods & KMOD_CTRL)
+        mods |= ModCtrl;
+    if (sdlMods & KMOD_ALT)
+        mods |= ModAlt;
+    return mods;
+}
+
+std::optional<KeyEvent> translateKey(SDL_Keycode key, std::uint16_t sdlMods)
+{
+    const std::uint8_t mods = translateModifiers(sdlMods);
+    std::optional<Key> named = fixedKey(key);
+    if (!named)
+        named = functionKey(key);
+    if (!named && !(sdlMods & KMOD_NUM))
+        named = keypadKey(key);
+    if (named)
+        return KeyEvent{*named, 0, mods};
+    const bool printable = key >= 0x21 && key <= 0x7E;
+    if (printable && (mods & (ModCtrl | ModAlt)))
+        return KeyEvent{Key::Character, static_cast<char>(key), mods};
+    return std::nullopt;
+}
+
+std::optional<TextEvent> translateText(std::string_view utf8, std::uint16_t heldSdlMods)
+{
+    if (heldSdlMods & (KMOD_CTRL | KMOD_ALT))
+        return std::nullopt;
+    std::string text = utf8ToSjisLossy(utf8);
+    if (text.empty())
+        return std::nullopt;
+    return TextEvent{std::move(text)};
+}
+
+int clampPlaneX(int x)
+{
+    return std::clamp(x, 0, PlaneWidth - 1);
+}
+
+int clampPlaneY(int y)
+{
+    return std::clamp(y, 0, PlaneHeight - 1);
+}
+
+Translation SdlInputTranslator::translate(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        return keyDown(event.key);
+    case SDL_KEYUP:
+        return keyUp(event.key);
+    case SDL_TEXTINPUT:
+        return {translateText(event.text.text, m_mods), HostAction::None};
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return mouseButton(event.button);
+    case SDL_MOUSEMOTION:
+        return mouseMotion(event.motion);
+    case SDL_WINDOWEVENT:
+        return windowEvent(event.window);
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        return {std::nullopt, HostAction::Redraw};
+    case SDL_QUIT:
+        return {QuitEvent{}, HostAction::None};
+    default:
+        return {};
+    }
+}
+
+Translation SdlInputTranslator::keyDown(const SDL_KeyboardEvent& key)
+{
+    const SDL_Keycode code = key.keysym.sym;
+    m_mods = key.keysym.mod;
+    if (isAltKey(code)) {
+        if (!key.repeat)
+            m_altAlone = true;
+        return {};
+    }
+    if (isModifierKey(code))
+        return {};
+    m_altAlone = false;
+    if (code == SDLK_F12)
+        return {std::nullopt, key.repeat ? HostAction::None : HostAction::Screenshot};
+    const bool isReturn = code == SDLK_RETURN || code == SDLK_KP_ENTER;
+    if (isReturn && (m_mods & KMOD_ALT))
+        return {std::nullopt, key.repeat ? HostAction::None : HostAction::ToggleFullScreen};
+    if (auto translated = translateKey(code, m_mods))
+        return {*translated, HostAction::None};
+    return {};
+}
+
+Translation SdlInputTranslator::keyUp(const SDL_KeyboardEvent& key)
+{
+    m_mods = key.keysym.mod;
+    if (!isAltKey(key.keysym.sym) || !m_altAlone)
+        return {};
+    m_altAlone = false;
+    return {
+        KeyEvent{Key::Grph, 0, translateModifiers(m_mods)},
+        HostAction::None
+    };
+}
+
+Translation SdlInputTranslator::mouseButton(const SDL_MouseButtonEvent& button)
+{
+    const auto which = translateButton(button.button);
+    if (!which)
+        return {};
+    m_altAlone = false;
+    MouseEvent mouse;
+    mouse.kind =
+        button.type == SDL_MOUSEBUTTONDOWN ? MouseEvent::Kind::Press : MouseEvent::Kind::Release;
+    mouse.button = *which;
+    mouse.x_px = clampPlaneX(button.x);
+    mouse.y_px = clampPlaneY(button.y);
+    mouse.modifiers = translateModifiers(m_mods);
+    return {mouse, HostAction::None};
+}
+
+// A motion event names the button held during the move, the left one first, or Left when
+// none is held.
+Translation SdlInputTranslator::mouseMotion(const SDL_MouseMotionEvent& motion) const
+{
+    MouseEvent mouse;
+    mouse.kind = MouseEvent::Kind::Motion;
+    if (!(motion.state & SDL_BUTTON_LMASK) && (motion.state & SDL_BUTTON_RMASK))
+        mouse.button = MouseButton::Right;
+    else if (!(motion.state & SDL_BUTTON_LMASK) && (motion.state & SDL_BUTTON_MMASK))
+        mouse.button = MouseButton::Middle;
+    mouse.x_px = clampPlaneX(motion.x);
+    mouse.y_px = clampPlaneY(motion.y);
+    mouse.modifiers = translateModifiers(m_mods);
+    return {mouse, HostAction::None};
+}
+
+// Losing the focus forgets the modifiers: their releases go to another window.
+Translation SdlInputTranslator::windowEvent(const SDL_WindowEvent& window)
+{
+    switch (window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_mods = KMOD_NONE;
+        m_altAlone = false;
+        return {};
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        return {std::nullopt, HostAction::Redraw};
+    default:
+        return {};
+    }
+}
+
+} // namespace platform

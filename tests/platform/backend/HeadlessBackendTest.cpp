@@ -1,0 +1,125 @@
+#include "platform/backend/headless/HeadlessBackend.h"
+
+#include "platform/compose/Compose.h"
+#include "platform/graphics/Png.h"
+#include "platform/text/Sjis.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform;
+
+std::string tempPath(const std::string& name)
+{
+    return (std::filesystem::path(testing::TempDir()) / name).string();
+}
+
+// A picture where every colour and a text cell show, so that a swapped channel or a lost
+// text plane changes pixels.
+void drawFixture(GraphicsPlane& graphics, TextPlane& text)
+{
+    for (int x = 0; x < PlaneWidth; ++x)
+        for (int y = 0; y < PlaneHeight; y += 3)
+            graphics.setPixel(x, y, static_cast<std::uint8_t>((x / 7 + y) % 16));
+    text.write(5, 10, sjis("等圧線 ﾃｽﾄ"), 12, false);
+    text.write(6, 10, "AB", 9, true);
+}
+
+TEST(HeadlessBackend, EventsComeOutInPushOrderThenNothing)
+{
+    HeadlessBackend backend({
+        KeyEvent{Key::Tab, 0, ModShift},
+        TextEvent{     "a"  }
+    });
+    backend.push(MouseEvent{MouseEvent::Kind::Press, MouseButton::Right, 17, 33, ModNone});
+    backend.pushAll({TextEvent{"b"}, QuitEvent{}});
+
+    auto first = backend.waitEvent();
+    ASSERT_TRUE(first && std::holds_alternative<KeyEvent>(*first));
+    EXPECT_EQ(std::get<KeyEvent>(*first).modifiers, ModShift);
+    auto second = backend.waitEventFor(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(second && std::holds_alternative<TextEvent>(*second));
+    EXPECT_EQ(std::get<TextEvent>(*second).sjis, "a");
+    auto third = backend.waitEvent();
+    ASSERT_TRUE(third && std::holds_alternative<MouseEvent>(*third));
+    EXPECT_EQ(std::get<MouseEvent>(*third).x_px, 17);
+    auto fourth = backend.waitEvent();
+    ASSERT_TRUE(fourth && std::holds_alternative<TextEvent>(*fourth));
+    EXPECT_EQ(std::get<TextEvent>(*fourth).sjis, "b");
+    auto fifth = backend.waitEvent();
+    ASSERT_TRUE(fifth && std::holds_alternative<QuitEvent>(*fifth));
+
+    EXPECT_FALSE(backend.waitEvent());
+    EXPECT_FALSE(backend.waitEventFor(std::chrono::hours(1)));
+}
+
+TEST(HeadlessBackend, PresentKeepsTheComposedPicture)
+{
+    GraphicsPlane graphics;
+    TextPlane text;
+    drawFixture(graphics, text);
+    HeadlessBackend backend;
+    backend.present(graphics, text);
+
+    std::vector<std::uint32_t> expected(FramePixels);
+    composeFrame(graphics, text, expected);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), backend.frame().begin()));
+    EXPECT_EQ(backend.presentCount(), 1);
+}
+
+TEST(HeadlessBackend, ScreenshotReadsBackAsThePresentedFrame)
+{
+    GraphicsPlane graphics;
+    TextPlane text;
+    drawFixture(graphics, text);
+    HeadlessBackend backend;
+    backend.present(graphics, text);
+    const std::string path = tempPath("headless-screenshot.png");
+    ASSERT_EQ(backend.saveScreenshot(path), "");
+
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    ASSERT_EQ(readRgbPng(path, width, height, pixels), "");
+    EXPECT_EQ(width, PlaneWidth);
+    EXPECT_EQ(height, PlaneHeight);
+    ASSERT_EQ(pixels.size(), backend.frame().size());
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), backend.frame().begin()));
+}
+
+// The page shown is 0; the saved page must be the one asked for, with colour numbers as the
+// indices whatever the palette makes of them.
+TEST(HeadlessBackend, PagePngKeepsColourNumbersOfTheAskedPage)
+{
+    GraphicsPlane graphics;
+    TextPlane text;
+    graphics.setDrawPage(1);
+    for (int x = 0; x < PlaneWidth; ++x)
+        graphics.setPixel(x, x % PlaneHeight, static_cast<std::uint8_t>(x % 16));
+    graphics.setPalette(GreyPalette);
+    HeadlessBackend backend;
+    backend.present(graphics, text);
+    const std::string path = tempPath("headless-page1.png");
+    ASSERT_EQ(backend.savePage(path, 1), "");
+
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> indices;
+    ASSERT_EQ(readIndexedPng(path, width, height, indices), "");
+    ASSERT_EQ(width, PlaneWidth);
+    ASSERT_EQ(height, PlaneHeight);
+    ASSERT_EQ(indices.size(), static_cast<std::size_t>(FramePixels));
+    for (int y = 0; y < PlaneHeight; ++y)
+        for (int x = 0; x < PlaneWidth; ++x)
+            ASSERT_EQ(indices[static_cast<std::size_t>(y * PlaneWidth + x)],
+                      graphics.pixelOf(1, x, y))
+                << "at " << x << ", " << y;
+}
+
+TEST(HeadlessBackend, PageOutsideTheTwoPagesIsAnError)
+{
+    HeadlessBackend backend;
+    EXPECT_NE(backend.savePage(tempPath("headless-page2.png"), 2), "");
+}
+
+} // namespace
