@@ -1,0 +1,153 @@
+#include "platform/dosfs/HostFileSystem.h"
+
+#include "platform/text/Sjis.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::sjis;
+using platform::dosfs::DirectoryEntry;
+using platform::dosfs::HostFileSystem;
+
+// A fresh folder per test, removed afterwards.
+class HostFileSystemTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "dosfs-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+    }
+    void TearDown() override
+    {
+        fs::remove_all(m_root);
+    }
+
+    void put(const std::string& utf8Name, const std::string& bytes)
+    {
+        std::ofstream(m_root / utf8Name, std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& utf8Name)
+    {
+        std::ifstream in(m_root / utf8Name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // The DOS-style path of a name in the folder (temporary folders have ASCII names).
+    std::string dos(const std::string& sjisName) { return m_root.string() + "\\" + sjisName; }
+    std::vector<std::string> hostNames()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_root))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path m_root;
+    HostFileSystem m_fs;
+};
+
+TEST_F(HostFileSystemTest, NamesResolveExactFirstThenCaseFoldedFirstInSortedOrder)
+{
+    put("abc.dat", "lower");
+    put("ABC.dat", "mixed");
+    put("X.B1", "plane");
+    fs::create_directory(m_root / "Data");
+    put("Data/f.txt", "inner");
+    struct Case {
+        std::string path, expected;
+    };
+    const Case cases[] = {
+        {    "abc.dat", "lower"}, // exact match wins over the folded one
+        {    "ABC.dat", "mixed"}, // exact match
+        {    "Abc.DAT", "mixed"}, // two folded matches: "ABC.dat" sorts before "abc.dat"
+        {       "X.b1", "plane"}, // written in upper case, asked for in lower case
+        { "DATA/F.TXT", "inner"}, // every component, with "/" as separator
+        {"data\\f.txt", "inner"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes;
+        ASSERT_TRUE(m_fs.readFile(dos(c.path), bytes)) << c.path;
+        EXPECT_EQ(bytes, c.expected) << c.path;
+    }
+}
+
+TEST_F(HostFileSystemTest, WritingReplacesTheFileThatDiffersOnlyInCaseAndLeavesNoTemporary)
+{
+    put("abc.dat", "old");
+    ASSERT_TRUE(m_fs.writeFile(dos("ABC.DAT"), "new"));
+    EXPECT_EQ(hostNames(), std::vector<std::string>{"abc.dat"});
+    EXPECT_EQ(get("abc.dat"), "new");
+    ASSERT_TRUE(m_fs.writeFile(dos(sjis("天気.DAT")), "kanji"));
+    EXPECT_EQ(get("天気.DAT"), "kanji");
+}
+
+// A file-size limit makes the write of the temporary file fail as a full disk would, even for
+// the superuser.
+TEST_F(HostFileSystemTest, AWriteThatRunsOutOfRoomKeepsTheOldFileAndLeavesNoTemporary)
+{
+    put("keep.dat", "old");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto status = m_fs.writeFile(dos("KEEP.DAT"), "much longer than four bytes");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(status);
+    EXPECT_EQ(get("keep.dat"), "old");
+    EXPECT_EQ(hostNames(), std::vector<std::string>{"keep.dat"});
+}
+
+TEST_F(HostFileSystemTest, ErrorsComeBackAsMessagesNamingTheFile)
+{
+    std::string bytes = "unchanged";
+    const auto missing = m_fs.readFile(dos("NONE.DAT"), bytes);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(bytes, "unchanged");
+    EXPECT_EQ(missing.message, sjis("「") + dos("NONE.DAT") + sjis("」が見つかりません"));
+    EXPECT_FALSE(m_fs.removeFile(dos("NONE.DAT")));
+    EXPECT_FALSE(m_fs.writeFile(dos("NOFOLDER\\X.DAT"), "x"));
+    EXPECT_FALSE(m_fs.readFile(m_root.string(), bytes));
+}
+
+TEST_F(HostFileSystemTest, ListingIsSortedAndSkipsNamesShiftJisCannotHold)
+{
+    put("b.dat", "");
+    put("A.DAT", "");
+    put("é\u00a0x.dat", ""); // U+00A0 has no Shift-JIS form
+    put("雲.B1", "");
+    fs::create_directory(m_root / "sub");
+    std::vector<DirectoryEntry> entries;
+    ASSERT_TRUE(m_fs.listDirectory(m_root.string(), entries));
+    std::vector<std::pair<std::string, bool>> seen;
+    for (const auto& e : entries)
+        seen.emplace_back(e.name, e.isDirectory);
+    const std::vector<std::pair<std::string, bool>> expected{
+        {       "A.DAT", false},
+        {       "b.dat", false},
+        {         "sub",  true},
+        {sjis("雲.B1"), false}
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(HostFileSystemTest, RemoveDeletesTheCaseFoldedMatch)
+{
+    put("x.e1", "e");
+    ASSERT_TRUE(m_fs.exists(dos("X.E1")));
+    ASSERT_TRUE(m_fs.removeFile(dos("X.E1")));
+    EXPECT_TRUE(hostNames().empty());
+    EXPECT_FALSE(m_fs.exists(dos("X.E1")));
+}
+
+} // namespace
