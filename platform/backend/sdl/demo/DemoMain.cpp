@@ -63,7 +63,7 @@ void writeTexts(Machine& m)
     m.text.write(2, 2, sjis("ﾃﾝｷｽﾞ ｷｱﾂ ｶｲｾｷ  半角カナと全角文字"), 11, false);
     m.text.write(10, 18, sjis("高"), 12, false);
     m.text.write(14, 52, sjis("低"), 9, false);
-    m.text.write(24, 0, sjis(" Esc 終了  F12 画面保存  Alt+Return 全画面  クリックで印 "), 0, true);
+    m.text.write(24, 0, sjis(" Esc 終了  F12 画面保存  Alt+Return 全画面  クリックで印 "), 7, true);
 }
 
 void showClick(Machine& m, const platform::MouseEvent& mouse)
@@ -72,7 +72,7 @@ void showClick(Machine& m, const platform::MouseEvent& mouse)
     char where[80];
     std::snprintf(where, sizeof where, "x=%3d y=%3d  row %2d column %2d", mouse.x_px, mouse.y_px,
                   mouse.row(), mouse.column());
-    m.text.write(21, 2, where, 15, false);
+    m.text.write(19, 2, where, 15, false);
 }
 
 // True when the program should end.
