@@ -1,0 +1,87 @@
+#pragma once
+
+#include "data/ProgramState.h"
+#include "platform/Machine.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace nimro10 {
+
+// How a grid computation ended.
+enum class GridOutcome {
+    Computed,      // the corner node holds a value: the grid is valid
+    TooFewReports, // the passes could not reach the corner node: the grid stays invalid
+};
+
+// True when the merged point list of stations, the placeholder, ships and fishery rows fits
+// into its 101 entries; the isobar command refuses to compute otherwise.
+bool mergedListFits(const ProgramState& state);
+
+// The number of station rows 0..TenkiSuu-1 that carry a pressure.
+int countStationPressures(const ProgramState& state);
+
+// The pressure analysis: the merged point list and its projection, the seeding, filling and
+// smoothing passes over the 26 x 26 grid, and the isobars with the centre marks. The passes
+// print their progress map on the text plane.
+class Analysis {
+  public:
+    Analysis(ProgramState& state, platform::Machine& machine);
+
+    // Merged point list and projection.
+    void TitenSet();
+    void ItiHenkan(LONG first, LONG last);
+    void IdoHankei(SINGLE lat, SINGLE& r) const;
+
+    // Seeding.
+    void GridHeikin();
+    void GridHyouzi();
+    void TouatuTenSet();
+    void TyuusinWa(INTEGER n);
+    void TyuusinWa2(INTEGER n);
+
+    // Filling and smoothing.
+    void KyoriSagasi(LONG gx, LONG gy, LONG R);
+    void GridHokan();
+    void GridGaisou(LONG& flag);
+    void TenGaisou(LONG x, LONG y);
+    void GridHeikatu();
+
+    // Isobars and centre marks over whatever the graphics plane shows.
+    void TouatuSenByouga(SINGLE I, SINGLE H);
+
+    // Runs the whole schedule of passes from the merged list to the last smoothing, showing
+    // the progress map. Pre: mergedListFits(state).
+    GridOutcome computeGrid();
+
+  private:
+    enum class EntryKind : std::uint8_t { Other, High, Low, Typhoon, Isobar };
+    enum class RingMode { EmptyOnly, Every };
+
+    EntryKind kindOf(LONG k) const;
+    LONG firstFisheryEntry() const;
+    LONG lastEntry() const;
+    void ringPass(INTEGER n, RingMode mode);
+    void joinIsobarPoints(LONG gx, LONG gy, LONG gx2, LONG gy2, LONG P);
+    void setNode(LONG gx, LONG gy, LONG P);
+    void traceCell(LONG gx, LONG gy, SINGLE I, SINGLE H, std::uint8_t colour);
+    void stampCentreMarks(std::uint8_t colour);
+    int positiveNodes() const;
+    void putMark(int row, int column, std::string_view mark, std::uint8_t colour);
+    void present();
+
+    ProgramState& s;
+    platform::Machine& m;
+
+    // Shift-JIS texts, converted once.
+    std::string m_high, m_low, m_typhoon, m_isobar;
+    std::string m_filled, m_empty, m_pointMark, m_ringMark, m_extrapolatedMark;
+    std::string m_labelHigh, m_labelLow, m_labelTyphoon;
+    std::string m_waitMessage, m_centreGlyphs;
+    // cos and sin of the 31 ring sample angles.
+    std::array<double, 31> m_ringCos{}, m_ringSin{};
+};
+
+} // namespace nimro10

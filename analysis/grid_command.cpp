@@ -1,0 +1,136 @@
+// The schedule of passes that turns the merged point list into a filled, smoothed grid, and the
+// small helpers the passes share.
+//
+// Notation: node (gx, gy), 0..25 each, lies at map pixel (16 gx, 16 gy); pressures are
+// hundredths of hPa and 0 means no value. The grid is valid while the corner node (0, 0) holds
+// a positive value.
+
+#include "analysis/Analysis.h"
+#include "analysis/GridView.h"
+#include "platform/text/Sjis.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nimro10 {
+
+Analysis::Analysis(ProgramState& state, platform::Machine& machine)
+    : s(state), m(machine), m_high(platform::sjis("高気圧")), m_low(platform::sjis("低気圧")),
+      m_typhoon(platform::sjis("台風")), m_isobar(platform::sjis("等圧線")),
+      m_filled(platform::sjis("○")), m_empty(platform::sjis("×")),
+      m_pointMark(platform::sjis("ｔ")), m_ringMark(platform::sjis("◆")),
+      m_extrapolatedMark(platform::sjis("△")), m_labelHigh(platform::sjis("Ｈ")),
+      m_labelLow(platform::sjis("Ｌ")), m_labelTyphoon(platform::sjis("Ｔ")),
+      m_waitMessage(platform::sjis("ちょっとまってね。計算中！")),
+      m_centreGlyphs(platform::sjis("高低台"))
+{
+    // The ring angle is a single-precision variable that starts at 0 and grows by pi/16 after
+    // each sample; the sample positions are then taken in double from that angle.
+    float theta = 0.0f;
+    for (std::size_t k = 0; k < m_ringCos.size(); ++k) {
+        m_ringCos[k] = std::cos(static_cast<double>(theta));
+        m_ringSin[k] = std::sin(static_cast<double>(theta));
+        theta += 0.1963495f;
+    }
+}
+
+// Fishery entries start after the stations, the placeholder and the ships.
+LONG Analysis::firstFisheryEntry() const
+{
+    return std::max<LONG>(s.TenkiSuu + s.SenpakuSuu + 1, 0);
+}
+
+LONG Analysis::lastEntry() const
+{
+    return std::min<LONG>(s.TitenLast, MergedListSize - 1);
+}
+
+Analysis::EntryKind Analysis::kindOf(LONG k) const
+{
+    const std::string& name = s.TitenName(k);
+    if (name == m_high)
+        return EntryKind::High;
+    if (name == m_low)
+        return EntryKind::Low;
+    if (name == m_typhoon)
+        return EntryKind::Typhoon;
+    if (name == m_isobar)
+        return EntryKind::Isobar;
+    return EntryKind::Other;
+}
+
+// Prints a mark in the given colour at (row, column), leaving that colour current and the
+// cursor after the mark. Cells that already show the mark are not written again, which keeps
+// the repeated progress maps cheap; parts off the plane are dropped by the plane.
+void Analysis::putMark(int row, int column, std::string_view mark, std::uint8_t colour)
+{
+    m.text.setColour(colour);
+    m.text.locate(row, column + static_cast<int>(mark.size()));
+    const bool inside = row >= 0 && row < platform::TextRows && column >= 0 &&
+                        column + 1 < platform::TextColumns && mark.size() == 2;
+    if (inside) {
+        const platform::TextCell lead{static_cast<std::uint8_t>(mark[0]), colour, false,
+                                      platform::CellKind::Lead};
+        const platform::TextCell trail{static_cast<std::uint8_t>(mark[1]), colour, false,
+                                       platform::CellKind::Trail};
+        if (m.text.cell(row, column) == lead && m.text.cell(row, column + 1) == trail)
+            return;
+    }
+    m.text.write(row, column, mark, colour, false);
+}
+
+void Analysis::present()
+{
+    m.present();
+}
+
+int Analysis::positiveNodes() const
+{
+    const ConstGridView<LONG> grid(s.KiatuGrid);
+    int count = 0;
+    for (LONG gx = 0; gx <= 25; ++gx)
+        for (LONG gy = 0; gy <= 25; ++gy)
+            if (grid(gx, gy) > 0)
+                ++count;
+    return count;
+}
+
+GridOutcome Analysis::computeGrid()
+{
+    TitenSet();
+    GridHeikin();
+    GridHyouzi();
+    present();
+    TouatuTenSet();
+    GridHokan();
+    GridHyouzi();
+    present();
+    TyuusinWa(4);
+    present();
+    for (int i = 0; i < 4; ++i)
+        GridHokan();
+    TyuusinWa(8);
+    GridHyouzi();
+    present();
+    GridHokan();
+    // The fill group repeats until enough nodes are filled, and also ends when a repetition
+    // adds no node: sparse reports may leave nodes that no pass can ever reach.
+    LONG flag = 0;
+    for (;;) {
+        const int before = positiveNodes();
+        GridGaisou(flag);
+        GridHokan();
+        GridHyouzi();
+        present();
+        if (flag == -1 || positiveNodes() <= before)
+            break;
+    }
+    GridHeikatu();
+    TyuusinWa2(3);
+    for (int i = 0; i < 3; ++i)
+        GridHeikatu();
+    present();
+    return s.KiatuGrid(0, 0) > 0 ? GridOutcome::Computed : GridOutcome::TooFewReports;
+}
+
+} // namespace nimro10

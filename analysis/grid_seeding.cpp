@@ -1,0 +1,236 @@
+// Seeding the grid from the merged point list.
+//
+// Notation: node (gx, gy), 0..25 each, lies at map pixel (16 gx, 16 gy); pressures are
+// hundredths of hPa and 0 means no value. The averaging cell of node (gx, gy) is the square to
+// its upper left: 16 (gx - 1) <= x <= 16 gx (closed on both sides) and 16 (gy - 1) < y <= 16 gy
+// (open at the top), so a point on a vertical grid line counts for two columns and a point on a
+// horizontal one for one row. The nearest node of (x, y) is (INT(x / 16 + 0.5), INT(y / 16 +
+// 0.5)), halves going up. Node (gx, gy) shows in the progress map at text row gy + 1, column
+// 2 gx.
+
+#include "analysis/Analysis.h"
+#include "analysis/GridView.h"
+#include "platform/runtime/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace nimro10 {
+
+namespace {
+
+constexpr std::uint8_t Green = 2, Red = 4, Brown = 6, LightGrey = 7;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The nearest node coordinate of a pixel coordinate, halves going up.
+LONG nearestNode(LONG v, LONG step)
+{
+    return static_cast<LONG>(platform::floorToInt(static_cast<double>(v) / step + 0.5));
+}
+
+bool inArrays(long gx, long gy)
+{
+    return gx >= 0 && gx <= 30 && gy >= 0 && gy <= 30;
+}
+
+// Lines between isobar points whose nodes lie further out than this are not drawn: such points
+// lie far off the map and a line between them never touches the grid.
+constexpr LONG FarNode = 100000;
+
+} // namespace
+
+void Analysis::GridHeikin()
+{
+    m.text.locate(1, 2);
+    m.text.print(m_waitMessage);
+    const LONG sx = std::max<LONG>(s.GridStepX, 1), sy = std::max<LONG>(s.GridStepY, 1);
+    std::array<std::array<LONG, 26>, 26> sum{}, count{};
+    std::array<std::array<bool, 26>, 26> centre{};
+    const LONG fishery = firstFisheryEntry();
+    for (LONG k = 0; k <= lastEntry(); ++k) {
+        const LONG P = s.TitenKiatu(k, 4);
+        if (P <= 0)
+            continue;
+        const std::int64_t x = s.TitenIti(k, 0), y = s.TitenIti(k, 1);
+        const EntryKind kind = k >= fishery ? kindOf(k) : EntryKind::Other;
+        const bool isCentre =
+            kind == EntryKind::High || kind == EntryKind::Low || kind == EntryKind::Typhoon;
+        // Columns gx with 16 (gx - 1) <= x <= 16 gx; the one row gy with 16 (gy - 1) < y <= 16 gy.
+        const std::int64_t gy = -floorDiv(-y, sy);
+        const std::int64_t gxFirst = std::max<std::int64_t>(-floorDiv(-x, sx), 0);
+        const std::int64_t gxLast = std::min<std::int64_t>(floorDiv(x, sx) + 1, 25);
+        if (gy < 0 || gy > 25)
+            continue;
+        for (std::int64_t gx = gxFirst; gx <= gxLast; ++gx) {
+            auto& node = sum[static_cast<std::size_t>(gx)][static_cast<std::size_t>(gy)];
+            node += P;
+            ++count[static_cast<std::size_t>(gx)][static_cast<std::size_t>(gy)];
+            if (isCentre)
+                centre[static_cast<std::size_t>(gx)][static_cast<std::size_t>(gy)] = true;
+        }
+    }
+    for (std::size_t gx = 0; gx <= 25; ++gx)
+        for (std::size_t gy = 0; gy <= 25; ++gy) {
+            const auto ix = static_cast<long>(gx), iy = static_cast<long>(gy);
+            s.CenterMark(ix, iy) = centre[gx][gy] ? -1.0f : 0.0f;
+            if (count[gx][gy] > 0)
+                s.KiatuGrid(ix, iy) = platform::nearestLong(static_cast<double>(sum[gx][gy]) /
+                                                            static_cast<double>(count[gx][gy]));
+        }
+    m.text.locate(1, 2);
+    m.text.print(std::string(26, ' '));
+}
+
+void Analysis::GridHyouzi()
+{
+    const LONG lastRow = std::clamp<LONG>(s.GridMaxY - 2, 0, 30);
+    const LONG lastColumn = std::clamp<LONG>(s.GridMaxX, 0, 30);
+    const ConstGridView<LONG> grid(s.KiatuGrid);
+    for (LONG gy = 1; gy <= lastRow; ++gy)
+        for (LONG gx = 1; gx <= lastColumn; ++gx) {
+            if (grid(gx, gy) != 0)
+                putMark(gy + 1, 2 * gx, m_filled, Green);
+            else
+                putMark(gy + 1, 2 * gx, m_empty, Brown);
+        }
+    m.text.setColour(LightGrey);
+}
+
+// Writes a node of an isobar point or line; nodes outside the arrays are skipped.
+void Analysis::setNode(LONG gx, LONG gy, LONG P)
+{
+    if (inArrays(gx, gy))
+        s.KiatuGrid(gx, gy) = P;
+}
+
+void Analysis::TouatuTenSet()
+{
+    const LONG sx = std::max<LONG>(s.GridStepX, 1), sy = std::max<LONG>(s.GridStepY, 1);
+    const LONG last = lastEntry();
+    for (LONG i = firstFisheryEntry(); i <= last; ++i) {
+        if (kindOf(i) != EntryKind::Isobar)
+            continue;
+        const LONG gx = nearestNode(s.TitenIti(i, 0), sx);
+        const LONG gy = nearestNode(s.TitenIti(i, 1), sy);
+        const LONG P = s.TitenKiatu(i, 4);
+        setNode(gx, gy, P);
+        if (interior(gx, gy))
+            putMark(gy + 1, 2 * gx, m_pointMark, LightGrey);
+        if (i + 1 <= last && kindOf(i + 1) == EntryKind::Isobar && s.TitenKiatu(i + 1, 4) == P)
+            joinIsobarPoints(gx, gy, nearestNode(s.TitenIti(i + 1, 0), sx),
+                             nearestNode(s.TitenIti(i + 1, 1), sy), P);
+    }
+}
+
+// Joins two isobar nodes of one pressure by a line of nodes, both ends included. A sloped line
+// is walked in x steps of 0.2 with a single-precision loop variable; its marks sit half a cell
+// to the right of the nodes.
+void Analysis::joinIsobarPoints(LONG gx, LONG gy, LONG gx2, LONG gy2, LONG P)
+{
+    if (gx == gx2) {
+        // Rows beyond -1..30 touch neither the arrays nor the text plane.
+        for (LONG y = std::max<LONG>(std::min(gy, gy2), -1);
+             y <= std::min<LONG>(std::max(gy, gy2), 30); ++y) {
+            setNode(gx, y, P);
+            putMark(y + 1, 2 * gx + 1, m_pointMark, LightGrey);
+        }
+        return;
+    }
+    if (gy == gy2) {
+        for (LONG x = std::max<LONG>(std::min(gx, gx2), -1);
+             x <= std::min<LONG>(std::max(gx, gx2), 40); ++x) {
+            setNode(x, gy, P);
+            putMark(gy + 1, 2 * x + 1, m_pointMark, LightGrey);
+        }
+        return;
+    }
+    const auto far = [](LONG v) { return v > FarNode || v < -FarNode; };
+    if (far(gx) || far(gy) || far(gx2) || far(gy2))
+        return;
+    const SINGLE slope = static_cast<SINGLE>(gy - gy2) / static_cast<SINGLE>(gx - gx2);
+    const SINGLE c = static_cast<SINGLE>(gy2) - slope * static_cast<SINGLE>(gx2);
+    const auto xLast = static_cast<SINGLE>(std::max(gx, gx2));
+    for (SINGLE x = static_cast<SINGLE>(std::min(gx, gx2)); x <= xLast; x += 0.2f) {
+        const SINGLE y = slope * x + c;
+        setNode(platform::nearestLong(x), platform::nearestLong(y), P);
+        const LONG row = platform::nearestLong(y + 1.0f);
+        const LONG column = platform::nearestLong(2.0f * x + 1.0f);
+        if (row >= 0 && row < platform::TextRows && column >= 0 && column < platform::TextColumns)
+            putMark(row, column, m_pointMark, LightGrey);
+    }
+}
+
+void Analysis::TyuusinWa(INTEGER n)
+{
+    ringPass(n, RingMode::EmptyOnly);
+}
+
+void Analysis::TyuusinWa2(INTEGER n)
+{
+    ringPass(n, RingMode::Every);
+}
+
+// Around each centre, the rings of radius 1..n take the mean of their filled nodes. The
+// samples of a ring sit at 31 angles; taking the largest integer not above the sample
+// coordinates shifts every ring up and to the left and samples the centre node itself.
+void Analysis::ringPass(INTEGER n, RingMode mode)
+{
+    const LONG sx = std::max<LONG>(s.GridStepX, 1), sy = std::max<LONG>(s.GridStepY, 1);
+    const ConstGridView<LONG> grid(s.KiatuGrid);
+    const GridView<LONG> work(s.WorkGrid);
+    for (LONG k = firstFisheryEntry(); k <= lastEntry(); ++k) {
+        const EntryKind kind = kindOf(k);
+        const std::string* label = kind == EntryKind::High      ? &m_labelHigh
+                                   : kind == EntryKind::Low     ? &m_labelLow
+                                   : kind == EntryKind::Typhoon ? &m_labelTyphoon
+                                                                : nullptr;
+        if (!label)
+            continue;
+        const double shift = mode == RingMode::EmptyOnly ? 1.0 : 0.5;
+        const auto cx = platform::floorToInt(static_cast<double>(s.TitenIti(k, 0)) / sx + shift);
+        const auto cy = platform::floorToInt(static_cast<double>(s.TitenIti(k, 1)) / sy + shift);
+        if (interior(cx, cy)) {
+            const auto row = mode == RingMode::EmptyOnly
+                                 ? cy + 1
+                                 : platform::roundHalfEven(static_cast<double>(cy) + 0.5);
+            putMark(static_cast<int>(row), static_cast<int>(2 * cx), *label, Red);
+        }
+        for (LONG R = 1; R <= n; ++R) {
+            std::array<long, 31> nx{}, ny{};
+            double sum = 0, count = 0;
+            for (std::size_t i = 0; i < nx.size(); ++i) {
+                nx[i] = static_cast<long>(std::clamp<std::int64_t>(
+                    platform::floorToInt(static_cast<double>(cx) + R * m_ringCos[i]), -1, 31));
+                ny[i] = static_cast<long>(std::clamp<std::int64_t>(
+                    platform::floorToInt(static_cast<double>(cy) + R * m_ringSin[i]), -1, 31));
+                if (interior(nx[i], ny[i]) && grid(nx[i], ny[i]) != 0) {
+                    sum += grid(nx[i], ny[i]);
+                    count += 1;
+                }
+            }
+            if (count == 0)
+                continue;
+            const LONG mean = platform::nearestLong(sum / count);
+            for (std::size_t i = 0; i < nx.size(); ++i) {
+                if (!interior(nx[i], ny[i]))
+                    continue;
+                if (mode == RingMode::EmptyOnly && grid(nx[i], ny[i]) != 0)
+                    continue;
+                work(nx[i], ny[i]) = mean;
+                putMark(static_cast<int>(ny[i] + 1), static_cast<int>(2 * nx[i]), m_ringMark, Red);
+            }
+        }
+    }
+    GridView<LONG> kiatu(s.KiatuGrid);
+    for (LONG gx = 0; gx <= 25; ++gx)
+        for (LONG gy = 0; gy <= 25; ++gy)
+            if (kiatu(gx, gy) == 0)
+                kiatu(gx, gy) = work(gx, gy);
+}
+
+} // namespace nimro10

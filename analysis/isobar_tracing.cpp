@@ -1,0 +1,149 @@
+// Isobars and centre marks.
+//
+// Notation: node (gx, gy) lies at pixel (16 gx, 16 gy); cell (gx, gy) is the square with
+// corners a = (gx, gy), b = (gx + 1, gy), c = (gx + 1, gy + 1), d = (gx, gy + 1). Pressures
+// are hundredths of hPa. Each cell is traced on its own: the crossings of a level with the
+// four sides are found by linear interpolation in single precision and joined by straight
+// segments; nothing joins segments across cells. A corner lying exactly on a level counts as
+// above it.
+
+#include "analysis/Analysis.h"
+#include "analysis/GridView.h"
+#include "drawing/MapDrawing.h"
+#include "platform/graphics/Painter.h"
+#include "platform/runtime/Rounding.h"
+#include "platform/text/GraphicsText.h"
+
+#include <algorithm>
+
+namespace nimro10 {
+
+namespace {
+
+constexpr std::uint8_t LightGrey = 7, White = 15;
+
+// The glyph box of the three centre marks: text row 20, columns 70..75 counted from 0.
+constexpr int GlyphRow = 20, GlyphColumn = 70;
+constexpr int GlyphLeft_px = 560, GlyphTop_px = 320, GlyphSize_px = 16;
+
+} // namespace
+
+void Analysis::TouatuSenByouga(SINGLE I, SINGLE H)
+{
+    const std::uint8_t colour = s.MonoMode == -1 ? White : LightGrey;
+    const LONG lastY = std::clamp<LONG>(s.GridMaxY - 2, 0, 29);
+    const LONG lastX = std::clamp<LONG>(s.GridMaxX - 2, 0, 29);
+    for (LONG gy = 1; gy <= lastY; ++gy)
+        for (LONG gx = 1; gx <= lastX; ++gx)
+            traceCell(gx, gy, I, H, colour);
+    m.graphics.touch();
+    m.text.clear();
+    stampCentreMarks(colour);
+    m.text.setColour(LightGrey);
+    if (s.MonoMode == -1)
+        MapDrawing(s, m).MonoPalette();
+}
+
+void Analysis::traceCell(LONG gx, LONG gy, SINGLE I, SINGLE H, std::uint8_t colour)
+{
+    const ConstGridView<LONG> grid(s.KiatuGrid);
+    const auto a = static_cast<SINGLE>(grid(gx, gy));
+    const auto b = static_cast<SINGLE>(grid(gx + 1, gy));
+    const auto c = static_cast<SINGLE>(grid(gx + 1, gy + 1));
+    const auto d = static_cast<SINGLE>(grid(gx, gy + 1));
+    const auto low = static_cast<SINGLE>(800 * s.KiatuScale);
+    const auto high = static_cast<SINGLE>(1200 * s.KiatuScale);
+    const auto plausible = [&](SINGLE v) { return v > low && v < high; };
+    if (!plausible(a) || !plausible(b) || !plausible(c) || !plausible(d))
+        return;
+    if (a == b && b == c && c == d)
+        return;
+    const SINGLE mn = std::min({a, b, c, d}), mx = std::max({a, b, c, d});
+    const SINGLE eps = (mx - mn) / 1000.0f;
+    // An interval below one hundredth would divide by zero; such a call draws no isobar.
+    const LONG step = platform::nearestLong(I);
+    if (step <= 0)
+        return;
+    const SINGLE L0 = static_cast<SINGLE>(platform::nearestLong(H + mn) / step) * I;
+    const SINGLE L1 = static_cast<SINGLE>(platform::nearestLong(mx) / step) * I;
+    const auto sx = static_cast<SINGLE>(s.GridStepX), sy = static_cast<SINGLE>(s.GridStepY);
+    const SINGLE left = static_cast<SINGLE>(gx) * sx, top = static_cast<SINGLE>(gy) * sy;
+    const auto onLevel = [eps](SINGLE e) { return e == 0 ? eps : e; };
+    for (SINGLE level = L0; level <= L1; level += I) {
+        if (level < mn || level > mx)
+            continue;
+        const SINGLE e1 = onLevel(a - level), e2 = onLevel(b - level);
+        const SINGLE e3 = onLevel(c - level), e4 = onLevel(d - level);
+        std::array<LONG, 5> px{}, py{};
+        int n = 0;
+        const auto add = [&](SINGLE x, SINGLE y) {
+            ++n;
+            px[static_cast<std::size_t>(n)] = platform::nearestLong(x);
+            py[static_cast<std::size_t>(n)] = platform::nearestLong(y);
+        };
+        if (e1 * e2 < 0)
+            add(left - e1 * sx / (b - a), top);
+        if (e2 * e3 < 0)
+            add(left + sx, top - e2 * sy / (c - b));
+        if (e3 * e4 < 0)
+            add(left + e4 * sx / (d - c), top + sy);
+        if (e4 * e1 < 0)
+            add(left, top + e1 * sy / (a - d));
+        const auto line = [&](int p, int q) {
+            platform::drawLine(m.graphics, px[static_cast<std::size_t>(p)],
+                               py[static_cast<std::size_t>(p)], px[static_cast<std::size_t>(q)],
+                               py[static_cast<std::size_t>(q)], colour);
+        };
+        if (n == 2) {
+            line(1, 2);
+        } else if (n == 4) {
+            // A saddle: crossing 1 joins the nearer of crossings 2 and 4, a tie joining 4.
+            const LONG d12 = (px[1] - px[2]) * (px[1] - px[2]) + (py[1] - py[2]) * (py[1] - py[2]);
+            const LONG d14 = (px[1] - px[4]) * (px[1] - px[4]) + (py[1] - py[4]) * (py[1] - py[4]);
+            if (d12 >= d14) {
+                line(1, 4);
+                line(2, 3);
+            } else {
+                line(3, 4);
+                line(1, 2);
+            }
+        }
+        for (std::size_t i = 1; i <= 4; ++i) {
+            s.KoutenX(static_cast<long>(i)) = px[i];
+            s.KoutenY(static_cast<long>(i)) = py[i];
+        }
+        if (level + I == level)
+            break;
+    }
+}
+
+// The marks are the system font's 高, 低 and 台 in the isobar colour, stamped twice: ORed with
+// their corner at (x - 6, y - 6), then XORed at (x - 7, y - 7), which shows the character in
+// relief on a dark background.
+void Analysis::stampCentreMarks(std::uint8_t colour)
+{
+    platform::drawText(m.graphics, GlyphRow, GlyphColumn, m_centreGlyphs, colour);
+    std::array<platform::Block, 3> glyph;
+    for (int i = 0; i < 3; ++i) {
+        const int left = GlyphLeft_px + GlyphSize_px * i;
+        glyph[static_cast<std::size_t>(i)] = platform::getBlock(
+            m.graphics, left, GlyphTop_px, left + GlyphSize_px - 1, GlyphTop_px + GlyphSize_px - 1);
+    }
+    platform::fillBox(m.graphics, GlyphLeft_px, GlyphTop_px, GlyphLeft_px + 3 * GlyphSize_px,
+                      GlyphTop_px + GlyphSize_px - 1, 0);
+    const LONG first = std::max<LONG>(s.TenkiSuu + s.SenpakuSuu, 0);
+    for (LONG k = first; k <= lastEntry(); ++k) {
+        const EntryKind kind = kindOf(k);
+        const platform::Block* mark = kind == EntryKind::High      ? &glyph[0]
+                                      : kind == EntryKind::Low     ? &glyph[1]
+                                      : kind == EntryKind::Typhoon ? &glyph[2]
+                                                                   : nullptr;
+        const LONG x = s.TitenIti(k, 0), y = s.TitenIti(k, 1);
+        if (!mark || !(7 < x && x < 392 && 7 < y && y < 392))
+            continue;
+        platform::putBlock(m.graphics, x - 6, y - 6, *mark, platform::PutMode::Or);
+        platform::putBlock(m.graphics, x - 7, y - 7, *mark, platform::PutMode::Xor);
+    }
+}
+
+} // namespace nimro10
