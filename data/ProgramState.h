@@ -72,4 +72,8 @@ struct ProgramState {
     platform::ItemList fisheryList; // Gyogyou
 };
 
+// True when two states hold the same data: every variable, and the lines and the selection of
+// the three row lists (their revision counters aside).
+bool sameData(const ProgramState& a, const ProgramState& b);
+
 } // namespace nimro10

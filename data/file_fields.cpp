@@ -1,0 +1,41 @@
+#include "data/file_fields.h"
+
+#include "platform/runtime/NumberText.h"
+#include "platform/runtime/Rounding.h"
+#include "platform/text/Sjis.h"
+
+namespace nimro10 {
+
+std::string FileFields::text()
+{
+    std::optional<std::string> field = m_reader.next();
+    if (!field)
+        throw LoadError{platform::sjis("ファイルが途中で終わっています。")};
+    return std::move(*field);
+}
+
+double FileFields::number()
+{
+    const std::optional<double> value = platform::parseNumberField(text());
+    if (!value)
+        throw LoadError{platform::sjis("数値でないデータがあります。")};
+    return *value;
+}
+
+int FileFields::count(int limit)
+{
+    const std::int64_t n = platform::roundHalfEven(number());
+    if (n < 0)
+        throw LoadError{platform::sjis("データの数が正しくありません。")};
+    if (n > limit)
+        throw LoadError{platform::sjis("データの数が多すぎます（１０１件まで）。")};
+    return static_cast<int>(n);
+}
+
+void FileFields::skip(int n)
+{
+    for (int k = 0; k < n; ++k)
+        text();
+}
+
+} // namespace nimro10

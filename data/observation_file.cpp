@@ -1,0 +1,231 @@
+#include "data/observation_file.h"
+
+#include "data/builtin_tables.h"
+#include "data/file_fields.h"
+#include "data/report_rows.h"
+#include "data/row_texts.h"
+#include "platform/runtime/NumberText.h"
+#include "platform/runtime/Rounding.h"
+#include "platform/text/Sjis.h"
+
+#include <algorithm>
+
+namespace nimro10 {
+
+using platform::sjis;
+
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+
+std::string sectionStart(std::string_view title, int count)
+{
+    return sjis(title) + "," + platform::numberText(static_cast<float>(count)) + " ";
+}
+
+int lookUp(const std::vector<std::string>& names, const std::string& text, int notFound)
+{
+    const auto it = std::find(names.begin(), names.end(), text);
+    return it == names.end() ? notFound : static_cast<int>(it - names.begin());
+}
+
+void checkMergedLimit(const ProgramState& s)
+{
+    if (s.TenkiSuu + 1 + s.SenpakuSuu + s.GyogyouSuu > MergedListSize)
+        throw LoadError{sjis("データの合計が多すぎます（１０１件まで）。")};
+}
+
+void emptyShipAndFisheryLists(ProgramState& s)
+{
+    s.SenpakuSuu = static_cast<INTEGER>(std::min(s.shipList.count(), MaxRows));
+    for (int i = s.shipList.count() - 1; i >= 0; --i) {
+        s.shipList.remove(i);
+        if (i < MaxRows)
+            for (int c = 1; c <= 4; ++c)
+                s.SenpakuData(i, c) = 0;
+    }
+    s.GyogyouSuu = static_cast<INTEGER>(std::min(s.fisheryList.count(), MaxRows));
+    for (int i = s.fisheryList.count() - 1; i >= 0; --i) {
+        s.fisheryList.remove(i);
+        if (i < MaxRows)
+            s.GyogyouData(i, 4) = 0;
+    }
+}
+
+// Direction, force, weather and pressure of a station or ship row, in file order.
+void readReport(FileFields& in, platform::Array2<SINGLE, 0, 100, 0, 5>& data, int i)
+{
+    data(i, 1) = static_cast<SINGLE>(lookUp(directionNames(), in.text(), 0));
+    data(i, 2) = static_cast<SINGLE>(in.number());
+    data(i, 3) = static_cast<SINGLE>(lookUp(weatherNames(), in.text(), 11));
+    data(i, 4) = static_cast<SINGLE>(in.number());
+}
+
+void readStations(FileFields& in, ProgramState& s)
+{
+    in.skip(1);
+    s.TenkiSuu = static_cast<INTEGER>(in.count(MaxRows));
+    in.skip(1);
+    checkMergedLimit(s);
+    for (int i = 0; i < s.TenkiSuu; ++i) {
+        s.TitenName(i) = in.text();
+        readReport(in, s.TenkiData, i);
+        s.TenkiData(i, 5) = static_cast<SINGLE>(in.number());
+    }
+}
+
+void readShips(FileFields& in, ProgramState& s)
+{
+    in.skip(2);
+    s.SenpakuSuu = static_cast<INTEGER>(in.count(MaxRows));
+    in.skip(1);
+    checkMergedLimit(s);
+    for (int i = 0; i < s.SenpakuSuu; ++i) {
+        s.SenpakuIti(i, 1) = static_cast<SINGLE>(in.number());
+        s.SenpakuIti(i, 0) = static_cast<SINGLE>(in.number());
+        readReport(in, s.SenpakuData, i);
+    }
+}
+
+void readFishery(FileFields& in, ProgramState& s)
+{
+    in.skip(2);
+    s.GyogyouSuu = static_cast<INTEGER>(in.count(MaxRows));
+    in.skip(1);
+    checkMergedLimit(s);
+    for (int i = 0; i < s.GyogyouSuu; ++i) {
+        s.GyogyouSyurui(i) = in.text();
+        s.GyogyouIti(i, 1) = static_cast<SINGLE>(in.number());
+        s.GyogyouIti(i, 0) = static_cast<SINGLE>(in.number());
+        s.GyogyouData(i, 4) = static_cast<SINGLE>(in.number());
+    }
+}
+
+// Station lines 0..TitenLast-1 are rewritten (or appended); lines beyond stay as they were
+// and the selection is kept. The ship and fishery lists are built afresh, nothing selected.
+void rebuildLists(ProgramState& s)
+{
+    for (int i = 0; i < s.TitenLast; ++i) {
+        if (i < s.stationList.count())
+            s.stationList.replace(i, stationListLine(s, i));
+        else
+            s.stationList.add(stationListLine(s, i));
+    }
+    for (int i = 0; i < s.SenpakuSuu; ++i)
+        s.shipList.add(shipListLine(s, i));
+    s.shipList.select(-1);
+    for (int i = 0; i < s.GyogyouSuu; ++i)
+        s.fisheryList.add(fisheryListLine(s, i));
+    s.fisheryList.select(-1);
+}
+
+} // namespace
+
+std::optional<std::string> fixExtension(std::string_view name, std::string_view ext)
+{
+    const std::size_t dot = name.find('.');
+    if (name.empty() || dot == 0)
+        return std::nullopt;
+    return std::string(name.substr(0, dot)) + std::string(ext);
+}
+
+Status prepareObservationSave(ProgramState& s)
+{
+    if (s.stationList.count() > MaxRows || s.shipList.count() > MaxRows ||
+        s.fisheryList.count() > MaxRows)
+        return Status::failure(sjis("データの数が多すぎて保存できません。"));
+    s.TenkiSuu = static_cast<INTEGER>(s.stationList.count());
+    s.SenpakuSuu = static_cast<INTEGER>(s.shipList.count());
+    s.GyogyouSuu = static_cast<INTEGER>(s.fisheryList.count());
+    auto clear = [](SINGLE& v) { v = v < 0 ? 0.0f : v; };
+    for (int i = 0; i < s.TenkiSuu; ++i)
+        for (int c = 1; c <= 4; ++c)
+            clear(s.TenkiData(i, c));
+    for (int i = 0; i < s.SenpakuSuu; ++i)
+        for (int c = 1; c <= 4; ++c)
+            clear(s.SenpakuData(i, c));
+    for (int i = 0; i < s.GyogyouSuu; ++i)
+        clear(s.GyogyouData(i, 4));
+    return Status::success();
+}
+
+std::string observationFileText(const ProgramState& s)
+{
+    std::string out;
+    auto line = [&out](std::string_view text) {
+        out += text;
+        out += LineEnd;
+    };
+    line(sectionStart("各地の天気", s.TenkiSuu));
+    line(sjis(" 地 名　　　風向　風力　天気　 気圧　気温"));
+    for (int i = 0; i < s.TenkiSuu; ++i)
+        line(stationFileLine(s, i));
+    line("");
+    line(sectionStart("船舶の報告", s.SenpakuSuu));
+    line(sjis(" 北緯 東経   風向   風力  天気　気圧"));
+    for (int i = 0; i < s.SenpakuSuu; ++i)
+        line(shipFileLine(s, i));
+    line("");
+    line(sectionStart("漁業気象", s.GyogyouSuu));
+    line(sjis("  種 類 　北緯　東経　 気圧"));
+    for (int i = 0; i < s.GyogyouSuu; ++i)
+        line(fisheryFileLine(s, i));
+    return out;
+}
+
+Status saveObservationFile(ProgramState& state, FileSystem& fs, std::string_view fullName)
+{
+    if (Status prepared = prepareObservationSave(state); !prepared)
+        return prepared;
+    return fs.writeFile(fullName, observationFileText(state));
+}
+
+Status loadObservationText(ProgramState& state, std::string_view bytes)
+{
+    if (!looksLikeText(bytes))
+        return Status::failure(sjis("テキストファイルではありません。"));
+    ProgramState scratch = state;
+    try {
+        emptyShipAndFisheryLists(scratch);
+        FileFields in(bytes);
+        readStations(in, scratch);
+        readShips(in, scratch);
+        readFishery(in, scratch);
+    } catch (const LoadError& e) {
+        return Status::failure(e.message);
+    }
+    scratch.TitenLast = scratch.TenkiSuu;
+    rebuildLists(scratch);
+    scratch.KiatuGrid(0, 0) = 0;
+    state = std::move(scratch);
+    return Status::success();
+}
+
+Status loadObservationFile(ProgramState& state, FileSystem& fs, std::string_view fullName)
+{
+    std::string bytes;
+    if (Status read = fs.readFile(fullName, bytes); !read)
+        return read;
+    return loadObservationText(state, bytes);
+}
+
+bool looksLikeText(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x20 && c != '\r' && c != '\n' && c != '\t')
+            return false;
+        if (c == 0x7F || c == 0x80 || c == 0xA0 || c >= 0xFD)
+            return false;
+        if (platform::isSjisLeadByte(c)) {
+            if (i + 1 >= bytes.size())
+                return false;
+            const auto t = static_cast<unsigned char>(bytes[++i]);
+            if (t < 0x40 || t == 0x7F || t > 0xFC)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace nimro10

@@ -1,0 +1,112 @@
+#include "DataTestSupport.h"
+#include "MemoryFiles.h"
+#include "data/isobar_file.h"
+
+#include <gtest/gtest.h>
+
+namespace nimro10 {
+namespace {
+
+using platform::sjis;
+using test::visible;
+
+// A computed grid (one odd node, so swapped axes show) and a merged list with one ship, a
+// low, two front points, an isobar point and a high.
+ProgramState analysedState()
+{
+    ProgramState s = test::startedState();
+    for (int gx = 0; gx <= 25; ++gx)
+        for (int gy = 0; gy <= 25; ++gy)
+            s.KiatuGrid(gx, gy) = 100000 + 10 * gx + gy;
+    s.KiatuGrid(25, 3) = 99650;
+    s.SenpakuSuu = 1;
+    const char* names[] = {"", "", "低気圧", "温暖前線", "閉塞前線", "等圧線", "高気圧"};
+    for (int k = 0; k < 7; ++k) {
+        s.TitenName(54 + k) = sjis(names[k]);
+        s.TitenIti(54 + k, 0) = 200 + k;
+        s.TitenIti(54 + k, 1) = -3 + k;
+    }
+    s.TitenLast = 60;
+    return s;
+}
+
+TEST(IsobarFile, WriteReadWriteGivesTheSameBytes)
+{
+    const ProgramState s = analysedState();
+    const std::string first = isobarFileText(s);
+    ProgramState loaded = test::startedState();
+    ASSERT_TRUE(loadIsobarText(loaded, first));
+    EXPECT_EQ(visible(isobarFileText(loaded)), visible(first));
+    EXPECT_EQ(loaded.KiatuGrid(25, 3), 99650);
+    EXPECT_EQ(loaded.SenpakuSuu, 0);
+    EXPECT_EQ(loaded.GyogyouSuu, 4);
+    EXPECT_EQ(loaded.TitenLast, 58);
+    EXPECT_EQ(loaded.TitenName(54), sjis("低気圧"));
+    EXPECT_EQ(loaded.TitenIti(57, 1), 3);
+}
+
+TEST(IsobarFile, CentresAndFrontsAreKeptAndIsobarPointsDropped)
+{
+    const std::string text = isobarFileText(analysedState());
+    const std::string expectedTail = sjis(" 4 \r\n低気圧, 202 ,-1 \r\n温暖前線, 203 , 0 \r\n"
+                                          "閉塞前線, 204 , 1 \r\n高気圧, 206 , 3 \r\n");
+    EXPECT_EQ(visible(text.substr(text.size() - expectedTail.size())), visible(expectedTail));
+    const std::string row3 = text.substr(3 * 235, 234);
+    EXPECT_EQ(row3.substr(0, 10), " 100003 , ");
+    EXPECT_EQ(row3.substr(row3.size() - 10), ", 99650 \r\n");
+}
+
+TEST(IsobarFile, EmptyMergedListEndsWithCountZero)
+{
+    ProgramState s = test::startedState();
+    const std::string text = isobarFileText(s);
+    EXPECT_EQ(text.substr(0, 8), " 0 , 0 ,");
+    EXPECT_EQ(text.substr(text.size() - 10), " 0 \r\n 0 \r\n");
+}
+
+TEST(IsobarFile, MalformedFileChangesNothing)
+{
+    const std::string valid = isobarFileText(analysedState());
+    const std::size_t countAt = valid.find(sjis(" 4 \r\n低気圧"));
+    const std::string grid = valid.substr(0, countAt);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {         "grid values missing",                           valid.substr(0,               500) },
+        {             "entries missing",                           valid.substr(0, valid.size() - 20) },
+        {"count beyond the merged list",                        grid + " 47 \r\n"                   },
+        {              "negative count",                         grid + "-1 \r\n"                   },
+        {"grid value that is no number",                              "x" + valid                   },
+        {  "position that is no number", grid + sjis(" 1 \r\n台風, A , 3 \r\n")                   },
+        {                    "not text",                   std::string("\x01\x02",         2) + valid},
+    };
+    for (const Case& c : cases) {
+        ProgramState s = analysedState();
+        const ProgramState before = s;
+        const Status st = loadIsobarText(s, c.bytes);
+        EXPECT_FALSE(st.ok) << c.what;
+        EXPECT_FALSE(st.message.empty()) << c.what;
+        EXPECT_TRUE(sameData(s, before)) << c.what;
+    }
+}
+
+TEST(IsobarFile, FullMergedListStillLoads)
+{
+    std::string file;
+    for (int gy = 0; gy < 26; ++gy)
+        for (int gx = 0; gx < 26; ++gx)
+            file += gx < 25 ? " 0 ," : " 0 \r\n";
+    file += " 46 \r\n";
+    for (int i = 0; i < 46; ++i)
+        file += sjis("台風, 1 , 2 \r\n");
+    ProgramState s = test::startedState();
+    ASSERT_TRUE(loadIsobarText(s, file));
+    EXPECT_EQ(s.TitenLast, 100);
+    EXPECT_EQ(s.TitenName(99), sjis("台風"));
+    EXPECT_EQ(isobarFileText(s), file);
+}
+
+} // namespace
+} // namespace nimro10

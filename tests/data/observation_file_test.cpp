@@ -1,0 +1,183 @@
+#include "DataTestSupport.h"
+#include "MemoryFiles.h"
+#include "data/observation_file.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace nimro10 {
+namespace {
+
+using platform::sjis;
+using test::visible;
+
+// A state with values in every section, a calm station and an unknown weather.
+ProgramState filledState()
+{
+    ProgramState s = test::startedState();
+    auto& t = s.TenkiData;
+    t(0, 1) = 14, t(0, 2) = 3, t(0, 3) = 1, t(0, 4) = 1012, t(0, 5) = 25;
+    t(1, 1) = 9, t(1, 2) = 0, t(1, 3) = 3, t(1, 4) = 1008, t(1, 5) = -2;
+    t(2, 1) = 2, t(2, 2) = 4, t(2, 3) = 11, t(2, 4) = 1010, t(2, 5) = 12.5f;
+    for (int i = 0; i < 3; ++i)
+        s.stationList.replace(i, stationListLine(s, i));
+    test::addShip(s, 34, 135, 6, 5, 3, 1008);
+    test::addShip(s, 41, 150, 0, 0, 0, 0);
+    test::addFishery(s, "低気圧", 40, 145, 996);
+    test::addFishery(s, "温暖前線", 39, 147, 0);
+    return s;
+}
+
+TEST(ObservationFile, SaveRightAfterStartUpMatchesTheFixture)
+{
+    ProgramState s = test::startedState();
+    test::MemoryFiles fs;
+    ASSERT_TRUE(saveObservationFile(s, fs, "A:\\START.DAT"));
+    EXPECT_EQ(visible(fs.files["A:\\START.DAT"]), visible(test::readFixture("startup.DAT")));
+}
+
+TEST(ObservationFile, LoadThenSaveGivesTheSameBytes)
+{
+    ProgramState original = filledState();
+    ASSERT_TRUE(prepareObservationSave(original));
+    const std::string saved = observationFileText(original);
+
+    ProgramState loaded = test::startedState();
+    loaded.KiatuGrid(0, 0) = 101300;
+    ASSERT_TRUE(loadObservationText(loaded, saved));
+    ASSERT_TRUE(prepareObservationSave(loaded));
+    EXPECT_EQ(visible(observationFileText(loaded)), visible(saved));
+
+    // What the load changes: a calm row reads direction 0, 不明 reads 10, and the grid is
+    // marked as not computed.
+    EXPECT_EQ(loaded.TenkiData(1, 1), 0);
+    EXPECT_EQ(loaded.TenkiData(3, 3), 10);
+    EXPECT_EQ(loaded.TenkiData(2, 3), 11);
+    EXPECT_EQ(loaded.TitenLast, 54);
+    EXPECT_EQ(loaded.KiatuGrid(0, 0), 0);
+    EXPECT_EQ(loaded.shipList.count(), 2);
+    EXPECT_EQ(loaded.shipList.item(0), shipListLine(original, 0));
+    EXPECT_EQ(loaded.SenpakuData(1, 3), 10);
+    EXPECT_EQ(loaded.fisheryList.item(1), sjis("  39  147      温暖前線"));
+    EXPECT_EQ(loaded.shipList.selected(), -1);
+    EXPECT_EQ(loaded.stationList.selected(), 0);
+}
+
+TEST(ObservationFile, ShortStationSectionLeavesLaterStationsAlone)
+{
+    ProgramState s = filledState();
+    const std::string file = sjis("各地の天気, 1 \r\nh\r\n石垣島,北,2,雨,1000,5\r\n\r\n"
+                                  "船舶の報告, 0 \r\nh\r\n\r\n漁業気象, 0 \r\nh\r\n");
+    const std::string line1 = s.stationList.item(1);
+    ASSERT_TRUE(loadObservationText(s, file));
+    EXPECT_EQ(s.TenkiSuu, 1);
+    EXPECT_EQ(s.TenkiData(0, 3), 3);
+    EXPECT_EQ(s.stationList.item(1), line1);
+    EXPECT_EQ(s.TenkiData(1, 4), 1008);
+    EXPECT_EQ(s.stationList.count(), 54);
+    EXPECT_EQ(s.shipList.count(), 0);
+    EXPECT_EQ(s.SenpakuData(0, 4), 0);
+}
+
+TEST(ObservationFile, MalformedFileChangesNothing)
+{
+    ProgramState good = filledState();
+    ASSERT_TRUE(prepareObservationSave(good));
+    const std::string valid = observationFileText(good);
+    const std::string tail = sjis("\r\n船舶の報告, 0 \r\nh\r\n\r\n漁業気象, 0 \r\nh\r\n");
+    auto stations = [](int n) {
+        std::string out = sjis("各地の天気,") + std::to_string(n) + "\r\nh\r\n";
+        for (int i = 0; i < n; ++i)
+            out += "A,,0,,0,0\r\n";
+        return out;
+    };
+    std::string ships = stations(54) + sjis("\r\n船舶の報告, 20 \r\nh\r\n");
+    for (int i = 0; i < 20; ++i)
+        ships += "30,130,,0,,0\r\n";
+    std::string merged = ships + sjis("\r\n漁業気象, 27 \r\nh\r\n");
+    for (int i = 0; i < 27; ++i)
+        merged += "A,30,130,0\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {       "file ends inside the stations",         valid.substr(0,               300) },
+        {"file ends inside the fishery section",         valid.substr(0, valid.size() - 10) },
+        {                          "empty file",                     ""                   },
+        {             "station count above 101", stations(0).replace(11,                  1,"102") + tail},
+        {                      "negative count", stations(0).replace(11,                  1,                          "-1") + tail},
+        {      "merged list beyond 101 entries",                 merged                   },
+        {             "force that is no number", stations(1).replace(17,                  9, "A,,x3,,0,0") + tail},
+        {                           "NUL bytes", std::string("\0\0\0\0",         4) + valid                   },
+        {           "broken two-byte character",         valid.substr(0,                 1) },
+    };
+    for (const Case& c : cases) {
+        ProgramState s = filledState();
+        s.KiatuGrid(0, 0) = 101300;
+        const ProgramState before = s;
+        const Status st = loadObservationText(s, c.bytes);
+        EXPECT_FALSE(st.ok) << c.what;
+        EXPECT_FALSE(st.message.empty()) << c.what;
+        EXPECT_TRUE(sameData(s, before)) << c.what;
+    }
+}
+
+TEST(ObservationFile, UnreadableFileChangesNothing)
+{
+    ProgramState s = filledState();
+    const ProgramState before = s;
+    test::MemoryFiles fs;
+    fs.failReads = true;
+    EXPECT_FALSE(loadObservationFile(s, fs, "A:\\X.DAT"));
+    EXPECT_TRUE(sameData(s, before));
+}
+
+TEST(ObservationFile, FailedSaveLeavesTheOldFile)
+{
+    ProgramState s = filledState();
+    test::MemoryFiles fs;
+    fs.files["A:\\X.DAT"] = "old";
+    fs.failWrites = true;
+    EXPECT_FALSE(saveObservationFile(s, fs, "A:\\X.DAT"));
+    EXPECT_EQ(fs.files["A:\\X.DAT"], "old");
+}
+
+TEST(ObservationFile, SaveClearsNegativesButKeepsTemperatures)
+{
+    ProgramState s = test::startedState();
+    s.TenkiData(0, 2) = -3;
+    s.TenkiData(0, 4) = -1;
+    s.TenkiData(0, 5) = -7;
+    test::addShip(s, 34, 135, -1, 2, -1, 1000);
+    test::addFishery(s, "高気圧", 40, 120, -5);
+    s.SenpakuSuu = 9; // stale: the save counts the lists
+    ASSERT_TRUE(prepareObservationSave(s));
+    EXPECT_EQ(s.SenpakuSuu, 1);
+    EXPECT_EQ(s.TenkiData(0, 2), 0);
+    EXPECT_EQ(s.TenkiData(0, 4), 0);
+    EXPECT_EQ(s.TenkiData(0, 5), -7);
+    EXPECT_EQ(s.SenpakuData(0, 1), 0);
+    EXPECT_EQ(s.SenpakuData(0, 3), 0);
+    EXPECT_EQ(s.GyogyouData(0, 4), 0);
+}
+
+TEST(ObservationFile, ExtensionIsForcedOrTheSaveStops)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"ABC.TXT",    "ABC.DAT"},
+        {    "ABC",    "ABC.DAT"},
+        {   ".ABC", std::nullopt},
+        {  "A.B.C",      "A.DAT"},
+        {       "", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fixExtension(c.name, ".DAT"), c.expected) << c.name;
+}
+
+} // namespace
+} // namespace nimro10
