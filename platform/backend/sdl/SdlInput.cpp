@@ -35,105 +35,64 @@ bool isModifierKey(SDL_Keycode key)
     }
 }
 
-// Keys that mean the same whatever the modifiers and whether Num Lock is on.
-std::optional<Key> fixedKey(SDL_Keycode key)
-{
-    switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return Key::Return;
-    case SDLK_ESCAPE:
-        return Key::Escape;
-    case SDLK_TAB:
-        return Key::Tab;
-    case SDLK_BACKSPACE:
-        return Key::Backspace;
-    case SDLK_DELETE:
-        return Key::Delete;
-    case SDLK_INSERT:
-        return Key::Insert;
-    case SDLK_SPACE:
-        return Key::Space;
-    case SDLK_UP:
-        return Key::Up;
-    case SDLK_DOWN:
-        return Key::Down;
-    case SDLK_LEFT:
-        return Key::Left;
-    case SDLK_RIGHT:
-        return Key::Right;
-    case SDLK_HOME:
-        return Key::Home;
-    case SDLK_END:
-        return Key::End;
-    case SDLK_PAGEUP:
-        return Key::PageUp;
-    case SDLK_PAGEDOWN:
-        return Key::PageDown;
-    default:
-        return std::nullopt;
-    }
-}
+struct KeyName {
+    SDL_Keycode code;
+    Key key;
+};
 
-std::optional<Key> functionKey(SDL_Keycode key)
-{
-    switch (key) {
-    case SDLK_F1:
-        return Key::F1;
-    case SDLK_F2:
-        return Key::F2;
-    case SDLK_F3:
-        return Key::F3;
-    case SDLK_F4:
-        return Key::F4;
-    case SDLK_F5:
-        return Key::F5;
-    case SDLK_F6:
-        return Key::F6;
-    case SDLK_F7:
-        return Key::F7;
-    case SDLK_F8:
-        return Key::F8;
-    case SDLK_F9:
-        return Key::F9;
-    case SDLK_F10:
-        return Key::Grph;
-    case SDLK_F11:
-        return Key::F11;
-    case SDLK_F12:
-        return Key::F12;
-    default:
-        return std::nullopt;
-    }
-}
+// Keys that mean the same whatever the modifiers and whether Num Lock is on.
+constexpr KeyName FixedKeys[] = {
+    {   SDLK_RETURN,    Key::Return},
+    { SDLK_KP_ENTER,    Key::Return},
+    {   SDLK_ESCAPE,    Key::Escape},
+    {      SDLK_TAB,       Key::Tab},
+    {SDLK_BACKSPACE, Key::Backspace},
+    {   SDLK_DELETE,    Key::Delete},
+    {   SDLK_INSERT,    Key::Insert},
+    {    SDLK_SPACE,     Key::Space},
+    {       SDLK_UP,        Key::Up},
+    {     SDLK_DOWN,      Key::Down},
+    {     SDLK_LEFT,      Key::Left},
+    {    SDLK_RIGHT,     Key::Right},
+    {     SDLK_HOME,      Key::Home},
+    {      SDLK_END,       Key::End},
+    {   SDLK_PAGEUP,    Key::PageUp},
+    { SDLK_PAGEDOWN,  Key::PageDown},
+    {       SDLK_F1,        Key::F1},
+    {       SDLK_F2,        Key::F2},
+    {       SDLK_F3,        Key::F3},
+    {       SDLK_F4,        Key::F4},
+    {       SDLK_F5,        Key::F5},
+    {       SDLK_F6,        Key::F6},
+    {       SDLK_F7,        Key::F7},
+    {       SDLK_F8,        Key::F8},
+    {       SDLK_F9,        Key::F9},
+    {      SDLK_F10,      Key::Grph},
+    {      SDLK_F11,       Key::F11},
+    {      SDLK_F12,       Key::F12},
+};
 
 // The keypad's second meaning, used while Num Lock is off.
-std::optional<Key> keypadKey(SDL_Keycode key)
+constexpr KeyName KeypadKeys[] = {
+    {     SDLK_KP_8,       Key::Up},
+    {     SDLK_KP_2,     Key::Down},
+    {     SDLK_KP_4,     Key::Left},
+    {     SDLK_KP_6,    Key::Right},
+    {     SDLK_KP_7,     Key::Home},
+    {     SDLK_KP_1,      Key::End},
+    {     SDLK_KP_9,   Key::PageUp},
+    {     SDLK_KP_3, Key::PageDown},
+    {     SDLK_KP_0,   Key::Insert},
+    {SDLK_KP_PERIOD,   Key::Delete},
+};
+
+template <std::size_t N> std::optional<Key> lookUp(const KeyName (&table)[N], SDL_Keycode code)
 {
-    switch (key) {
-    case SDLK_KP_8:
-        return Key::Up;
-    case SDLK_KP_2:
-        return Key::Down;
-    case SDLK_KP_4:
-        return Key::Left;
-    case SDLK_KP_6:
-        return Key::Right;
-    case SDLK_KP_7:
-        return Key::Home;
-    case SDLK_KP_1:
-        return Key::End;
-    case SDLK_KP_9:
-        return Key::PageUp;
-    case SDLK_KP_3:
-        return Key::PageDown;
-    case SDLK_KP_0:
-        return Key::Insert;
-    case SDLK_KP_PERIOD:
-        return Key::Delete;
-    default:
-        return std::nullopt;
+    for (const KeyName& entry : table) {
+        if (entry.code == code)
+            return entry.key;
     }
+    return std::nullopt;
 }
 
 std::optional<MouseButton> translateButton(std::uint8_t button)
@@ -167,11 +126,9 @@ std::uint8_t translateModifiers(std::uint16_t sdlMods)
 std::optional<KeyEvent> translateKey(SDL_Keycode key, std::uint16_t sdlMods)
 {
     const std::uint8_t mods = translateModifiers(sdlMods);
-    std::optional<Key> named = fixedKey(key);
-    if (!named)
-        named = functionKey(key);
+    std::optional<Key> named = lookUp(FixedKeys, key);
     if (!named && !(sdlMods & KMOD_NUM))
-        named = keypadKey(key);
+        named = lookUp(KeypadKeys, key);
     if (named)
         return KeyEvent{*named, 0, mods};
     const bool printable = key >= 0x21 && key <= 0x7E;
