@@ -73,14 +73,21 @@ TEST(IsobarFile, MalformedFileChangesNothing)
         const char* what;
         std::string bytes;
     };
+    const std::string gridCut = valid.substr(0, 500);
+    const std::string entriesCut = valid.substr(0, valid.size() - 20);
+    const std::string countBeyond = grid + " 47 \r\n";
+    const std::string countNegative = grid + "-1 \r\n";
+    const std::string gridNoNumber = "x" + valid;
+    const std::string positionNoNumber = grid + sjis(" 1 \r\n台風, A , 3 \r\n");
+    const std::string notText = std::string("\x01\x02") + valid;
     const Case cases[] = {
-        {         "grid values missing",                           valid.substr(0,               500) },
-        {             "entries missing",                           valid.substr(0, valid.size() - 20) },
-        {"count beyond the merged list",                        grid + " 47 \r\n"                   },
-        {              "negative count",                         grid + "-1 \r\n"                   },
-        {"grid value that is no number",                              "x" + valid                   },
-        {  "position that is no number", grid + sjis(" 1 \r\n台風, A , 3 \r\n")                   },
-        {                    "not text",                   std::string("\x01\x02",         2) + valid},
+        {         "grid values missing",          gridCut},
+        {             "entries missing",       entriesCut},
+        {"count beyond the merged list",      countBeyond},
+        {              "negative count",    countNegative},
+        {"grid value that is no number",     gridNoNumber},
+        {  "position that is no number", positionNoNumber},
+        {                    "not text",          notText},
     };
     for (const Case& c : cases) {
         ProgramState s = analysedState();

@@ -101,16 +101,23 @@ TEST(ObservationFile, MalformedFileChangesNothing)
         const char* what;
         std::string bytes;
     };
+    const std::string endsInStations = valid.substr(0, valid.find("\r\n", 300) + 2);
+    const std::string endsInFishery = valid.substr(0, valid.size() - 10);
+    const std::string countAbove = stations(0).replace(11, 1, "102") + tail;
+    const std::string countNegative = stations(0).replace(11, 1, "-1") + tail;
+    const std::string forceNoNumber = stations(1).replace(17, 9, "A,,x3,,0,0") + tail;
+    const std::string nulBytes = std::string(4, '\0') + valid;
+    const std::string halfCharacter = valid.substr(0, 1);
     const Case cases[] = {
-        {       "file ends inside the stations",         valid.substr(0,               300) },
-        {"file ends inside the fishery section",         valid.substr(0, valid.size() - 10) },
-        {                          "empty file",                     ""                   },
-        {             "station count above 101", stations(0).replace(11,                  1,"102") + tail},
-        {                      "negative count", stations(0).replace(11,                  1,                          "-1") + tail},
-        {      "merged list beyond 101 entries",                 merged                   },
-        {             "force that is no number", stations(1).replace(17,                  9, "A,,x3,,0,0") + tail},
-        {                           "NUL bytes", std::string("\0\0\0\0",         4) + valid                   },
-        {           "broken two-byte character",         valid.substr(0,                 1) },
+        {       "file ends inside the stations", endsInStations},
+        {"file ends inside the fishery section",  endsInFishery},
+        {                          "empty file",             ""},
+        {             "station count above 101",     countAbove},
+        {                      "negative count",  countNegative},
+        {      "merged list beyond 101 entries",         merged},
+        {             "force that is no number",  forceNoNumber},
+        {                           "NUL bytes",       nulBytes},
+        {           "broken two-byte character",  halfCharacter},
     };
     for (const Case& c : cases) {
         ProgramState s = filledState();
