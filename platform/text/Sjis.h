@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,27 @@ namespace platform {
 constexpr bool isSjisLeadByte(unsigned char c)
 {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// The JIS X 0208 row/cell code (0x2121..0x7E7E) of a two-byte Shift-JIS character, or 0 when
+// the bytes are no valid lead and trail pair (trail bytes are 0x40..0x7E and 0x80..0xFC).
+// Lead bytes from 0xF0 on give rows above 0x7E and so 0 as well.
+constexpr std::uint16_t sjisToJis(std::uint8_t lead, std::uint8_t trail)
+{
+    if (!isSjisLeadByte(lead) || trail < 0x40 || trail == 0x7F || trail > 0xFC)
+        return 0;
+    const int pair = lead <= 0x9F ? lead - 0x81 : lead - 0xC1;
+    int row = 0x21 + 2 * pair;
+    int cell = 0;
+    if (trail >= 0x9F) {
+        ++row;
+        cell = trail - 0x7E;
+    } else {
+        cell = trail - (trail >= 0x80 ? 0x20 : 0x1F);
+    }
+    if (row > 0x7E)
+        return 0;
+    return static_cast<std::uint16_t>(row << 8 | cell);
 }
 
 // Length in bytes of the character starting at byte i: 2 for a lead byte followed by another

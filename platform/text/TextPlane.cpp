@@ -2,6 +2,10 @@
 
 #include "platform/text/Sjis.h"
 
+#include <algorithm>
+#include <climits>
+#include <utility>
+
 namespace platform {
 
 void TextPlane::clear()
@@ -24,8 +28,7 @@ void TextPlane::breakCharacterAt(int row, int column)
     }
 }
 
-void TextPlane::putSingle(int row, int column, std::uint8_t byte, std::uint8_t colour,
-                          bool reverse)
+void TextPlane::putSingle(int row, int column, std::uint8_t byte, std::uint8_t colour, bool reverse)
 {
     if (row < 0 || row >= TextRows || column < 0 || column >= TextColumns)
         return;
@@ -44,21 +47,22 @@ void TextPlane::putDouble(int row, int column, std::uint8_t lead, std::uint8_t t
     m_cells[index(row, column + 1)] = TextCell{trail, colour, reverse, CellKind::Trail};
 }
 
-void TextPlane::write(int row, int column, std::string_view text, std::uint8_t colour,
-                      bool reverse)
+void TextPlane::write(int row, int column, std::string_view text, std::uint8_t colour, bool reverse)
 {
     colour &= 15;
-    std::size_t i = 0;
-    int col = column;
-    while (i < text.size()) {
-        const std::size_t len = sjisCharLength(text, i);
-        const auto b0 = static_cast<std::uint8_t>(text[i]);
-        if (len == 2)
-            putDouble(row, col, b0, static_cast<std::uint8_t>(text[i + 1]), colour, reverse);
-        else
-            putSingle(row, col, b0, colour, reverse);
-        col += static_cast<int>(len);
-        i += len;
+    if (row >= 0 && row < TextRows) {
+        // The column only grows, so the text ends where it leaves the plane on the right.
+        int col = column;
+        for (std::size_t i = 0; i < text.size() && col < TextColumns;) {
+            const std::size_t len = sjisCharLength(text, i);
+            const auto b0 = static_cast<std::uint8_t>(text[i]);
+            if (len == 2)
+                putDouble(row, col, b0, static_cast<std::uint8_t>(text[i + 1]), colour, reverse);
+            else
+                putSingle(row, col, b0, colour, reverse);
+            col += static_cast<int>(len);
+            i += len;
+        }
     }
     ++m_revision;
 }
@@ -66,13 +70,21 @@ void TextPlane::write(int row, int column, std::string_view text, std::uint8_t c
 void TextPlane::print(std::string_view text)
 {
     write(m_row, m_column, text, m_colour, m_reverse);
-    m_column += static_cast<int>(text.size());
+    // The cursor moves by the text's width in bytes; far outside the plane it stops growing.
+    const long long next = static_cast<long long>(m_column) + static_cast<long long>(text.size());
+    m_column = static_cast<int>(std::min<long long>(next, INT_MAX));
 }
 
 void TextPlane::fill(int row, int column, int rows, int columns, std::uint8_t colour, bool reverse)
 {
-    for (int r = row; r < row + rows; ++r)
-        for (int c = column; c < column + columns; ++c)
+    const auto clip = [](int start, int count, int limit) {
+        const long long end = static_cast<long long>(start) + std::max(count, 0);
+        return std::pair{std::max(start, 0), static_cast<int>(std::min<long long>(end, limit))};
+    };
+    const auto [top, bottom] = clip(row, rows, TextRows);
+    const auto [left, right] = clip(column, columns, TextColumns);
+    for (int r = top; r < bottom; ++r)
+        for (int c = left; c < right; ++c)
             putSingle(r, c, ' ', static_cast<std::uint8_t>(colour & 15), reverse);
     ++m_revision;
 }
