@@ -65,12 +65,12 @@ double lowSpiral(double x, double y)
     const double cx = 318, cy = 112;
     const double dx = x - cx, dy = y - cy;
     const double r = std::hypot(dx, dy);
-    if (r < 5 || r > 95)
+    if (r < 5 || r > 150)
         return 0;
     const double theta = std::atan2(dy, dx);
     const double phase = theta + 2.4 * std::log(r / 5);
     const double arms = 0.5 + 0.5 * std::cos(2 * phase);
-    const double envelope = std::exp(-std::pow((r - 40) / 38, 2));
+    const double envelope = std::exp(-std::pow((r - 35) / 34, 2));
     return std::pow(arms, 1.5) * envelope * (0.7 + 0.6 * texture(x + 50, y));
 }
 
@@ -84,14 +84,16 @@ double cumulus(double x, double y)
     const int ix = static_cast<int>(x) / cell, iy = static_cast<int>(y) / cell;
     for (int j = iy - 1; j <= iy + 1; ++j)
         for (int i = ix - 1; i <= ix + 1; ++i) {
-            if (lattice(i, j, 7) < 0.45)
+            if (lattice(i, j, 7) < 0.6)
                 continue;
             const double px = (i + lattice(i, j, 8)) * cell, py = (j + lattice(i, j, 9)) * cell;
             const double radius = 2 + 4 * lattice(i, j, 10);
             const double d = std::hypot(x - px, y - py) / radius;
             cover = std::max(cover, d < 1 ? (1 - d * d) * (0.5 + 0.3 * lattice(i, j, 11)) : 0.0);
         }
-    return cover * std::clamp((y - 240) / 30.0, 0.0, 1.0);
+    // Cells gather in patches, as fair-weather cumulus does over the sea.
+    const double patches = std::clamp(1.6 * noise(x, y, 55, 12) - 0.3, 0.0, 1.0);
+    return cover * patches * std::clamp((y - 240) / 30.0, 0.0, 1.0);
 }
 
 int brightness(double x, double y)

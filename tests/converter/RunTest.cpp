@@ -2,6 +2,7 @@
 #include "converter/Console.h"
 #include "converter/Oskra.h"
 #include "converter/Picture.h"
+#include "platform/dosfs/HostFileSystem.h"
 #include "platform/dosfs/MemoryFileSystem.h"
 #include "platform/text/Sjis.h"
 
@@ -78,6 +79,35 @@ TEST(OskraRun, AnOutputThatCannotBeWrittenFailsAndKeepsTheOldFile)
     EXPECT_NE(result.shown.find(sjis("「HIMA.E1」")), std::string::npos);
     EXPECT_EQ(*fs.file("HIMA.E1"), "old");
     EXPECT_EQ(fs.file("HIMA.R1"), nullptr); // the run stopped at the first failure
+}
+
+} // namespace
+
+namespace {
+
+// The committed sample plane files are what the converter makes of the committed recording.
+TEST(OskraRun, SamplePlaneFilesAreTheConversionOfTheSampleRecording)
+{
+    platform::dosfs::HostFileSystem fs;
+    const std::string samples = std::string(NIMRO_SOURCE_DIR) + "/samples/";
+    std::string receiver;
+    ASSERT_TRUE(fs.readFile(samples + "FORG.001", receiver));
+    ASSERT_EQ(receiver.size(), oskra::ReceiverFile_bytes);
+    const oskra::Converted converted = oskra::convertPicture(receiver, false);
+    const std::pair<const char*, int> planes[] = {
+        {"B1", 3},
+        {"R1", 0},
+        {"G1", 1},
+        {"E1", 2}
+    };
+    for (const auto& [extension, bit] : planes) {
+        std::string bytes;
+        ASSERT_TRUE(fs.readFile(samples + "hima." + extension, bytes)) << extension;
+        EXPECT_EQ(bytes, oskra::planeFile(*converted.canvas, bit)) << extension;
+    }
+    std::string palette;
+    ASSERT_TRUE(fs.readFile(samples + "HIMA.RGB", palette));
+    EXPECT_EQ(palette, oskra::greyPaletteFile());
 }
 
 } // namespace
