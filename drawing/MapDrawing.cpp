@@ -11,9 +11,15 @@ void MapDrawing::GamenCls()
     m.text.clear();
 }
 
-void MapDrawing::MonoPalette() { m.graphics.setPalette(platform::GreyPalette); }
+void MapDrawing::MonoPalette()
+{
+    m.graphics.setPalette(platform::GreyPalette);
+}
 
-void MapDrawing::ColorPalette() { m.graphics.setPalette(platform::DefaultPalette); }
+void MapDrawing::ColorPalette()
+{
+    m.graphics.setPalette(platform::DefaultPalette);
+}
 
 void MapDrawing::TizuHyouzi()
 {
