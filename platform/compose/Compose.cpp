@@ -34,6 +34,18 @@ constexpr ArgbPalette argbPalette(const Palette& palette)
 }
 constexpr ArgbPalette TextColours = argbPalette(DefaultPalette);
 
+// For each glyph row byte, an all-ones word for each of its eight pixels whose bit is set.
+using RowMasks = std::array<std::array<std::uint32_t, 8>, 256>;
+constexpr RowMasks makeRowMasks()
+{
+    RowMasks masks{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned i = 0; i < 8; ++i)
+            masks[b][i] = (b & (0x80u >> i)) ? 0xFFFFFFFFu : 0u;
+    return masks;
+}
+constexpr RowMasks Masks = makeRowMasks();
+
 // What a full-width character without a glyph shows: the outline of a box.
 constexpr std::array<std::uint8_t, 32> makeMissingGlyph()
 {
@@ -47,19 +59,36 @@ constexpr std::array<std::uint8_t, 32> makeMissingGlyph()
 }
 constexpr std::array<std::uint8_t, 32> MissingGlyph = makeMissingGlyph();
 
+// The colours of two neighbouring pixels, left one in the low half, indexed by their colour
+// numbers packed as left + 16 right.
+using PairTable = std::array<std::uint64_t, 256>;
+
+PairTable pairTable(const Palette& palette)
+{
+    const ArgbPalette colours = argbPalette(palette);
+    PairTable table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = colours[i & 15] | (std::uint64_t{colours[i >> 4]} << 32);
+    return table;
+}
+
 void composeGraphics(const GraphicsPlane& graphics, std::span<std::uint32_t> out)
 {
-    const ArgbPalette colours = argbPalette(graphics.palette());
+    const PairTable pairs = pairTable(graphics.palette());
     const BitPlane& p0 = graphics.bitPlane(0, 0);
     const BitPlane& p1 = graphics.bitPlane(0, 1);
     const BitPlane& p2 = graphics.bitPlane(0, 2);
     const BitPlane& p3 = graphics.bitPlane(0, 3);
     std::uint32_t* pixel = out.data();
-    for (std::size_t offset = 0; offset < BitPlaneSize_bytes; ++offset) {
+    for (std::size_t offset = 0; offset < BitPlaneSize_bytes; ++offset, pixel += 8) {
         const std::uint64_t values = Spread[p0[offset]] | (Spread[p1[offset]] << 1) |
                                      (Spread[p2[offset]] << 2) | (Spread[p3[offset]] << 3);
-        for (unsigned i = 0; i < 8; ++i)
-            *pixel++ = colours[(values >> (8 * i)) & 15];
+        for (unsigned i = 0; i < 4; ++i) {
+            const std::uint64_t two =
+                pairs[((values >> (16 * i)) & 15) | ((values >> (16 * i + 4)) & 0xF0)];
+            pixel[2 * i] = static_cast<std::uint32_t>(two);
+            pixel[2 * i + 1] = static_cast<std::uint32_t>(two >> 32);
+        }
     }
 }
 
@@ -104,14 +133,14 @@ void composeCell(const TextPlane& text, int row, int column, std::span<std::uint
     const std::uint32_t black = TextColours[0];
     std::uint32_t* line = out.data() + static_cast<std::size_t>(row) * CellHeight_px * PlaneWidth +
                           static_cast<std::size_t>(column) * CellWidth_px;
+    // Set glyph bits take the foreground; clear bits keep the graphics, or in a reversed cell
+    // take the ink. Selecting through masks keeps the loop free of branches.
+    const std::uint32_t fore = cell.reverse ? black : ink;
     for (int r = 0; r < GlyphHeight_px; ++r, line += PlaneWidth) {
-        const unsigned bits = glyph.rows[r * glyph.stride];
-        for (unsigned i = 0; i < 8; ++i) {
-            const bool set = (bits & (0x80u >> i)) != 0;
-            if (cell.reverse)
-                line[i] = set ? black : ink;
-            else if (set)
-                line[i] = ink;
+        const auto& mask = Masks[glyph.rows[r * glyph.stride]];
+        for (std::size_t i = 0; i < 8; ++i) {
+            const std::uint32_t back = cell.reverse ? ink : line[i];
+            line[i] = (fore & mask[i]) | (back & ~mask[i]);
         }
     }
 }

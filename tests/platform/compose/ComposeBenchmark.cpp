@@ -1,0 +1,38 @@
+#include "platform/compose/Compose.h"
+#include "platform/graphics/Painter.h"
+#include "platform/text/Sjis.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// One frame with a drawn page and every text cell in use: half-width and full-width
+// characters in all colours, every third row reversed.
+void composeBusyFrame(benchmark::State& state)
+{
+    auto graphics = std::make_unique<platform::GraphicsPlane>();
+    for (int i = 0; i < 200; ++i)
+        platform::drawLine(*graphics, i * 3, 0, 639 - i * 2, 399,
+                           static_cast<std::uint8_t>(i % 16));
+    platform::drawCircle(*graphics, 200, 200, 150, 14);
+    platform::TextPlane text;
+    const std::string line =
+        platform::sjis("ABCDEFGH 天気図 12345 ｱｲｳｴｵ 等圧線 abcdefgh 気象衛星 xyz");
+    for (int row = 0; row < platform::TextRows; ++row) {
+        std::string full;
+        while (full.size() < platform::TextColumns)
+            full += line;
+        text.write(row, 0, full, static_cast<std::uint8_t>(row % 16), row % 3 == 0);
+    }
+    std::vector<std::uint32_t> frame(platform::FramePixels);
+    for (auto _ : state) {
+        platform::composeFrame(*graphics, text, frame);
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(composeBusyFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "platform/compose/Compose.h"
+
+#include "platform/graphics/Painter.h"
+#include "platform/text/Font.h"
+#include "platform/text/Sjis.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// A graphics page of vertical stripes, one colour number per pixel column, so that any pixel
+// of the frame that shows graphics can be told from text and from its neighbours.
+std::unique_ptr<GraphicsPlane> stripes()
+{
+    auto plane = std::make_unique<GraphicsPlane>();
+    for (int x = 0; x < PlaneWidth; ++x)
+        drawLine(*plane, x, 0, x, PlaneHeight - 1, static_cast<std::uint8_t>(x % 16));
+    return plane;
+}
+
+std::uint32_t at(const std::vector<std::uint32_t>& frame, int x, int y)
+{
+    return frame[static_cast<std::size_t>(y) * PlaneWidth + static_cast<std::size_t>(x)];
+}
+
+std::uint32_t graphicsColour(const GraphicsPlane& plane, int x, int y)
+{
+    return toArgb(plane.palette()[plane.pixelOf(0, x, y)]);
+}
+
+std::uint32_t textColour(int colour)
+{
+    return toArgb(DefaultPalette[static_cast<std::size_t>(colour)]);
+}
+
+// Checks the 8 x 16 pixels of a cell against glyph rows `stride` bytes apart: set bits in the
+// ink colour, clear bits showing the graphics (or, reversed, the ink with the glyph in black).
+void expectCell(const std::vector<std::uint32_t>& frame, const GraphicsPlane& plane, int row,
+                int column, const std::uint8_t* rows, int stride, int colour, bool reverse)
+{
+    for (int r = 0; r < 16; ++r) {
+        for (int i = 0; i < 8; ++i) {
+            const int x = column * 8 + i, y = row * 16 + r;
+            const bool set = (rows[r * stride] & (0x80u >> i)) != 0;
+            const std::uint32_t expected =
+                reverse ? (set ? textColour(0) : textColour(colour))
+                        : (set ? textColour(colour) : graphicsColour(plane, x, y));
+            ASSERT_EQ(at(frame, x, y), expected)
+                << "cell (" << row << ", " << column << ") pixel (" << i << ", " << r << ")";
+        }
+    }
+}
+
+TEST(Compose, BlankCellsShowGraphicsAndGlyphBitsShowOverThem)
+{
+    const auto plane = stripes();
+    TextPlane text;
+    text.write(0, 0, "A", 14, false);
+    const std::string kanji = sjis("漢");
+    text.write(2, 3, kanji, 12, false);
+    std::vector<std::uint32_t> frame(FramePixels);
+    composeFrame(*plane, text, frame);
+
+    expectCell(frame, *plane, 0, 0, halfWidthGlyph('A'), 1, 14, false);
+    const auto lead = static_cast<std::uint8_t>(kanji[0]),
+               trail = static_cast<std::uint8_t>(kanji[1]);
+    if (const std::uint8_t* glyph = fullWidthGlyph(lead, trail)) {
+        expectCell(frame, *plane, 2, 3, glyph, 2, 12, false);
+        expectCell(frame, *plane, 2, 4, glyph + 1, 2, 12, false);
+    }
+    for (const int column : {1, 2, 5, 79})
+        expectCell(frame, *plane, 2, column, halfWidthGlyph(' '), 1, 7, false);
+}
+
+TEST(Compose, ReversedCellIsInkWithTheGlyphInBlack)
+{
+    const auto plane = stripes();
+    TextPlane text;
+    text.write(5, 10, "Z", 10, true);
+    text.fill(6, 20, 1, 3, 3, true);
+    std::vector<std::uint32_t> frame(FramePixels);
+    composeFrame(*plane, text, frame);
+    expectCell(frame, *plane, 5, 10, halfWidthGlyph('Z'), 1, 10, true);
+    for (const int column : {20, 21, 22})
+        expectCell(frame, *plane, 6, column, halfWidthGlyph(' '), 1, 3, true);
+}
+
+TEST(Compose, TextKeepsTheDefaultColoursUnderTheGreyPalette)
+{
+    auto plane = stripes();
+    plane->setPalette(GreyPalette);
+    TextPlane text;
+    text.fill(0, 0, 1, 16, 0, true);
+    for (int c = 0; c < 16; ++c)
+        text.fill(0, c, 1, 1, static_cast<std::uint8_t>(c), true);
+    std::vector<std::uint32_t> frame(FramePixels);
+    composeFrame(*plane, text, frame);
+    for (int c = 0; c < 16; ++c)
+        EXPECT_EQ(at(frame, c * 8 + 3, 5), textColour(c)) << "text colour " << c;
+    EXPECT_EQ(at(frame, 205, 100), toArgb(GreyPalette[205 % 16])) << "graphics under no text";
+}
+
+TEST(Compose, FullWidthCharacterWithoutGlyphShowsABox)
+{
+    const std::uint8_t lead = 0x85, trail = 0x40; // an unassigned row of the character set
+    ASSERT_EQ(fullWidthGlyph(lead, trail), nullptr);
+    auto plane = std::make_unique<GraphicsPlane>();
+    TextPlane text;
+    text.write(1, 1, std::string{static_cast<char>(lead), static_cast<char>(trail)}, 15, false);
+    ASSERT_EQ(text.cell(1, 1).kind, CellKind::Lead);
+    std::vector<std::uint32_t> frame(FramePixels);
+    composeFrame(*plane, text, frame);
+    const std::uint32_t ink = textColour(15), black = textColour(0);
+    for (int i = 1; i <= 14; ++i) {
+        EXPECT_EQ(at(frame, 8 + i, 16 + 1), ink) << "top edge " << i;
+        EXPECT_EQ(at(frame, 8 + i, 16 + 14), ink) << "bottom edge " << i;
+        EXPECT_EQ(at(frame, 8 + 1, 16 + i), ink) << "left edge " << i;
+        EXPECT_EQ(at(frame, 8 + 14, 16 + i), ink) << "right edge " << i;
+    }
+    EXPECT_EQ(at(frame, 8 + 7, 16 + 7), black) << "inside the box";
+}
+
+} // namespace
+} // namespace platform
