@@ -35,9 +35,10 @@ class Font {
             return;
         }
         // The only charmap of these fonts holds the font's own encoding (JIS codes) and is not
-        // selected when the face opens.
+        // selected when the face opens. Only 16-pixel bitmap fonts fit the cells.
         if (m_face->num_charmaps < 1 || FT_Set_Charmap(m_face, m_face->charmaps[0]) != 0 ||
-            m_face->num_fixed_sizes < 1 || FT_Select_Size(m_face, 0) != 0) {
+            m_face->num_fixed_sizes < 1 || m_face->available_sizes[0].height != CellHeight ||
+            FT_Select_Size(m_face, 0) != 0 || ascent() <= 0 || ascent() > CellHeight) {
             FT_Done_Face(m_face);
             m_face = nullptr;
         }
@@ -52,7 +53,7 @@ class Font {
 
     bool valid() const { return m_face != nullptr; }
 
-    // The glyph of a code as rows of `width_px` pixels (bytesPerRow bytes each), or nothing
+    // The glyph of a code as 16 rows of bytesPerRow bytes each, or nothing
     // when the font has no glyph for the code.
     std::optional<std::vector<std::uint8_t>> glyph(unsigned long code, int bytesPerRow) const
     {
@@ -72,11 +73,8 @@ class Font {
     }
 
   private:
-    int ascent() const
-    {
-        const int a = static_cast<int>(m_face->size->metrics.ascender >> 6);
-        return a > 0 ? a : CellHeight - 2;
-    }
+    // Rows from the top of the cell down to the baseline.
+    int ascent() const { return static_cast<int>(m_face->size->metrics.ascender >> 6); }
     static void copyPixel(const FT_Bitmap& bitmap, int r, int x, int y, int outX, int bytesPerRow,
                           std::vector<std::uint8_t>& rows)
     {
