@@ -19,6 +19,15 @@ std::string normalisedCodeset(std::string_view codeset)
     return std::string(codeset);
 }
 
+bool convertible(const std::string& codeset)
+{
+    const iconv_t cd = iconv_open(codeset.c_str(), ProgramEncoding);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    iconv_close(cd);
+    return true;
+}
+
 iconv_t openDescriptor(const std::string& to, const std::string& from)
 {
     const iconv_t cd = iconv_open(to.c_str(), from.c_str());
@@ -48,7 +57,10 @@ std::string terminalCodeset()
 Console::Console(std::istream& in, std::ostream& out, std::string_view codeset)
     : m_in(in), m_out(out)
 {
-    const std::string terminal = normalisedCodeset(codeset);
+    // An encoding iconv does not know is taken for UTF-8.
+    std::string terminal = normalisedCodeset(codeset);
+    if (!convertible(terminal))
+        terminal = "UTF-8";
     m_toTerminal = openDescriptor(terminal, ProgramEncoding);
     m_fromTerminal = openDescriptor(ProgramEncoding, terminal);
 }

@@ -13,7 +13,7 @@ namespace oskra {
 class Console {
   public:
     // terminalCodeset is an iconv encoding name ("UTF-8", "EUC-JP", "CP932"); an empty or
-    // plain-ASCII name means UTF-8.
+    // plain-ASCII name, or one iconv does not know, means UTF-8.
     Console(std::istream& in, std::ostream& out, std::string_view terminalCodeset);
     ~Console();
     Console(const Console&) = delete;
