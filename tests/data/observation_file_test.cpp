@@ -188,3 +188,25 @@ TEST(ObservationFile, ExtensionIsForcedOrTheSaveStops)
 
 } // namespace
 } // namespace nimro10
+
+namespace nimro10 {
+namespace {
+
+TEST(ObservationFile, SampleFilesLoadAndSaveBackUnchanged)
+{
+    for (const char* name : {"WINTER.DAT", "SUMMER.DAT", "SPRING.DAT"}) {
+        std::ifstream in(std::string(NIMRO_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        ProgramState s = test::startedState();
+        ASSERT_TRUE(loadObservationText(s, bytes)) << name;
+        EXPECT_EQ(s.TenkiSuu, 54) << name;
+        EXPECT_GT(s.SenpakuSuu, 5) << name;
+        EXPECT_GT(s.GyogyouSuu, 10) << name;
+        ASSERT_TRUE(prepareObservationSave(s));
+        EXPECT_EQ(observationFileText(s), bytes) << name;
+    }
+}
+
+} // namespace
+} // namespace nimro10
