@@ -3,6 +3,7 @@
 #include "platform/graphics/Painter.h"
 #include "platform/text/Font.h"
 #include "platform/text/Sjis.h"
+#include "tests/support/Golden.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -121,6 +122,24 @@ TEST(Compose, FullWidthCharacterWithoutGlyphShowsABox)
         EXPECT_EQ(at(frame, 8 + 14, 16 + i), ink) << "right edge " << i;
     }
     EXPECT_EQ(at(frame, 8 + 7, 16 + 7), black) << "inside the box";
+}
+
+TEST(Compose, HalfAndFullWidthTextOverGraphicsLooksRight)
+{
+    auto plane = std::make_unique<GraphicsPlane>();
+    fillBox(*plane, 0, 0, 319, 63, 1);
+    drawCircle(*plane, 60, 32, 28, 14);
+    floodFill(*plane, 60, 32, 12, 14);
+    drawLine(*plane, 0, 63, 319, 0, 10);
+    TextPlane text;
+    text.write(0, 0, sjis("Nimro10 ABC xyz 0123 \\ ｱｲｳｴｵ ﾃﾝｷｽﾞ"), 15, false);
+    text.write(1, 2, sjis("天気図　等圧線の表示"), 14, false);
+    text.write(2, 0, sjis("注　意"), 4, true);
+    text.write(2, 8, sjis(" OK "), 7, true);
+    text.write(3, 4, sjis("１～４の番号を入力して下さい"), 11, false);
+    std::vector<std::uint32_t> frame(FramePixels);
+    composeFrame(*plane, text, frame);
+    testing_support::expectFrameMatchesGolden(frame, "platform/text_over_graphics");
 }
 
 } // namespace
