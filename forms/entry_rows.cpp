@@ -1,0 +1,224 @@
+#include "forms/entry_rows.h"
+
+#include "data/report_rows.h"
+#include "data/row_texts.h"
+#include "platform/runtime/NumberText.h"
+#include "platform/text/Sjis.h"
+
+namespace nimro10 {
+
+namespace {
+
+SINGLE valueOf(const std::string& text)
+{
+    return static_cast<SINGLE>(platform::textToNumber(text));
+}
+
+bool endsWithFront(const std::string& kind)
+{
+    static const std::string front = platform::sjis("前線");
+    return kind.size() >= front.size() &&
+           kind.compare(kind.size() - front.size(), front.size(), front) == 0;
+}
+
+// Puts a row text at index k: replaces an existing row, or appends when k is the row count.
+void putRow(platform::ItemList& list, int k, std::string text)
+{
+    if (k >= list.count())
+        list.add(std::move(text));
+    else
+        list.replace(k, std::move(text));
+}
+
+void removeShipRowAt(ProgramState& s, int j)
+{
+    const int last = s.shipList.count() - 1;
+    s.shipList.remove(j);
+    for (int i = j; i < last; ++i) {
+        for (int c = 0; c <= 5; ++c)
+            s.SenpakuData(i, c) = s.SenpakuData(i + 1, c);
+        for (int c = 0; c <= 1; ++c)
+            s.SenpakuIti(i, c) = s.SenpakuIti(i + 1, c);
+    }
+    // The row that fell off the end is cleared, so no stale report is left behind it.
+    for (int c = 0; c <= 5; ++c)
+        s.SenpakuData(last, c) = 0;
+    for (int c = 0; c <= 1; ++c)
+        s.SenpakuIti(last, c) = 0;
+}
+
+void removeFisheryRowAt(ProgramState& s, int j)
+{
+    const int last = s.fisheryList.count() - 1;
+    s.fisheryList.remove(j);
+    for (int i = j; i < last; ++i) {
+        s.GyogyouSyurui(i) = s.GyogyouSyurui(i + 1);
+        for (int c = 0; c <= 5; ++c)
+            s.GyogyouData(i, c) = s.GyogyouData(i + 1, c);
+        for (int c = 0; c <= 1; ++c)
+            s.GyogyouIti(i, c) = s.GyogyouIti(i + 1, c);
+    }
+    s.GyogyouSyurui(last).clear();
+    for (int c = 0; c <= 5; ++c)
+        s.GyogyouData(last, c) = 0;
+    for (int c = 0; c <= 1; ++c)
+        s.GyogyouIti(last, c) = 0;
+}
+
+} // namespace
+
+void enterStationRow(ProgramState& s, const StationFields& f)
+{
+    platform::ItemList& list = s.stationList;
+    const int i = list.selected() < 0 ? 0 : list.selected();
+    if (i >= list.count() || i > 100)
+        return;
+    s.TenkiData(i, 1) = static_cast<SINGLE>(f.direction);
+    s.TenkiData(i, 2) = valueOf(f.force);
+    s.TenkiData(i, 4) = valueOf(f.pressure);
+    s.TenkiData(i, 5) = valueOf(f.temperature);
+    std::string weatherText;
+    if (s.TenkiData(i, 2) == 0 && s.TenkiData(i, 4) == 0 && s.TenkiData(i, 5) == 0) {
+        s.TenkiData(i, 3) = 0;
+    } else {
+        s.TenkiData(i, 3) = static_cast<SINGLE>(f.weather);
+        weatherText = f.weatherText;
+    }
+    const std::string directionText =
+        s.TenkiData(i, 2) == 0 ? calmDirectionText() : f.directionText;
+    list.replace(i, stationRowText(s.TitenName(i), directionText, f.force, weatherText, f.pressure,
+                                   f.temperature));
+    list.select(i + 1 < list.count() ? i + 1 : i);
+}
+
+int shipTargetRow(const platform::ItemList& list)
+{
+    const int selected = list.selected();
+    if (selected >= 0)
+        return selected == list.count() - 1 ? list.count() : selected;
+    return list.count() <= 1 ? list.count() : 0;
+}
+
+RowEntry enterShipRow(ProgramState& s, const ShipFields& f)
+{
+    platform::ItemList& list = s.shipList;
+    const int k = shipTargetRow(list);
+    if (k >= list.count() && !mayAddRow(s, ReportKind::Ship))
+        return RowEntry::Refused;
+    s.SenpakuIti(k, 1) = valueOf(f.latitude);
+    s.SenpakuIti(k, 0) = valueOf(f.longitude);
+    s.SenpakuData(k, 1) = static_cast<SINGLE>(f.direction);
+    s.SenpakuData(k, 2) = valueOf(f.force);
+    s.SenpakuData(k, 3) = static_cast<SINGLE>(f.weather);
+    s.SenpakuData(k, 4) = valueOf(f.pressure);
+    const std::string directionText =
+        s.SenpakuData(k, 2) == 0 ? calmDirectionText() : f.directionText;
+    const int selected = list.selected();
+    putRow(list, k,
+           shipRowText(f.latitude, f.longitude, directionText, f.force, f.weatherText, f.pressure));
+    list.select(selected + 1);
+    s.SenpakuSuu = static_cast<INTEGER>(list.count());
+    return RowEntry::Entered;
+}
+
+void deleteShipRow(ProgramState& s)
+{
+    platform::ItemList& list = s.shipList;
+    const int j = list.selected();
+    if (j >= 0 && j < list.count()) {
+        removeShipRowAt(s, j);
+        list.select(j - 1);
+    }
+    s.SenpakuSuu = static_cast<INTEGER>(list.count());
+}
+
+int fisheryTargetRow(const platform::ItemList& list)
+{
+    int k = list.selected() + 1;
+    if (k != list.count() && k != 0)
+        k -= 1;
+    return k;
+}
+
+std::string markerText(Marker marker)
+{
+    return platform::sjis(marker == Marker::FromCentre ? "中心から" : "そこから");
+}
+
+bool isMarkerText(const std::string& kind)
+{
+    return kind == markerText(Marker::FromCentre) || kind == markerText(Marker::FromThere);
+}
+
+RowEntry enterFisheryRow(ProgramState& s, const FisheryFields& f)
+{
+    platform::ItemList& list = s.fisheryList;
+    int k = fisheryTargetRow(list);
+    if (k > 1 && k - 1 < list.count() && isMarkerText(s.GyogyouSyurui(k - 1))) {
+        if (endsWithFront(f.kindText)) {
+            // The marker becomes the front's first point; its list row keeps the marker text
+            // until the list is rebuilt.
+            s.GyogyouSyurui(k - 1) = f.kindText;
+        } else {
+            k -= 1;
+            removeFisheryRowAt(s, k);
+            list.select(k - 1);
+        }
+    }
+    if (k >= list.count() && !mayAddRow(s, ReportKind::Fishery))
+        return RowEntry::Refused;
+    s.GyogyouIti(k, 1) = valueOf(f.latitude);
+    s.GyogyouIti(k, 0) = valueOf(f.longitude);
+    const std::string pressure = (f.kind >= 3 && f.kind <= 6) ? std::string() : f.pressure;
+    s.GyogyouData(k, 4) = valueOf(pressure);
+    s.GyogyouSyurui(k) = f.kindText;
+    const int selected = list.selected();
+    putRow(list, k,
+           fisheryRowText(f.latitude, f.longitude, pressure, f.kindText, LongitudeColumn::Entered));
+    list.select(selected + 1);
+    s.GyogyouSuu = static_cast<INTEGER>(list.count());
+    return RowEntry::Entered;
+}
+
+RowEntry enterMarkerRow(ProgramState& s, Marker marker)
+{
+    platform::ItemList& list = s.fisheryList;
+    if (list.selected() < 0)
+        return RowEntry::Entered;
+    const int k = fisheryTargetRow(list);
+    const int q = k - 1;
+    // With the first row selected there is no row before the target: nothing to start from.
+    if (q < 0 || q >= list.count())
+        return RowEntry::Entered;
+    const std::string& kindBefore = s.GyogyouSyurui(q);
+    const bool low = kindBefore == platform::sjis("低気圧");
+    if (!(low || (marker == Marker::FromThere && endsWithFront(kindBefore))))
+        return RowEntry::Entered;
+    if (k >= list.count() && !mayAddRow(s, ReportKind::Fishery))
+        return RowEntry::Refused;
+    const SINGLE latitude = s.GyogyouIti(q, 1);
+    const SINGLE longitude = s.GyogyouIti(q, 0);
+    s.GyogyouIti(k, 1) = latitude;
+    s.GyogyouIti(k, 0) = longitude;
+    s.GyogyouData(k, 4) = 0;
+    s.GyogyouSyurui(k) = markerText(marker);
+    const int selected = list.selected();
+    putRow(list, k,
+           fisheryRowText(platform::numberText(latitude), platform::numberText(longitude), "",
+                          markerText(marker), LongitudeColumn::Entered));
+    list.select(selected + 1);
+    return RowEntry::Entered;
+}
+
+void deleteFisheryRow(ProgramState& s)
+{
+    platform::ItemList& list = s.fisheryList;
+    const int j = list.selected();
+    if (j >= 0 && j < list.count()) {
+        removeFisheryRowAt(s, j);
+        list.select(j - 1);
+    }
+    s.GyogyouSuu = static_cast<INTEGER>(list.count());
+}
+
+} // namespace nimro10
