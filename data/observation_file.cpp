@@ -2,7 +2,6 @@
 
 #include "data/builtin_tables.h"
 #include "data/file_fields.h"
-#include "data/report_rows.h"
 #include "data/row_texts.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/Rounding.h"

@@ -186,12 +186,6 @@ TEST(ObservationFile, ExtensionIsForcedOrTheSaveStops)
         EXPECT_EQ(fixExtension(c.name, ".DAT"), c.expected) << c.name;
 }
 
-} // namespace
-} // namespace nimro10
-
-namespace nimro10 {
-namespace {
-
 TEST(ObservationFile, SampleFilesLoadAndSaveBackUnchanged)
 {
     for (const char* name : {"WINTER.DAT", "SUMMER.DAT", "SPRING.DAT"}) {
