@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace nimro10 {
 
@@ -22,6 +23,11 @@ bool mergedListFits(const ProgramState& state);
 
 // The number of station rows 0..TenkiSuu-1 that carry a pressure.
 int countStationPressures(const ProgramState& state);
+
+// The 31 sample nodes of the ring of radius R around node (cx, cy), in sampling order. Each
+// coordinate is brought into -1..31 (every value there outside 0..30 lies off the grid).
+using RingSamples = std::array<std::pair<long, long>, 31>;
+RingSamples ringSampleNodes(long cx, long cy, long R);
 
 // The pressure analysis: the merged point list and its projection, the seeding, filling and
 // smoothing passes over the 26 x 26 grid, and the isobars with the centre marks. The passes
@@ -80,8 +86,6 @@ class Analysis {
     std::string m_filled, m_empty, m_pointMark, m_ringMark, m_extrapolatedMark;
     std::string m_labelHigh, m_labelLow, m_labelTyphoon;
     std::string m_waitMessage, m_centreGlyphs;
-    // cos and sin of the 31 ring sample angles.
-    std::array<double, 31> m_ringCos{}, m_ringSin{};
 };
 
 } // namespace nimro10

@@ -24,14 +24,6 @@ Analysis::Analysis(ProgramState& state, platform::Machine& machine)
       m_waitMessage(platform::sjis("ちょっとまってね。計算中！")),
       m_centreGlyphs(platform::sjis("高低台"))
 {
-    // The ring angle is a single-precision variable that starts at 0 and grows by pi/16 after
-    // each sample; the sample positions are then taken in double from that angle.
-    float theta = 0.0f;
-    for (std::size_t k = 0; k < m_ringCos.size(); ++k) {
-        m_ringCos[k] = std::cos(static_cast<double>(theta));
-        m_ringSin[k] = std::sin(static_cast<double>(theta));
-        theta += 0.1963495f;
-    }
 }
 
 // Fishery entries start after the stations, the placeholder and the ships.

@@ -42,7 +42,39 @@ bool inArrays(long gx, long gy)
 // lie far off the map and a line between them never touches the grid.
 constexpr LONG FarNode = 100000;
 
+struct RingDirections {
+    std::array<double, 31> cos{}, sin{};
+    RingDirections()
+    {
+        // The ring angle is a single-precision variable that starts at 0 and grows by pi/16
+        // after each sample; the sample positions are then taken in double from that angle.
+        float theta = 0.0f;
+        for (std::size_t k = 0; k < cos.size(); ++k) {
+            cos[k] = std::cos(static_cast<double>(theta));
+            sin[k] = std::sin(static_cast<double>(theta));
+            theta += 0.1963495f;
+        }
+    }
+};
+
+long sampleCoordinate(long centre, long R, double direction)
+{
+    return static_cast<long>(std::clamp<std::int64_t>(
+        platform::floorToInt(static_cast<double>(centre) + static_cast<double>(R) * direction), -1,
+        31));
+}
+
 } // namespace
+
+RingSamples ringSampleNodes(long cx, long cy, long R)
+{
+    static const RingDirections directions;
+    RingSamples nodes;
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        nodes[k] = {sampleCoordinate(cx, R, directions.cos[k]),
+                    sampleCoordinate(cy, R, directions.sin[k])};
+    return nodes;
+}
 
 void Analysis::GridHeikin()
 {
@@ -201,28 +233,22 @@ void Analysis::ringPass(INTEGER n, RingMode mode)
             putMark(static_cast<int>(row), static_cast<int>(2 * cx), *label, Red);
         }
         for (LONG R = 1; R <= n; ++R) {
-            std::array<long, 31> nx{}, ny{};
+            const RingSamples nodes =
+                ringSampleNodes(static_cast<long>(cx), static_cast<long>(cy), R);
             double sum = 0, count = 0;
-            for (std::size_t i = 0; i < nx.size(); ++i) {
-                nx[i] = static_cast<long>(std::clamp<std::int64_t>(
-                    platform::floorToInt(static_cast<double>(cx) + R * m_ringCos[i]), -1, 31));
-                ny[i] = static_cast<long>(std::clamp<std::int64_t>(
-                    platform::floorToInt(static_cast<double>(cy) + R * m_ringSin[i]), -1, 31));
-                if (interior(nx[i], ny[i]) && grid(nx[i], ny[i]) != 0) {
-                    sum += grid(nx[i], ny[i]);
+            for (const auto& [x, y] : nodes)
+                if (interior(x, y) && grid(x, y) != 0) {
+                    sum += grid(x, y);
                     count += 1;
                 }
-            }
             if (count == 0)
                 continue;
             const LONG mean = platform::nearestLong(sum / count);
-            for (std::size_t i = 0; i < nx.size(); ++i) {
-                if (!interior(nx[i], ny[i]))
+            for (const auto& [x, y] : nodes) {
+                if (!interior(x, y) || (mode == RingMode::EmptyOnly && grid(x, y) != 0))
                     continue;
-                if (mode == RingMode::EmptyOnly && grid(nx[i], ny[i]) != 0)
-                    continue;
-                work(nx[i], ny[i]) = mean;
-                putMark(static_cast<int>(ny[i] + 1), static_cast<int>(2 * nx[i]), m_ringMark, Red);
+                work(x, y) = mean;
+                putMark(static_cast<int>(y + 1), static_cast<int>(2 * x), m_ringMark, Red);
             }
         }
     }
