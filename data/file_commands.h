@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/ProgramState.h"
+#include "platform/dialogs/Prompts.h"
+#include "platform/dosfs/FileSystem.h"
+
+namespace nimro10 {
+
+// The observation and isobar file commands as the menu (and, for the isobar save, the
+// correction form) run them: each asks for a file through the file dialogs, forms the full
+// name (the directory with "\" appended unless it already ends in one, then the name), does
+// the work and reports a failure in a message box titled "注　意". Cancelling a dialog ends a
+// command with no change.
+class FileCommands {
+  public:
+    FileCommands(ProgramState& state, platform::dosfs::FileSystem& fs,
+                 platform::dialogs::Prompts& prompts);
+
+    // 気象観測データ読みこみ. True when a file was loaded (the grid is then invalid).
+    bool loadObservation();
+    // 気象観測データ保存: the extension becomes ".DAT"; a name starting with "." saves nothing.
+    void saveObservation();
+    // 気象観測データ削除: the dialog again after each deletion, until cancelled.
+    void deleteObservation();
+
+    // 等圧線データ読みこみ, the reading half: true when the grid and the centre and front
+    // entries were replaced; drawing them is the caller's.
+    bool loadIsobars();
+    // 等圧線データ保存 and the correction form's save: the extension becomes ".CNT".
+    void saveIsobars();
+    // 等圧線データ削除.
+    void deleteIsobars();
+
+  private:
+    ProgramState& s;
+    platform::dosfs::FileSystem& fs;
+    platform::dialogs::Prompts& prompts;
+};
+
+} // namespace nimro10
