@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/backend/Events.h"
+#include "platform/runtime/ItemList.h"
+#include "platform/ui/Control.h"
+
+#include <optional>
+
+namespace platform::ui {
+
+// The scrolling list shared by list boxes and combo boxes: which item is on the top row, the
+// painting of the rows, and the keys and presses that move the selection. When more items
+// exist than rows, the last column shows "^" on the top row and "v" on the bottom row; a press
+// there scrolls by a page.
+//
+// Invariant: after paint() the selected item, when there is one, lies on a visible row.
+class ListView {
+  public:
+    // Paints the items into the screen rectangle.
+    void paint(TextPlane& text, Rect area, const ItemList& list, bool focused) const;
+
+    // The index the key moves the selection to, or nullopt for a key that is no list key.
+    std::optional<int> keyTarget(const KeyEvent& key, const ItemList& list, int rows) const;
+
+    // A press at (row, column) inside the area: the item index pressed, or nullopt when the
+    // press scrolled or hit no item.
+    std::optional<int> press(int row, int column, Rect area, const ItemList& list);
+
+    int top() const { return m_top; }
+
+  private:
+    void follow(const ItemList& list, int rows) const;
+
+    mutable int m_top = 0;
+    mutable int m_followed = -1;
+};
+
+} // namespace platform::ui

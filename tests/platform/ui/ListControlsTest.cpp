@@ -1,0 +1,123 @@
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/VScrollBar.h"
+#include "tests/platform/ui/UiScript.h"
+
+#include <gtest/gtest.h>
+
+using namespace uitest;
+using platform::sjis;
+using platform::ui::Border;
+using platform::ui::ComboBox;
+using platform::ui::ComboKind;
+using platform::ui::Form;
+using platform::ui::ListBox;
+using platform::ui::Rect;
+using platform::ui::VScrollBar;
+
+namespace {
+
+// A borderless form at the screen's top-left, so client cells are screen cells.
+struct ListRig : Rig {
+    Form form{
+        loop, "Lists", "", Rect{0, 0, 25, 80},
+           Border::None, 7
+    };
+    ComboBox& combo = form.add<ComboBox>("Huukou", Rect{0, 0, 19, 12}, 0);
+    ListBox& list = form.add<ListBox>("lstFiles", Rect{0, 20, 6, 20}, 1);
+    VScrollBar& bar = form.add<VScrollBar>("KiatuVS", Rect{0, 50, 14, 3}, 2, 900, 1070);
+    int comboClicks = 0;
+    std::vector<int> barValues;
+
+    ListRig()
+    {
+        for (const char* d : {"北", "北北東", "北東", "東北東", "東"})
+            combo.addItem(sjis(d));
+        combo.onClick = [this] { ++comboClicks; };
+        bar.setValue(1013);
+        bar.setLargeChange(10);
+        bar.onChange = [this] { barValues.push_back(bar.value()); };
+        form.show();
+    }
+};
+
+TEST(ComboBox, SelectingPutsTheTextInTheEditLineAndTypingMatchesEntries)
+{
+    ListRig rig;
+    // List rows start at row 3 inside the frame.
+    rig.script(click(5, 3));
+    rig.drain();
+    EXPECT_EQ(rig.combo.selectedIndex(), 2);
+    EXPECT_EQ(rig.combo.text(), sjis("北東"));
+    EXPECT_EQ(rig.row(1).find("|北東 "), 0u);
+    rig.script({key(Key::Down), key(Key::Down), key(Key::Up)});
+    rig.drain();
+    EXPECT_EQ(rig.combo.selectedIndex(), 3);
+    EXPECT_EQ(rig.comboClicks, 4);
+    rig.script({key(Key::End), typed("x")});
+    rig.drain();
+    EXPECT_EQ(rig.combo.selectedIndex(), -1);
+    rig.script({key(Key::Backspace)});
+    rig.drain();
+    EXPECT_EQ(rig.combo.selectedIndex(), 3);
+}
+
+TEST(ComboBox, ProgramSelectionOfABoundListShowsInTheEditLine)
+{
+    ListRig rig;
+    platform::ItemList rows;
+    rows.add(sjis("稚内"));
+    rows.add(sjis("旭川"));
+    rig.combo.bind(rows);
+    rows.select(1);
+    EXPECT_EQ(rig.combo.text(), sjis("旭川"));
+    rig.combo.setText(sjis("札幌"));
+    EXPECT_EQ(rows.selected(), -1);
+}
+
+TEST(ListBox, KeysAndPressesSelectAndTheListScrollsToTheSelection)
+{
+    ListRig rig;
+    for (int i = 0; i < 10; ++i)
+        rig.list.addItem("item" + std::to_string(i));
+    rig.list.setFocus();
+    rig.script({key(Key::Down), key(Key::End)});
+    rig.drain();
+    EXPECT_EQ(rig.list.selectedIndex(), 9);
+    // Four rows inside the frame: items 6..9 are shown, with the scroll mark on the top row.
+    EXPECT_NE(rig.row(1).find("item6"), std::string::npos);
+    EXPECT_EQ(rig.machine.text.cell(1, 38).byte, '^');
+    rig.script(click(2, 25));
+    rig.drain();
+    EXPECT_EQ(rig.list.selectedIndex(), 7);
+    rig.list.removeItem(9);
+    rig.list.removeItem(42);
+    EXPECT_EQ(rig.list.itemCount(), 9);
+}
+
+TEST(VScrollBar, ArrowsTrackAndDragChangeTheValueWithTheMinimumAtTheTop)
+{
+    using Kind = platform::MouseEvent::Kind;
+    ListRig rig;
+    rig.script({click(13, 51), click(0, 51)});
+    rig.drain();
+    EXPECT_EQ(rig.barValues, (std::vector<int>{1014, 1013}));
+    rig.barValues.clear();
+    // Track rows 1..12; 1013 of 900..1070 puts the thumb on row 8 (track row 7).
+    rig.script({click(2, 51), click(12, 51)});
+    rig.drain();
+    EXPECT_EQ(rig.barValues, (std::vector<int>{1003, 1013}));
+    rig.barValues.clear();
+    rig.script({{mouseAt(Kind::Press, 8, 51)},
+                {mouseAt(Kind::Motion, 12, 51)},
+                {mouseAt(Kind::Motion, 30, 51)},
+                {mouseAt(Kind::Release, 30, 51)},
+                {mouseAt(Kind::Motion, 1, 51)}});
+    rig.drain();
+    EXPECT_EQ(rig.barValues, (std::vector<int>{1070}));
+    rig.bar.setValue(2000);
+    EXPECT_EQ(rig.bar.value(), 1070);
+}
+
+} // namespace
