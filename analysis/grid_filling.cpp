@@ -13,6 +13,7 @@
 #include "platform/runtime/Rounding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace nimro10 {
@@ -66,6 +67,54 @@ Distances searchDistances(const ConstGridView<LONG>& grid, LONG gx, LONG gy, LON
         }
     return dist;
 }
+
+// The distances of every node 0..25 x 0..25 at once, as searchDistances gives them node by
+// node: for each direction the distance to the nearest counting node is carried along the
+// direction from the far end, then cut at the reach.
+class DistanceTable {
+  public:
+    DistanceTable(const ConstGridView<LONG>& grid, LONG R)
+    {
+        for (const Direction& dir : AxisDirections)
+            fill(grid, dir, R, false);
+        for (const Direction& dir : DiagonalDirections)
+            fill(grid, dir, R - 2, true);
+    }
+    Distances at(LONG gx, LONG gy) const
+    {
+        Distances dist{};
+        for (std::size_t i = 0; i < dist.size(); ++i)
+            dist[i] = m_dist[i][static_cast<std::size_t>(gx)][static_cast<std::size_t>(gy)];
+        return dist;
+    }
+
+  private:
+    void fill(const ConstGridView<LONG>& grid, const Direction& dir, LONG reach, bool diagonal)
+    {
+        auto& near = m_near[static_cast<std::size_t>(dir.index)];
+        auto& dist = m_dist[static_cast<std::size_t>(dir.index)];
+        for (LONG i = 0; i <= 25; ++i) {
+            const LONG x = dir.dx > 0 ? 25 - i : i;
+            for (LONG j = 0; j <= 25; ++j) {
+                const LONG y = dir.dy > 0 ? 25 - j : j;
+                const LONG nx = x + dir.dx, ny = y + dir.dy;
+                LONG d = 0;
+                if (nx >= 0 && nx <= 25 && ny >= 0 && ny <= 25) {
+                    const bool counts =
+                        (diagonal ? interior(nx, ny) : interior(dir.dx != 0 ? nx : ny)) &&
+                        grid(nx, ny) != 0;
+                    const LONG further =
+                        near[static_cast<std::size_t>(nx)][static_cast<std::size_t>(ny)];
+                    d = counts ? 1 : (further > 0 ? further + 1 : 0);
+                }
+                near[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = d;
+                dist[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = d <= reach ? d : 0;
+            }
+        }
+    }
+    using Plane = std::array<std::array<std::uint8_t, 26>, 26>;
+    std::array<Plane, 10> m_near, m_dist{};
+};
 
 bool inArrays(LONG gx, LONG gy)
 {
@@ -142,8 +191,8 @@ void Analysis::GridHokan()
 {
     const ConstGridView<LONG> grid(s.KiatuGrid);
     const GridView<LONG> work(s.WorkGrid);
-    Distances lastSearch{};
-    bool searched = false;
+    const DistanceTable table(grid, 5);
+    LONG lastEmptyX = -1, lastEmptyY = -1;
     std::array<LONG, 4> spans{};
     for (LONG gy = 0; gy <= 25; ++gy)
         for (LONG gx = 0; gx <= 25; ++gx) {
@@ -152,17 +201,20 @@ void Analysis::GridHokan()
                 work(gx, gy) = grid(gx, gy);
                 continue;
             }
-            lastSearch = searchDistances(grid, gx, gy, 5);
-            searched = true;
+            lastEmptyX = gx;
+            lastEmptyY = gy;
             if (work(gx, gy) != 0)
                 continue;
-            if (const auto value = interpolate(grid, gx, gy, lastSearch, spans))
+            if (const auto value = interpolate(grid, gx, gy, table.at(gx, gy), spans))
                 work(gx, gy) = *value;
         }
-    // The shared scratch ends as the node-by-node search leaves it.
-    if (searched)
+    // The shared scratch ends as the node-by-node search leaves it: the distances of the last
+    // empty node (the grid does not change during the sweep) and the spans of the last node.
+    if (lastEmptyX >= 0) {
+        const Distances last = searchDistances(grid, lastEmptyX, lastEmptyY, 5);
         for (int i = 0; i <= 9; ++i)
-            s.HoukouKyori(i) = lastSearch[static_cast<std::size_t>(i)];
+            s.HoukouKyori(i) = last[static_cast<std::size_t>(i)];
+    }
     for (int i = 0; i < 4; ++i)
         s.KoutenX(i) = spans[static_cast<std::size_t>(i)];
     copyBack(s);
@@ -237,7 +289,16 @@ void Analysis::TenGaisou(LONG x, LONG y)
 // neighbours, keeps its value.
 void Analysis::GridHeikatu()
 {
+    // Interior positive values with a border of zeros, so that every node sums its eight
+    // neighbours without a test. The sums of whole numbers are exact, as in double.
+    std::array<std::array<LONG, 28>, 28> usable{};
     const ConstGridView<LONG> grid(s.KiatuGrid);
+    for (LONG gx = 1; gx <= 24; ++gx)
+        for (LONG gy = 1; gy <= 24; ++gy) {
+            const LONG v = grid(gx, gy);
+            usable[static_cast<std::size_t>(gx + 1)][static_cast<std::size_t>(gy + 1)] =
+                v > 0 ? v : 0;
+        }
     const GridView<LONG> work(s.WorkGrid);
     const ConstGridView<SINGLE> centre(s.CenterMark);
     for (LONG gy = 0; gy <= 25; ++gy)
@@ -245,18 +306,23 @@ void Analysis::GridHeikatu()
             work(gx, gy) = grid(gx, gy);
             if (centre(gx, gy) == -1)
                 continue;
-            double sum = 0, count = 0;
-            for (LONG dy = -1; dy <= 1; ++dy)
-                for (LONG dx = -1; dx <= 1; ++dx) {
-                    const LONG x = gx + dx, y = gy + dy;
-                    if ((dx != 0 || dy != 0) && interior(x, y) && grid(x, y) > 0) {
-                        sum += grid(x, y);
-                        count += 1;
-                    }
+            std::int64_t sum = 0;
+            int count = 0;
+            for (std::size_t x = static_cast<std::size_t>(gx);
+                 x <= static_cast<std::size_t>(gx + 2); ++x)
+                for (std::size_t y = static_cast<std::size_t>(gy);
+                     y <= static_cast<std::size_t>(gy + 2); ++y) {
+                    const LONG v = usable[x][y];
+                    sum += v;
+                    count += v > 0 ? 1 : 0;
                 }
+            const LONG own =
+                usable[static_cast<std::size_t>(gx + 1)][static_cast<std::size_t>(gy + 1)];
+            sum -= own;
+            count -= own > 0 ? 1 : 0;
             if (count == 0)
                 continue;
-            LONG value = platform::nearestLong(sum / count);
+            LONG value = platform::nearestLong(static_cast<double>(sum) / count);
             if (grid(gx, gy) > 0)
                 value = platform::nearestLong(static_cast<double>(value + grid(gx, gy)) / 2.0);
             work(gx, gy) = value;

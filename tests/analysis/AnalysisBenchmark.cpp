@@ -1,0 +1,34 @@
+#include "AnalysisFixture.h"
+
+#include <benchmark/benchmark.h>
+
+namespace nimro10::test {
+namespace {
+
+// The whole grid computation for a full report set, without a back end.
+void BM_ComputeGridFullReportSet(benchmark::State& state)
+{
+    AnalysisRig rig;
+    loadWinterReports(rig);
+    for (auto _ : state) {
+        const GridOutcome outcome = rig.analysis.computeGrid();
+        benchmark::DoNotOptimize(outcome);
+    }
+}
+BENCHMARK(BM_ComputeGridFullReportSet)->Unit(benchmark::kMicrosecond);
+
+// Tracing a full grid at 2 hPa into the plane, centre marks included.
+void BM_TraceIsobarsFullGrid(benchmark::State& state)
+{
+    AnalysisRig rig;
+    loadWinterReports(rig);
+    rig.analysis.computeGrid();
+    for (auto _ : state) {
+        rig.analysis.TouatuSenByouga(200, 100);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TraceIsobarsFullGrid)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace nimro10::test
