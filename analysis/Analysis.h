@@ -58,6 +58,11 @@ class Analysis {
     // Isobars and centre marks over whatever the graphics plane shows.
     void TouatuSenByouga(SINGLE I, SINGLE H);
 
+    // Traces the isobars of the single cell with top-left node (gx, gy) in the given colour,
+    // exactly as the full drawing does for that cell: a cell with a corner outside 800..1200
+    // hPa or four equal corners draws nothing. A cell outside the grid arrays draws nothing.
+    void traceCell(LONG gx, LONG gy, SINGLE I, SINGLE H, std::uint8_t colour);
+
     // Runs the whole schedule of passes from the merged list to the last smoothing, showing
     // the progress map. Pre: mergedListFits(state).
     GridOutcome computeGrid();
@@ -72,7 +77,6 @@ class Analysis {
     void ringPass(INTEGER n, RingMode mode);
     void joinIsobarPoints(LONG gx, LONG gy, LONG gx2, LONG gy2, LONG P);
     void setNode(LONG gx, LONG gy, LONG P);
-    void traceCell(LONG gx, LONG gy, SINGLE I, SINGLE H, std::uint8_t colour);
     void stampCentreMarks(std::uint8_t colour);
     int positiveNodes() const;
     void putMark(int row, int column, std::string_view mark, std::uint8_t colour);

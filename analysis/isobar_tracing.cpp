@@ -46,6 +46,8 @@ void Analysis::TouatuSenByouga(SINGLE I, SINGLE H)
 
 void Analysis::traceCell(LONG gx, LONG gy, SINGLE I, SINGLE H, std::uint8_t colour)
 {
+    if (gx < 0 || gy < 0 || gx + 1 > 30 || gy + 1 > 30)
+        return;
     const ConstGridView<LONG> grid(s.KiatuGrid);
     const auto a = static_cast<SINGLE>(grid(gx, gy));
     const auto b = static_cast<SINGLE>(grid(gx + 1, gy));
