@@ -3,7 +3,6 @@
 #include "data/ProgramState.h"
 #include "drawing/MapDrawing.h"
 #include "platform/Machine.h"
-#include "platform/backend/Events.h"
 
 #include <optional>
 

@@ -67,8 +67,17 @@ Status PlaneImages::GazouYomikomi(std::string_view base)
     return Status::success();
 }
 
+Status PlaneImages::loadPicture(std::string_view base)
+{
+    Status st = GazouYomikomi(base);
+    if (st)
+        m.graphics.copyPage(0, 1);
+    return st;
+}
+
 Status PlaneImages::savePicture(std::string_view base)
 {
+    s.GazouName = std::string(base);
     std::string written;
     for (int p = 0; p < 4; ++p) {
         const std::string file = withExtension(base, LoadExtensions[p]);

@@ -31,6 +31,11 @@ class PlaneImages {
     // missing bytes.
     platform::dosfs::Status GazouYomikomi(std::string_view base);
 
+    // The load command's work between hiding and showing the forms: GazouYomikomi, then, when
+    // it succeeded, page 0 is copied to page 1, the hidden clean copy that the cross-sections
+    // read from and restore. A failed load leaves both pages as they were.
+    platform::dosfs::Status loadPicture(std::string_view base);
+
     // Reads one file into bit plane `plane` (0..3) of page 0.
     platform::dosfs::Status PlaneYomikomi(int plane, std::string_view file);
 
@@ -38,8 +43,9 @@ class PlaneImages {
     // old file safely.
     platform::dosfs::Status PlaneHozon(int plane, std::string_view file);
 
-    // Writes the four planes of page 0 under that base name, in the order ".b1", ".r1", ".g1",
-    // ".e1". A failure stops the save; the message says which files were written.
+    // The save command's work: GazouName := base, then the four planes of page 0 are written
+    // under that base name in the order ".b1", ".r1", ".g1", ".e1". A failure stops the save
+    // (the failing file keeps its old bytes); the message says which files were written.
     platform::dosfs::Status savePicture(std::string_view base);
 
     // Deletes the four files of that base name in the order ".R1", ".G1", ".B1", ".E1". A
