@@ -1,36 +1,40 @@
 #pragma once
 
+#include "platform/ui/MessageBox.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace platform::dialogs {
 
-enum class Buttons { Ok, YesNo };
-enum class Answer { Ok, Yes, No };
-
-// How commands ask the user something: message boxes, the input box and the two file dialogs.
-// The program's commands ask only through this interface, so that the same commands can run
-// with the real modal boxes of the window system or with answers given beforehand (batch use,
-// tests). All texts are Shift-JIS.
+// Everything the program asks the user through a modal box: message boxes, the input box and
+// the two file dialogs. Modules hold a Prompts& so that tests can stand in scripted answers;
+// EnginePrompts draws them with the forms engine. All texts are Shift-JIS.
 class Prompts {
   public:
     virtual ~Prompts() = default;
 
-    // A modal message box; the text may hold several lines separated by CR LF. An OK box
-    // answers Ok; a Yes/No box answers Yes or No.
-    virtual Answer messageBox(std::string_view text, Buttons buttons, std::string_view title) = 0;
+    virtual ui::Answer messageBox(std::string_view text, ui::Buttons buttons,
+                                  std::string_view title) = 0;
 
-    // A modal input box; returns the answer, or the empty text when cancelled.
+    // The text typed, or the empty text on Cancel.
     virtual std::string inputBox(std::string_view prompt, std::string_view title,
                                  std::string_view defaultAnswer) = 0;
 
-    // The file-open and file-save dialogs. `name` and `directory` are returned (the program
-    // starts each call with both empty); the result is the cancel flag: -1 when the user
-    // cancelled, else 0.
-    virtual int FileOpen(std::string& name, std::string& directory, std::string_view pattern,
-                         std::string_view title, int foreground, int background, int flags) = 0;
-    virtual int FileSave(std::string& name, std::string& directory, std::string_view pattern,
-                         std::string_view title, int foreground, int background, int flags) = 0;
+    // The file-open dialog. On a choice: fileName and directory are set (the program forms
+    // the full name as directory, "\" unless it ends in one, then fileName) and cancel is 0.
+    // When the user cancels, cancel is -1 and fileName and directory are left as they were.
+    // The pattern ("*.Dat") is matched without regard to case; foreground and background are
+    // colour numbers 0..15; flags is accepted and has no effect.
+    virtual void FileOpen(std::string& fileName, std::string& directory, std::string_view pattern,
+                          std::string_view title, int foreground, int background, int flags,
+                          std::int16_t& cancel) = 0;
+
+    // The file-save dialog: as FileOpen, but the name need not exist.
+    virtual void FileSave(std::string& fileName, std::string& directory, std::string_view pattern,
+                          std::string_view title, int foreground, int background, int flags,
+                          std::int16_t& cancel) = 0;
 };
 
 } // namespace platform::dialogs

@@ -64,6 +64,15 @@ class RecordingBackend : public platform::HeadlessBackend {
     std::vector<platform::TextPlane> presented;
 };
 
+// Joins groups of events into one script.
+inline std::vector<Event> seq(std::initializer_list<std::vector<Event>> groups)
+{
+    std::vector<Event> all;
+    for (const auto& g : groups)
+        all.insert(all.end(), g.begin(), g.end());
+    return all;
+}
+
 // A machine on the headless back end with an event loop over it.
 struct Rig {
     RecordingBackend backend;
