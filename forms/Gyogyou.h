@@ -9,12 +9,14 @@
 
 namespace nimro10 {
 
-// The form `Gyogyou`: the fishery weather form (caption 漁業気象データの入力). Its row list shows the program state's
-// list of these rows. The form is built when this object is made; the program loads it hidden
-// at start-up with form().load(), which runs its load routine, and the menu shows it.
+// The form `Gyogyou`: the fishery weather form (caption 漁業気象データの入力). Its row list shows
+// the program state's list of these rows. The form is built when this object is made; the program
+// loads it hidden at start-up with form().load(), which runs its load routine, and the menu shows
+// it.
 class Gyogyou {
   public:
-    Gyogyou(ProgramState& state, platform::ui::EventLoop& loop, platform::dialogs::Prompts& prompts);
+    Gyogyou(ProgramState& state, platform::ui::EventLoop& loop,
+            platform::dialogs::Prompts& prompts);
     ~Gyogyou();
     Gyogyou(const Gyogyou&) = delete;
     Gyogyou& operator=(const Gyogyou&) = delete;

@@ -9,12 +9,14 @@
 
 namespace nimro10 {
 
-// The form `Tenki_Nyuuryoku`: the station weather form (caption 気象データの入力). Its row list shows the program state's
-// list of these rows. The form is built when this object is made; the program loads it hidden
-// at start-up with form().load(), which runs its load routine, and the menu shows it.
+// The form `Tenki_Nyuuryoku`: the station weather form (caption 気象データの入力). Its row list
+// shows the program state's list of these rows. The form is built when this object is made; the
+// program loads it hidden at start-up with form().load(), which runs its load routine, and the menu
+// shows it.
 class Tenki_Nyuuryoku {
   public:
-    Tenki_Nyuuryoku(ProgramState& state, platform::ui::EventLoop& loop, platform::dialogs::Prompts& prompts);
+    Tenki_Nyuuryoku(ProgramState& state, platform::ui::EventLoop& loop,
+                    platform::dialogs::Prompts& prompts);
     ~Tenki_Nyuuryoku();
     Tenki_Nyuuryoku(const Tenki_Nyuuryoku&) = delete;
     Tenki_Nyuuryoku& operator=(const Tenki_Nyuuryoku&) = delete;

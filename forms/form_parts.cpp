@@ -1,0 +1,76 @@
+#include "forms/form_parts.h"
+
+#include "platform/runtime/NumberText.h"
+#include "platform/text/Sjis.h"
+
+namespace nimro10 {
+
+using platform::ui::KeyPress;
+using platform::ui::Rect;
+using platform::ui::TextBox;
+using platform::ui::VScrollBar;
+
+namespace {
+
+void wire(TextBox& box, VScrollBar& bar, const NumericFieldRule& rule, std::string& workText)
+{
+    bar.onChange = [&box, &bar] {
+        box.setText(platform::numberText(static_cast<float>(bar.value())));
+    };
+    box.onGotFocus = [&box, &workText] {
+        workText = box.text();
+        box.setText("");
+    };
+    box.onKeyPress = [&rule](KeyPress& key) {
+        // A two-byte character has a code above 255 and lies outside every range.
+        if (key.code > 255 || !numericFieldAccepts(rule, static_cast<unsigned char>(key.code)))
+            key.cancel = true;
+    };
+    box.onLostFocus = [&box, &bar, &rule, &workText] {
+        const FieldAfterLeaving after = leaveNumericField(rule, box.text(), workText, bar.value());
+        // The bar's change handler writes its own value; the text decided here wins, so a
+        // pressure beyond the bar's range keeps its digits while the bar stays at its end.
+        bar.setValue(after.scrollValue);
+        box.setText(after.text);
+    };
+}
+
+} // namespace
+
+NumericField addNumericField(platform::ui::Form& form, std::string boxName, Rect boxBounds,
+                             int boxTab, Rect barBounds, int barTab, const NumericFieldRule& rule,
+                             std::string& workText)
+{
+    std::string barName = boxName + "VS";
+    auto& box = form.add<TextBox>(std::move(boxName), boxBounds, std::string(), boxTab);
+    auto& bar =
+        form.add<VScrollBar>(std::move(barName), barBounds, barTab, rule.scrollMin, rule.scrollMax);
+    bar.setSmallChange(1);
+    bar.setLargeChange(1);
+    wire(box, bar, rule, workText);
+    return NumericField{box, bar, rule};
+}
+
+void showDefault(const NumericField& field, int value)
+{
+    field.bar.setValue(value);
+    field.box.setText(std::to_string(value));
+}
+
+void fillCombo(platform::ui::ComboBox& combo, const std::vector<std::string>& names, int selected)
+{
+    combo.clear();
+    for (const std::string& name : names)
+        combo.addItem(name);
+    combo.setSelectedIndex(selected);
+}
+
+std::string helpText(std::initializer_list<std::string_view> lines)
+{
+    std::string text;
+    for (std::string_view line : lines)
+        text += platform::sjis(line) + "\r\n";
+    return text;
+}
+
+} // namespace nimro10

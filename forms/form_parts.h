@@ -1,0 +1,45 @@
+#pragma once
+
+#include "forms/numeric_field.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/VScrollBar.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nimro10 {
+
+// Pieces the three entry forms build alike.
+
+// Every entry form covers the 80-column screen from the top row down to row 23.
+constexpr platform::ui::Rect EntryFormBounds{0, 0, 24, 80};
+
+// A text box with its scroll bar, behaving as a numeric field: the bar's changes write its
+// value into the box by the number-to-text rule; the box, when it gains the focus, keeps its
+// text in `workText` and empties itself; typed characters outside the rule's keys are
+// discarded; on leaving, the box is completed and clamped and the bar follows it.
+struct NumericField {
+    platform::ui::TextBox& box;
+    platform::ui::VScrollBar& bar;
+    const NumericFieldRule& rule;
+};
+
+// Adds the pair to the form, the bar with the rule's range and changes of 1, and wires it.
+NumericField addNumericField(platform::ui::Form& form, std::string boxName,
+                             platform::ui::Rect boxBounds, int boxTab, platform::ui::Rect barBounds,
+                             int barTab, const NumericFieldRule& rule, std::string& workText);
+
+// Shows a default value: the bar takes `value` and the box shows its plain digits ("1013").
+void showDefault(const NumericField& field, int value);
+
+// Fills a combo box's list with the names and selects entry `selected`.
+void fillCombo(platform::ui::ComboBox& combo, const std::vector<std::string>& names, int selected);
+
+// The help box text: each line (UTF-8 source) in Shift-JIS followed by CR LF.
+std::string helpText(std::initializer_list<std::string_view> lines);
+
+} // namespace nimro10
