@@ -26,6 +26,9 @@ class Teisei {
 
     platform::ui::Form& form();
 
+    // Erases the cells that share node (gx, gy) and traces their isobars again in yellow.
+    void SyuuseiByouga(LONG gx, LONG gy);
+
   private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;

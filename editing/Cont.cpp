@@ -1,0 +1,208 @@
+// The sequence form: isobar files collected in a list and shown one after another, each on a
+// freshly cleared map with its isobars and centre marks.
+#include "editing/Cont.h"
+
+#include "data/isobar_file.h"
+#include "editing/sequence_list.h"
+#include "platform/text/Sjis.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListBox.h"
+
+#include <chrono>
+#include <type_traits>
+#include <variant>
+
+namespace nimro10 {
+
+using platform::sjis;
+namespace ui = platform::ui;
+
+namespace {
+
+// How long each map stays on the screen before the next one is drawn, unless the user moves
+// on with a key or a mouse button.
+constexpr std::chrono::milliseconds MapHold{1000};
+
+enum class HoldEnd { Moved, QuitRequested };
+
+// Whether an event asks to move on to the next map (any key, any text, a mouse press) or to
+// close the program.
+std::optional<HoldEnd> holdEndOf(const platform::Event& event)
+{
+    return std::visit(
+        [](const auto& e) -> std::optional<HoldEnd> {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, platform::QuitEvent>)
+                return HoldEnd::QuitRequested;
+            else if constexpr (std::is_same_v<T, platform::MouseEvent>)
+                return e.kind == platform::MouseEvent::Kind::Press
+                           ? std::optional<HoldEnd>(HoldEnd::Moved)
+                           : std::nullopt;
+            else
+                return HoldEnd::Moved;
+        },
+        event);
+}
+
+} // namespace
+
+struct Cont::Impl {
+    Impl(ProgramState& state, platform::Machine& machine, ui::EventLoop& loop,
+         platform::dialogs::Prompts& prompts, platform::dosfs::FileSystem& fs, Analysis& analysis,
+         MapDrawing& map)
+        : s(state), m(machine), m_loop(loop), m_prompts(prompts), m_fs(fs), m_analysis(analysis),
+          m_map(map), form(loop, "Cont", sjis("等圧線連続表示"), ui::Rect{8, 46, 17, 34})
+    {
+        build();
+    }
+
+    void build();
+    void addButton(const char* name, ui::Rect bounds, const char* caption, int tab,
+                   void (Impl::*handler)());
+    ui::ListBox& files() const { return form.listBox("lstFiles"); }
+
+    void cmdLoad_Click();
+    void cmdDelete_Click();
+    void cmdHyouzi_Click();
+    void cmdEnd_Click();
+
+    bool showFile(const std::string& path);
+    HoldEnd hold();
+
+    ProgramState& s;
+    platform::Machine& m;
+    ui::EventLoop& m_loop;
+    platform::dialogs::Prompts& m_prompts;
+    platform::dosfs::FileSystem& m_fs;
+    Analysis& m_analysis;
+    MapDrawing& m_map;
+    ui::Form form;
+    // The dialog starts from the last choice.
+    std::string m_fileName;
+    std::string m_directory;
+};
+
+void Cont::Impl::build()
+{
+    form.add<ui::Label>("Label1", ui::Rect{0, 0, 1, 31}, sjis("「追加」でファイルを選んでから"));
+    form.add<ui::Label>("Label2", ui::Rect{1, 0, 1, 31}, sjis("表示をクリックすると連続で等圧"));
+    form.add<ui::Label>("Label3", ui::Rect{2, 0, 1, 31}, sjis("線を表示します。"));
+    form.add<ui::ListBox>("lstFiles", ui::Rect{3, 0, 12, 20}, 0);
+    addButton("cmdLoad", {3, 20, 3, 12}, "追　加", 1, &Impl::cmdLoad_Click);
+    addButton("cmdDelete", {6, 20, 3, 12}, "削　除", 2, &Impl::cmdDelete_Click);
+    addButton("cmdHyouzi", {9, 20, 3, 12}, "表　示", 4, &Impl::cmdHyouzi_Click);
+    addButton("cmdEnd", {12, 20, 3, 12}, "もどる", 3, &Impl::cmdEnd_Click);
+}
+
+void Cont::Impl::addButton(const char* name, ui::Rect bounds, const char* caption, int tab,
+                           void (Impl::*handler)())
+{
+    auto& button = form.add<ui::CommandButton>(name, bounds, sjis(caption), tab);
+    button.onClick = [this, handler] { (this->*handler)(); };
+}
+
+void Cont::Impl::cmdLoad_Click()
+{
+    for (;;) {
+        std::int16_t cancel = 0;
+        m_prompts.FileOpen(m_fileName, m_directory, "*.cnt", sjis("等圧線ファイル読み込み"), 0, 7,
+                           0, cancel);
+        if (cancel == -1)
+            return;
+        addSequenceEntry(files().list(), platform::dosfs::joinPath(m_directory, m_fileName));
+    }
+}
+
+void Cont::Impl::cmdDelete_Click()
+{
+    removeSequenceEntry(files().list());
+}
+
+// Each readable file in turn replaces the grid and the centre and front entries and is drawn
+// on a cleared m_map; a m_map stays on the screen for a moment before the next one replaces it. A
+// file that cannot be read is named in a message and left out. The last file's data stay.
+void Cont::Impl::cmdHyouzi_Click()
+{
+    const std::vector<std::string> paths = files().list().items();
+    if (paths.empty())
+        return;
+    m_loop.hideAll();
+    m_map.GamenCls();
+    s.SenpakuSuu = 0;
+    bool anyShown = false;
+    HoldEnd end = HoldEnd::Moved;
+    for (const std::string& path : paths) {
+        if (anyShown && (end = hold()) == HoldEnd::QuitRequested)
+            break;
+        anyShown = showFile(path) || anyShown;
+    }
+    m_loop.showAll();
+    if (end == HoldEnd::QuitRequested)
+        throw ui::QuitRequested();
+}
+
+// Reads one file and draws its m_map; false (after a message naming the file) when it cannot be
+// read, in which case the data stay as they were.
+bool Cont::Impl::showFile(const std::string& path)
+{
+    const platform::dosfs::Status read = loadIsobarFile(s, m_fs, path);
+    if (!read) {
+        std::string text = path + "\r\n";
+        if (!read.message.empty())
+            text += read.message + "\r\n";
+        text += sjis("このファイルはとばします。");
+        m_prompts.messageBox(text, ui::Buttons::Ok, sjis("注　意"));
+        return false;
+    }
+    s.TenkiSuu = 54;
+    m_map.GamenCls();
+    m_map.TizuHyouzi();
+    m_analysis.TouatuSenByouga(s.TouatuKankaku, s.TouatuHosei);
+    m.present();
+    return true;
+}
+
+// Keeps the m_map on the screen for MapHold, or until a key or a mouse press; a request to
+// close the program ends the display. A back end that has no event to give (the headless one
+// never sleeps) ends the hold at once.
+HoldEnd Cont::Impl::hold()
+{
+    platform::Backend* backend = m.backend();
+    if (!backend)
+        return HoldEnd::Moved;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + MapHold;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return HoldEnd::Moved;
+        const std::optional<platform::Event> event = backend->waitEventFor(left);
+        if (!event)
+            return HoldEnd::Moved;
+        if (const auto end = holdEndOf(*event))
+            return *end;
+    }
+}
+
+void Cont::Impl::cmdEnd_Click()
+{
+    form.hide();
+}
+
+Cont::Cont(ProgramState& state, platform::Machine& machine, platform::ui::EventLoop& loop,
+           platform::dialogs::Prompts& prompts, platform::dosfs::FileSystem& fs, Analysis& analysis,
+           MapDrawing& map)
+    : m_impl(std::make_unique<Impl>(state, machine, loop, prompts, fs, analysis, map))
+{
+}
+
+Cont::~Cont() = default;
+
+platform::ui::Form& Cont::form()
+{
+    return m_impl->form;
+}
+
+} // namespace nimro10
