@@ -154,8 +154,13 @@ RowEntry enterFisheryRow(ProgramState& s, const FisheryFields& f)
 {
     platform::ItemList& list = s.fisheryList;
     int k = fisheryTargetRow(list);
-    if (k > 1 && k - 1 < list.count() && isMarkerText(s.GyogyouSyurui(k - 1))) {
-        if (endsWithFront(f.kindText)) {
+    const bool afterMarker = k > 1 && k - 1 < list.count() && isMarkerText(s.GyogyouSyurui(k - 1));
+    const bool dropsMarker = afterMarker && !endsWithFront(f.kindText);
+    // A refused row changes nothing, the marker included. Dropping a marker never adds a row.
+    if (!dropsMarker && k >= list.count() && !mayAddRow(s, ReportKind::Fishery))
+        return RowEntry::Refused;
+    if (afterMarker) {
+        if (!dropsMarker) {
             // The marker becomes the front's first point; its list row keeps the marker text
             // until the list is rebuilt.
             s.GyogyouSyurui(k - 1) = f.kindText;
@@ -165,8 +170,6 @@ RowEntry enterFisheryRow(ProgramState& s, const FisheryFields& f)
             list.select(k - 1);
         }
     }
-    if (k >= list.count() && !mayAddRow(s, ReportKind::Fishery))
-        return RowEntry::Refused;
     s.GyogyouIti(k, 1) = valueOf(f.latitude);
     s.GyogyouIti(k, 0) = valueOf(f.longitude);
     const std::string pressure = (f.kind >= 3 && f.kind <= 6) ? std::string() : f.pressure;
