@@ -183,6 +183,109 @@ TEST(FisheryEntry, FrontPointsStoreNoPressureAndNothingSelectedReplacesRowZero)
     EXPECT_EQ(s.fisheryList.count(), 2);
 }
 
+// A fishery list holding these kinds (UTF-8), row i at latitude 30 + i.
+ProgramState fisheryWith(const std::vector<std::string>& kindsUtf8)
+{
+    ProgramState s = freshState();
+    for (std::size_t i = 0; i < kindsUtf8.size(); ++i) {
+        const int row = static_cast<int>(i);
+        s.GyogyouSyurui(row) = sjis(kindsUtf8[i]);
+        s.GyogyouIti(row, 1) = static_cast<float>(30 + row);
+        s.GyogyouIti(row, 0) = 140;
+        s.fisheryList.add(sjis(kindsUtf8[i]));
+    }
+    return s;
+}
+
+enum class Action { High, Typhoon, WarmFront, Centre, There };
+
+void act(ProgramState& s, Action a)
+{
+    switch (a) {
+    case Action::High:
+        nimro10::enterFisheryRow(s, fishery("高気圧", 0, "40", "1030"));
+        break;
+    case Action::Typhoon:
+        nimro10::enterFisheryRow(s, fishery("台風", 2, "20", "950"));
+        break;
+    case Action::WarmFront:
+        nimro10::enterFisheryRow(s, fishery("温暖前線", 3, "38"));
+        break;
+    case Action::Centre:
+        nimro10::enterMarkerRow(s, nimro10::Marker::FromCentre);
+        break;
+    case Action::There:
+        nimro10::enterMarkerRow(s, nimro10::Marker::FromThere);
+        break;
+    }
+}
+
+struct FisheryCase {
+    std::vector<std::string> before;
+    int selected;
+    Action action;
+    std::vector<std::string> after;
+    int selectedAfter;
+};
+
+// Which row the fishery buttons work on, and what the markers do to the rows around them; a
+// wrong target overwrites a centre or leaves a marker where a front should start.
+TEST(FisheryEntry, TargetRowsAndMarkersFollowTheRule)
+{
+    using A = Action;
+    // clang-format off
+    const FisheryCase cases[] = {
+        {{},                                -1, A::High,      {"高気圧"},                                     0},
+        {{"高気圧", "低気圧"},              -1, A::Typhoon,   {"台風", "低気圧"},                             0},
+        {{"高気圧", "低気圧", "寒冷前線"},   0, A::Typhoon,   {"台風", "低気圧", "寒冷前線"},                 1},
+        {{"高気圧", "低気圧"},               1, A::Typhoon,   {"高気圧", "低気圧", "台風"},                   2},
+        {{"高気圧"},                         0, A::Centre,    {"高気圧"},                                     0},
+        {{"低気圧"},                        -1, A::Centre,    {"低気圧"},                                    -1},
+        {{"低気圧"},                         0, A::Centre,    {"低気圧", "中心から"},                         1},
+        {{"高気圧", "温暖前線"},             1, A::There,     {"高気圧", "温暖前線", "そこから"},             2},
+        {{"高気圧", "温暖前線"},             1, A::Centre,    {"高気圧", "温暖前線"},                         1},
+        {{"高気圧", "低気圧", "中心から"},   2, A::High,      {"高気圧", "低気圧", "高気圧"},                 2},
+        {{"高気圧", "低気圧", "中心から"},   2, A::WarmFront, {"高気圧", "低気圧", "温暖前線", "温暖前線"},   3},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        ProgramState s = fisheryWith(c.before);
+        s.fisheryList.select(c.selected);
+        const std::string name = ::testing::PrintToString(c.before) + " selected " +
+                                 std::to_string(c.selected) + " action " +
+                                 std::to_string(static_cast<int>(c.action));
+        act(s, c.action);
+        EXPECT_EQ(kinds(s), c.after) << name;
+        EXPECT_EQ(s.fisheryList.selected(), c.selectedAfter) << name;
+    }
+}
+
+// A marker takes the position of the row before it, so the front starts at the low's centre.
+TEST(FisheryEntry, MarkerRowTakesThePositionBeforeIt)
+{
+    ProgramState s = fisheryWith({"高気圧", "低気圧"});
+    s.fisheryList.select(1);
+    nimro10::enterMarkerRow(s, nimro10::Marker::FromCentre);
+    EXPECT_EQ(s.GyogyouIti(2, 1), 31);
+    EXPECT_EQ(s.GyogyouIti(2, 0), 140);
+    EXPECT_EQ(s.GyogyouData(2, 4), 0);
+    EXPECT_EQ(s.fisheryList.item(2), "  31 140      " + sjis("中心から"));
+}
+
+// A refused front point must leave the marker before it as it was.
+TEST(FisheryEntry, RefusedRowLeavesTheMarkerAlone)
+{
+    std::vector<std::string> full(45, "高気圧");
+    full.back() = "低気圧";
+    full.push_back("中心から"); // 54 stations + placeholder + 46 rows fill the merged list
+    ProgramState s = fisheryWith(full);
+    s.fisheryList.select(45);
+    EXPECT_EQ(nimro10::enterFisheryRow(s, fishery("温暖前線", 3, "38")),
+              nimro10::RowEntry::Refused);
+    EXPECT_EQ(platform::sjisToUtf8(s.GyogyouSyurui(45)), "中心から");
+    EXPECT_EQ(s.fisheryList.count(), 46);
+}
+
 // The station form rewrites the selected row and moves on; on the last station it stays.
 TEST(StationEntry, WritesTheRowAndMovesTheSelection)
 {
