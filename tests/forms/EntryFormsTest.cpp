@@ -11,6 +11,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/VScrollBar.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -70,9 +71,12 @@ std::vector<Event> repeat(Key k, int times)
 
 // One entry form of kind F, loaded and shown on a headless machine over a fresh state.
 template <class F> struct Rig {
-    Rig()
+    // `prepare` sets the state up before the form's load routine runs.
+    explicit Rig(const std::function<void(ProgramState&)>& prepare = {})
     {
         nimro10::initialiseState(state);
+        if (prepare)
+            prepare(state);
         entry.form().load();
         entry.form().show();
     }
@@ -291,6 +295,34 @@ TEST(EntryForms, LoadShowsTheDefaults)
     EXPECT_EQ(fishery.box("Toukei").text(), "135");
     EXPECT_EQ(fishery.bar("HokuiVS").value(), 34);
     EXPECT_EQ(fishery.state.fisheryList.selected(), -1);
+}
+
+// Rows already in the tables (after a file was read) come back in the lists; a weather code
+// that matched no name shows an empty weather column rather than a wrong name.
+TEST(EntryForms, LoadRebuildsTheRowsFromTheTables)
+{
+    Rig<nimro10::Tenki_Nyuuryoku> station([](ProgramState& s) {
+        s.TitenLast = s.TenkiSuu;
+        s.TenkiData(0, 1) = 0;
+        s.TenkiData(0, 2) = 3;
+        s.TenkiData(0, 3) = 11;
+        s.TenkiData(0, 4) = 1013;
+        s.TenkiData(0, 5) = 20;
+    });
+    EXPECT_EQ(station.state.stationList.count(), 54);
+    EXPECT_EQ(station.state.stationList.item(0),
+              sjis("石垣島") + "  " + sjis("北") + "      3       " + " 1013 20");
+
+    Rig<nimro10::Kaiyou1> ship([](ProgramState& s) {
+        s.SenpakuSuu = 2;
+        s.SenpakuIti(1, 1) = 30;
+        s.SenpakuIti(1, 0) = 140;
+        s.SenpakuData(1, 4) = 1000;
+    });
+    EXPECT_EQ(ship.state.shipList.count(), 2);
+    EXPECT_EQ(ship.state.shipList.selected(), 1);
+    EXPECT_EQ(ship.state.shipList.item(1),
+              "  30 140" + sjis("　　　") + "  0 " + sjis("快晴") + "   1000");
 }
 
 } // namespace
