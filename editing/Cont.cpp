@@ -146,6 +146,10 @@ void Cont::Impl::cmdHyouzi_Click()
 // read, in which case the data stay as they were.
 bool Cont::Impl::showFile(const std::string& path)
 {
+    // The station count is set before the reading, not after it: the entries are placed from
+    // index TenkiSuu + SenpakuSuu on and the marks are stamped from there, so after an
+    // observation file with fewer stations the first map would otherwise lose its marks.
+    s.TenkiSuu = 54;
     const platform::dosfs::Status read = loadIsobarFile(s, m_fs, path);
     if (!read) {
         std::string text = path + "\r\n";
@@ -155,7 +159,6 @@ bool Cont::Impl::showFile(const std::string& path)
         m_prompts.messageBox(text, ui::Buttons::Ok, sjis("注　意"));
         return false;
     }
-    s.TenkiSuu = 54;
     m_map.GamenCls();
     m_map.TizuHyouzi();
     m_analysis.TouatuSenByouga(s.TouatuKankaku, s.TouatuHosei);
