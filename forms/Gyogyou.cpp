@@ -1,7 +1,6 @@
 #include "forms/Gyogyou.h"
 
 #include "data/builtin_tables.h"
-#include "data/report_rows.h"
 #include "data/row_texts.h"
 #include "forms/entry_rows.h"
 #include "forms/form_parts.h"
@@ -97,8 +96,7 @@ void Gyogyou::Impl::Form_Load()
 
 void Gyogyou::Impl::refuse(RowEntry entry)
 {
-    if (entry == RowEntry::Refused)
-        prompts.messageBox(rowLimitMessage(), platform::ui::Buttons::Ok, sjis("注　意"));
+    cautionOnRefusal(prompts, entry);
     KansokuData.bind(state.fisheryList);
 }
 
@@ -120,23 +118,16 @@ void Gyogyou::Impl::marker(Marker kind)
 
 void Gyogyou::Impl::Setumei_Click()
 {
-    const std::string text = helpText({
-        "マウスを使うとき",
-        "　　矢印をクリックするか、ドラッグ（ボタンをおして移動する）すると",
-        "　　数値が変わります。",
-        "　　「データの入力」をクリックすると入力されます。",
-        "",
-        "キーボードから入力するとき",
-        "　　［ＴＡＢ］キーを押すと次の項目に移ります(SHIFT+TABで前の項目)。",
-        "　　北緯、東経、気圧は数値を入力して［ＴＡＢ］",
-        "　　高気圧や低気圧はカーソルキーで選んで［ＴＡＢ］",
-        "　　「データの入力」のところで「リターン」キーを押すと入力。",
-        "　　なれるとキーボードからのほうが速いです。",
-        "",
-        "「中心から」は低気圧から出る前線の入力に使います。",
-        "「ここから」は前線がべつの前線に変化するときに使います。",
-        "　　　　どちらもあとで前線のデータに変換されます。",
-    });
+    const std::string text = entryHelpText(
+        {
+            "　　北緯、東経、気圧は数値を入力して［ＴＡＢ］",
+            "　　高気圧や低気圧はカーソルキーで選んで［ＴＡＢ］",
+        },
+        {
+            "「中心から」は低気圧から出る前線の入力に使います。",
+            "「ここから」は前線がべつの前線に変化するときに使います。",
+            "　　　　どちらもあとで前線のデータに変換されます。",
+        });
     prompts.messageBox(text, platform::ui::Buttons::Ok, sjis("漁業気象の説明 "));
 }
 

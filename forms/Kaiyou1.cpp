@@ -1,7 +1,6 @@
 #include "forms/Kaiyou1.h"
 
 #include "data/builtin_tables.h"
-#include "data/report_rows.h"
 #include "data/row_texts.h"
 #include "forms/entry_rows.h"
 #include "forms/form_parts.h"
@@ -106,30 +105,22 @@ void Kaiyou1::Impl::Tugi_Click()
     fields.weather = Tenki.selectedIndex();
     fields.weatherText = Tenki.text();
     fields.pressure = Kiatu.box.text();
-    if (enterShipRow(state, fields) == RowEntry::Refused)
-        prompts.messageBox(rowLimitMessage(), platform::ui::Buttons::Ok, sjis("注　意"));
+    cautionOnRefusal(prompts, enterShipRow(state, fields));
     KansokuData.bind(state.shipList);
 }
 
 void Kaiyou1::Impl::Setumei_Click()
 {
-    const std::string text = helpText({
-        "マウスを使うとき",
-        "　　矢印をクリックするか、ドラッグ（ボタンをおして移動する）すると",
-        "　　数値が変わります。",
-        "　　「データの入力」をクリックすると入力されます。",
-        "",
-        "キーボードから入力するとき",
-        "　　［ＴＡＢ］キーを押すと次の項目に移ります(SHIFT+TABで前の項目)。",
-        "　　北緯、東経、気圧は数値を入力して［ＴＡＢ］",
-        "　　風向、天気はカーソルキーで選んで［ＴＡＢ］",
-        "　　「データの入力」のところで「リターン」キーを押すと入力。",
-        "　　なれるとキーボードからのほうが速いです。",
-        "",
-        "「削除」で現在カーソルがある行が消えます。",
-        "入力してある行で「データの入力」をクリックすると変更されます。",
-        "最後の行のデータは変更できません。削除して入力してください。",
-    });
+    const std::string text = entryHelpText(
+        {
+            "　　北緯、東経、気圧は数値を入力して［ＴＡＢ］",
+            "　　風向、天気はカーソルキーで選んで［ＴＡＢ］",
+        },
+        {
+            "「削除」で現在カーソルがある行が消えます。",
+            "入力してある行で「データの入力」をクリックすると変更されます。",
+            "最後の行のデータは変更できません。削除して入力してください。",
+        });
     prompts.messageBox(text, platform::ui::Buttons::Ok,
                        sjis(" 「船舶、海洋ブイからの報告」の説明 "));
 }

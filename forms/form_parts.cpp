@@ -1,5 +1,6 @@
 #include "forms/form_parts.h"
 
+#include "data/report_rows.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/text/Sjis.h"
 
@@ -65,12 +66,37 @@ void fillCombo(platform::ui::ComboBox& combo, const std::vector<std::string>& na
     combo.setSelectedIndex(selected);
 }
 
-std::string helpText(std::initializer_list<std::string_view> lines)
+std::string entryHelpText(std::initializer_list<std::string_view> fieldLines,
+                          std::initializer_list<std::string_view> closingLines)
 {
     std::string text;
-    for (std::string_view line : lines)
-        text += platform::sjis(line) + "\r\n";
+    const auto append = [&text](std::initializer_list<std::string_view> lines) {
+        for (std::string_view line : lines)
+            text += platform::sjis(line) + "\r\n";
+    };
+    append({
+        "マウスを使うとき",
+        "　　矢印をクリックするか、ドラッグ（ボタンをおして移動する）すると",
+        "　　数値が変わります。",
+        "　　「データの入力」をクリックすると入力されます。",
+        "",
+        "キーボードから入力するとき",
+        "　　［ＴＡＢ］キーを押すと次の項目に移ります(SHIFT+TABで前の項目)。",
+    });
+    append(fieldLines);
+    append({
+        "　　「データの入力」のところで「リターン」キーを押すと入力。",
+        "　　なれるとキーボードからのほうが速いです。",
+        "",
+    });
+    append(closingLines);
     return text;
+}
+
+void cautionOnRefusal(platform::dialogs::Prompts& prompts, RowEntry entry)
+{
+    if (entry == RowEntry::Refused)
+        prompts.messageBox(rowLimitMessage(), platform::ui::Buttons::Ok, platform::sjis("注　意"));
 }
 
 } // namespace nimro10

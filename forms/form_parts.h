@@ -1,6 +1,8 @@
 #pragma once
 
+#include "forms/entry_rows.h"
 #include "forms/numeric_field.h"
+#include "platform/dialogs/Prompts.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/TextBox.h"
@@ -39,7 +41,14 @@ void showDefault(const NumericField& field, int value);
 // Fills a combo box's list with the names and selects entry `selected`.
 void fillCombo(platform::ui::ComboBox& combo, const std::vector<std::string>& names, int selected);
 
-// The help box text: each line (UTF-8 source) in Shift-JIS followed by CR LF.
-std::string helpText(std::initializer_list<std::string_view> lines);
+// The help box text of an entry form: the lines on the mouse and the Tab key that every form
+// shares, the form's two lines on its fields (`fieldLines`), the lines on the enter button and
+// on the keyboard, an empty line and the form's own closing lines. Each line (UTF-8 source)
+// is written in Shift-JIS followed by CR LF.
+std::string entryHelpText(std::initializer_list<std::string_view> fieldLines,
+                          std::initializer_list<std::string_view> closingLines);
+
+// Tells the user, in the caution box, that a row was refused because the tables are full.
+void cautionOnRefusal(platform::dialogs::Prompts& prompts, RowEntry entry);
 
 } // namespace nimro10

@@ -219,29 +219,49 @@ template <class F> ScriptedPrompts::Shown helpBox()
     return rig.prompts.shown.empty() ? ScriptedPrompts::Shown{} : rig.prompts.shown.front();
 }
 
-int lineCount(const std::string& text)
+// The lines of a help text, each of which must end in CR LF (a missing end shows as a
+// last line without one).
+std::vector<std::string> helpLines(const std::string& text)
 {
-    int lines = 0;
+    std::vector<std::string> lines;
+    std::size_t from = 0;
     for (std::size_t at = text.find("\r\n"); at != std::string::npos;
-         at = text.find("\r\n", at + 2))
-        ++lines;
+         from = at + 2, at = text.find("\r\n", from))
+        lines.push_back(platform::sjisToUtf8(text.substr(from, at - from)));
+    if (from != text.size())
+        lines.push_back("(no line end) " + platform::sjisToUtf8(text.substr(from)));
     return lines;
 }
 
-// Each help box carries its own form's title and every line ends in CR LF.
+struct HelpCase {
+    ScriptedPrompts::Shown shown;
+    const char* title;
+    std::size_t lines;
+    const char* eighth;
+    const char* thirteenth;
+};
+
+// Each help box carries its own form's title and lines in order, every line ending in CR LF.
 TEST(EntryForms, HelpBoxesHaveTheirTitlesAndLines)
 {
-    const auto station = helpBox<nimro10::Tenki_Nyuuryoku>();
-    EXPECT_EQ(station.title, sjis(" 「各地の天気」の説明 "));
-    EXPECT_EQ(lineCount(station.text), 14);
-    EXPECT_EQ(station.text.substr(0, 18), sjis("マウスを使うとき") + "\r\n");
-    const auto ship = helpBox<nimro10::Kaiyou1>();
-    EXPECT_EQ(ship.title, sjis(" 「船舶、海洋ブイからの報告」の説明 "));
-    EXPECT_EQ(lineCount(ship.text), 15);
-    const auto fishery = helpBox<nimro10::Gyogyou>();
-    EXPECT_EQ(fishery.title, sjis("漁業気象の説明 "));
-    EXPECT_EQ(lineCount(fishery.text), 15);
-    EXPECT_NE(fishery.text.find(sjis("\r\n\r\n「中心から」は")), std::string::npos);
+    const HelpCase cases[] = {
+        {helpBox<nimro10::Tenki_Nyuuryoku>(),                      " 「各地の天気」の説明 ", 14,
+         "　　風向、天気はカーソルキーで選んで［ＴＡＢ］", "入力してある行で「データの入力」をクリックすると変更されます。"},
+        {        helpBox<nimro10::Kaiyou1>(), " 「船舶、海洋ブイからの報告」の説明 ", 15,
+         "　　北緯、東経、気圧は数値を入力して［ＴＡＢ］",                               "「削除」で現在カーソルがある行が消えます。"},
+        {        helpBox<nimro10::Gyogyou>(),                                "漁業気象の説明 ", 15,
+         "　　北緯、東経、気圧は数値を入力して［ＴＡＢ］",                   "「中心から」は低気圧から出る前線の入力に使います。"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.shown.title, sjis(c.title));
+        const auto lines = helpLines(c.shown.text);
+        ASSERT_EQ(lines.size(), c.lines) << c.title;
+        EXPECT_EQ(lines[0], "マウスを使うとき") << c.title;
+        EXPECT_EQ(lines[4], "") << c.title;
+        EXPECT_EQ(lines[7], c.eighth) << c.title;
+        EXPECT_EQ(lines[11], "") << c.title;
+        EXPECT_EQ(lines[12], c.thirteenth) << c.title;
+    }
 }
 
 // The back button takes the count from the list, so a save after it writes every row.
