@@ -28,22 +28,24 @@ platform::ItemList listOf(const std::vector<std::string>& items, int selected)
     return list;
 }
 
+// A list before a command and the list it must leave.
+struct ListCase {
+    std::vector<std::string> items;
+    int selected;
+    std::vector<std::string> expected;
+    int expectedSelected;
+};
+
 TEST(SequenceList, AddReplacesBeforeTheLastEntryElseAppendsAndSelectsTheNext)
 {
-    struct Case {
-        std::vector<std::string> items;
-        int selected;
-        std::vector<std::string> expected;
-        int expectedSelected;
-    };
-    const Case cases[] = {
+    const ListCase cases[] = {
         {             {}, -1,                {"p"}, 0},
         {{"a", "b", "c"},  2, {"a", "b", "c", "p"}, 3},
         {{"a", "b", "c"},  0,      {"p", "b", "c"}, 1},
         {{"a", "b", "c"},  1,      {"a", "p", "c"}, 2},
         {     {"a", "b"}, -1,      {"a", "b", "p"}, 2}, // entries but no selection: append
     };
-    for (const Case& c : cases) {
+    for (const ListCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.items.size() << " entries, selected " << c.selected);
         platform::ItemList list = listOf(c.items, c.selected);
         addSequenceEntry(list, "p");
@@ -54,19 +56,13 @@ TEST(SequenceList, AddReplacesBeforeTheLastEntryElseAppendsAndSelectsTheNext)
 
 TEST(SequenceList, DeleteRemovesTheSelectedEntryAndSelectsTheOneBefore)
 {
-    struct Case {
-        std::vector<std::string> items;
-        int selected;
-        std::vector<std::string> expected;
-        int expectedSelected;
-    };
-    const Case cases[] = {
+    const ListCase cases[] = {
         {          {"a"},  0,         {}, -1},
         {{"a", "b", "c"},  1, {"a", "c"},  0},
         {{"a", "b", "c"},  0, {"b", "c"}, -1},
         {     {"a", "b"}, -1, {"a", "b"}, -1},
     };
-    for (const Case& c : cases) {
+    for (const ListCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.items.size() << " entries, selected " << c.selected);
         platform::ItemList list = listOf(c.items, c.selected);
         removeSequenceEntry(list);
@@ -206,6 +202,21 @@ TEST(ContDisplay, SkipsAnUnreadableFileWithAMessageNamingItAndGoesOn)
     EXPECT_EQ(rig.prompts.messages[0].title, sjis("注　意"));
     EXPECT_TRUE(markAt(rig.machine.graphics, Highs[2].x, Highs[2].y));
     EXPECT_EQ(rig.s().KiatuGrid(0, 0), 101300);
+    EXPECT_FALSE(rig.loop.allHidden());
+}
+
+TEST(ContDisplay, ClosingTheWindowDuringAHoldEndsTheDisplayWithTheFormsRestored)
+{
+    EditingRig rig;
+    rig.fs.addFile("C:\\M0.CNT", isobarFileWithHigh(Highs[0].x, Highs[0].y));
+    rig.fs.addFile("C:\\M1.CNT", isobarFileWithHigh(Highs[1].x, Highs[1].y));
+    listFiles(rig, {"C:\\M0.CNT", "C:\\M1.CNT"});
+    rig.backend.push(platform::QuitEvent{});
+
+    EXPECT_THROW(rig.cont.form().button("cmdHyouzi").click(), platform::ui::QuitRequested);
+
+    EXPECT_TRUE(markAt(rig.machine.graphics, Highs[0].x, Highs[0].y));
+    EXPECT_FALSE(markAt(rig.machine.graphics, Highs[1].x, Highs[1].y));
     EXPECT_FALSE(rig.loop.allHidden());
 }
 
