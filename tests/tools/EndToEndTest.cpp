@@ -1,0 +1,141 @@
+#include "platform/graphics/Png.h"
+#include "tests/support/Golden.h"
+#include "tools/render.h"
+#include "tools/replay.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test's output.
+fs::path freshFolder(const std::string& name)
+{
+    const fs::path dir = fs::path(testing::TempDir()) / ("nimro_tools_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Pixels of the map green (colour 2 in the default palette) in a screenshot.
+long greenPixels(const fs::path& png)
+{
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    EXPECT_EQ(platform::readRgbPng(png.string(), width, height, pixels), "") << png;
+    return std::count(pixels.begin(), pixels.end(), 0xFF00AA00u);
+}
+
+const std::string Samples = std::string(NIMRO_SOURCE_DIR) + "/samples/";
+
+// The keyboard road through the menu: greeting, map, grey and colour palettes, two help pages
+// and the exit. A screenshot after the exit must never be taken: the program has ended.
+TEST(Replay, KeyboardRoadFromGreetingToExit)
+{
+    const fs::path dir = freshFolder("road");
+    auto shot = [&](const char* name) { return "screenshot " + (dir / name).string() + "\n"; };
+    const std::string script = "# greeting\nkey Return\n"
+                               "key GRPH\nkey Right\nkey Right\nkey Down\nkey Down\nkey Return\n" +
+                               shot("map.png") +
+                               "key GRPH\nkey Right\nkey Right\nkey Right\nkey Down\nkey Down\n"
+                               "key Return\n" +
+                               shot("mono.png") +
+                               "key GRPH\nkey Right\nkey Right\nkey Right\nkey Down\nkey Down\n"
+                               "key Down\nkey Return\n" +
+                               shot("color.png") +
+                               "# help: Yes on page 1, No on page 2\n"
+                               "key GRPH\nkey Left\nkey Return\nkey Return\nkey Esc\n"
+                               "key GRPH\nkey Left\nkey Left\nkey Down\nkey Return\n" +
+                               shot("after_exit.png");
+    std::ostringstream err;
+    EXPECT_EQ(nimro10::runReplay(script, "road", err), 0) << err.str();
+    EXPECT_GT(greenPixels(dir / "map.png"), 1000);
+    EXPECT_EQ(greenPixels(dir / "mono.png"), 0);
+    EXPECT_EQ(greenPixels(dir / "color.png"), greenPixels(dir / "map.png"));
+    EXPECT_FALSE(fs::exists(dir / "after_exit.png"));
+}
+
+struct FailingScript {
+    const char* script;
+    const char* messagePart;
+};
+
+// A script that ends inside a box, or cannot be read, must fail loudly and say where.
+TEST(Replay, FailsNamingTheLineAndTheBox)
+{
+    const FailingScript cases[] = {
+        {                                  "key GRPH\n", "line 1: the event script ran out inside message box"},
+        {                         "key Return\nbogus\n",                             "line 2: unknown command"},
+        {"key Return\nkey GRPH\nkey Left\nkey Return\n",                             "メニュー説明(1/4)"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream err;
+        EXPECT_NE(nimro10::runReplay(c.script, "s", err), 0) << c.script;
+        EXPECT_NE(err.str().find(c.messagePart), std::string::npos) << c.script << err.str();
+    }
+}
+
+// The winter sample through the whole chain: a fixed isobar file, byte for byte, and the full
+// map with isobars, symbols, wind arrows and fronts.
+TEST(Render, WinterSampleGivesFixedIsobarFileAndMap)
+{
+    const fs::path dir = freshFolder("winter");
+    const std::vector<std::string> args = {"--load-obs",
+                                           Samples + "WINTER.DAT",
+                                           "--map",
+                                           "--isobars",
+                                           "--symbols",
+                                           "--wind",
+                                           "--fronts",
+                                           "--save-cnt",
+                                           (dir / "X.CNT").string(),
+                                           "--png",
+                                           (dir / "X.png").string()};
+    std::ostringstream err;
+    ASSERT_EQ(nimro10::runRender(args, err), 0) << err.str();
+    EXPECT_EQ(readBytes(dir / "X.CNT"),
+              readBytes(std::string(NIMRO_TEST_DIR) + "/tools/WINTER.CNT"));
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> frame;
+    ASSERT_EQ(platform::readRgbPng((dir / "X.png").string(), width, height, frame), "");
+    testing_support::expectFrameMatchesGolden(frame, "shell/winter_full_map");
+}
+
+struct FailingRender {
+    std::vector<std::string> args;
+    const char* messagePart;
+};
+
+// A command that ends in a message box is a failure of the run, reported with its message.
+TEST(Render, FailsWithTheCommandsMessage)
+{
+    const FailingRender cases[] = {
+        {                               {"--3d"}, "「天気図」の「等圧線」で計算してから"},
+        {                          {"--isobars"},                   "気圧が入力されていません"},
+        {{"--load-obs", "/nonexistent/NONE.DAT"},                                             "--load-obs"},
+        {                            {"--bogus"},                                         "unknown option"},
+        {                         {"--interval"},                                      "needs an argument"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream err;
+        EXPECT_NE(nimro10::runRender(c.args, err), 0) << c.args[0];
+        EXPECT_NE(err.str().find(c.messagePart), std::string::npos) << c.args[0] << err.str();
+    }
+}
+
+} // namespace
