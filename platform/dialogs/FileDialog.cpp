@@ -10,6 +10,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TextBox.h"
 
+#include <functional>
+
 namespace platform::dialogs {
 
 namespace {
@@ -51,6 +53,28 @@ std::string trimmed(std::string_view s)
     return std::string(s);
 }
 
+// A list whose rows act when pressed with the mouse or chosen with Return, while the cursor
+// keys only move the selection: a folder list that went into every folder the cursor passed
+// over could not be used from the keyboard.
+class PressList : public ui::ListBox {
+  public:
+    using ui::ListBox::ListBox;
+
+    // Raised when a row is pressed with the mouse or Return is pressed on the list.
+    std::function<void()> onChoose;
+
+    void mousePress(int row, int column, const MouseEvent& event) override
+    {
+        const int before = selectedIndex();
+        setSelectedIndex(-1);
+        ui::ListBox::mousePress(row, column, event);
+        if (selectedIndex() < 0)
+            setSelectedIndex(before);
+        else if (onChoose)
+            onChoose();
+    }
+};
+
 // One showing of the dialog: its form, its controls and where it is.
 class Session {
   public:
@@ -87,8 +111,8 @@ class Session {
         m_form.add<ui::Label>("FoldersLabel", Rect{4, 30, 1, 22}, sjis("フォルダ"));
         m_form.add<ui::Label>("PlacesLabel", Rect{4, 52, 1, 18}, sjis("場所"));
         m_files = &m_form.add<ui::ListBox>("Files", Rect{5, 0, ListRows, 30}, 1);
-        m_dirs = &m_form.add<ui::ListBox>("Folders", Rect{5, 30, ListRows, 22}, 2);
-        m_places = &m_form.add<ui::ListBox>("Places", Rect{5, 52, ListRows, 18}, 3);
+        m_dirs = &m_form.add<PressList>("Folders", Rect{5, 30, ListRows, 22}, 2);
+        m_places = &m_form.add<PressList>("Places", Rect{5, 52, ListRows, 18}, 3);
         auto& ok = m_form.add<ui::CommandButton>("OK", Rect{16, 36, 3, 16}, sjis("ＯＫ"), 4);
         auto& cancel =
             m_form.add<ui::CommandButton>("Cancel", Rect{16, 54, 3, 16}, sjis("キャンセル"), 5);
@@ -116,9 +140,9 @@ class Session {
                 m_name->setText(m_files->itemText(m_files->selectedIndex()));
         };
         m_files->onEnter = [this] { accept(); };
-        m_dirs->onClick = [this] { enterSelectedFolder(); };
+        m_dirs->onChoose = [this] { enterSelectedFolder(); };
         m_dirs->onEnter = [this] { enterSelectedFolder(); };
-        m_places->onClick = [this] { goToPlace(); };
+        m_places->onChoose = [this] { goToPlace(); };
         m_places->onEnter = [this] { goToPlace(); };
     }
 
@@ -191,9 +215,21 @@ class Session {
                                  m_request.title);
             return;
         }
+        choose(name);
+    }
+
+    // A typed name with folders in it ("sub/x.dat", "/data/x.dat") is returned split, so that
+    // the directory joined with the name leads to the file again.
+    void choose(const std::string& typed)
+    {
+        const std::string path = pathOf(typed);
+        const bool hasFolder = baseName(typed).size() != typed.size();
+        const std::string name(hasFolder ? baseName(path) : typed);
+        if (name.empty())
+            return;
         m_request.fileName = name;
-        m_request.directory = m_directory;
-        m_folders.lastFolder = m_directory;
+        m_request.directory = hasFolder ? parentDirectory(path) : m_directory;
+        m_folders.lastFolder = m_request.directory;
         m_chosen = true;
         m_form.hide();
     }
@@ -210,8 +246,8 @@ class Session {
     ui::Label* m_where = nullptr;
     ui::TextBox* m_name = nullptr;
     ui::ListBox* m_files = nullptr;
-    ui::ListBox* m_dirs = nullptr;
-    ui::ListBox* m_places = nullptr;
+    PressList* m_dirs = nullptr;
+    PressList* m_places = nullptr;
 };
 
 } // namespace

@@ -38,7 +38,9 @@ struct FileRequest {
 // chooses it. Return on a typed folder name (or "..") enters that folder; a typed pattern
 // ("*.cnt") changes the filter. A press on a file puts its name in the field, a press on a
 // folder or a place goes there; Return on a list does the same, and on the file list chooses.
-// Esc or Cancel cancels. The open kind chooses only names of existing files.
+// The cursor keys only move in a list (in the file list they put the name in the field).
+// Esc or Cancel cancels. The open kind chooses only names of existing files. A typed name with
+// folders in it ("sub/x.dat", "/data/x.dat") comes back split into its directory and name.
 class FileDialog {
   public:
     FileDialog(ui::EventLoop& loop, dosfs::FileSystem& fs, DialogFolders& folders);

@@ -90,6 +90,12 @@ std::string parentDirectory(std::string_view directory)
     return std::string(d.substr(0, cut));
 }
 
+std::string_view baseName(std::string_view path)
+{
+    const auto at = separators(path);
+    return at.empty() ? path : path.substr(at.back() + 1);
+}
+
 bool isRootDirectory(std::string_view directory)
 {
     return directory.empty() || parentDirectory(directory) == directory;

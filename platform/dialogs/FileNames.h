@@ -18,6 +18,10 @@ bool matchesPattern(std::string_view name, std::string_view pattern);
 // gives itself.
 std::string parentDirectory(std::string_view directory);
 
+// The last component of a path ("/a/b.dat" gives "b.dat", "b.dat" itself); "\" and "/" both
+// separate, and a trail byte 0x5C of a two-byte character does not.
+std::string_view baseName(std::string_view path);
+
 // True for a directory that has no parent.
 bool isRootDirectory(std::string_view directory);
 

@@ -101,6 +101,19 @@ std::string parentOf(const std::string& hostPath)
     return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
+// The Shift-JIS form of a host name, when that form leads back to the same host name. Some
+// characters convert but come back as others ("〜" returns as "～", "¥" as "\"), and a "\"
+// inside a host name is taken for a separator: such a name could be listed but never opened.
+bool sjisNameReachesHost(const std::string& hostName, std::string& sjisName)
+{
+    std::string converted;
+    if (hostName.find('\\') != std::string::npos || !utf8ToSjisExact(hostName, converted) ||
+        sjisToUtf8(converted) != hostName)
+        return false;
+    sjisName = std::move(converted);
+    return true;
+}
+
 } // namespace
 
 std::string HostFileSystem::hostPath(std::string_view path) const
@@ -183,7 +196,7 @@ Status HostFileSystem::listDirectory(std::string_view path, std::vector<Director
     std::vector<DirectoryEntry> entries;
     for (const std::string& name : sortedNames(host)) {
         DirectoryEntry entry;
-        if (!utf8ToSjisExact(name, entry.name))
+        if (!sjisNameReachesHost(name, entry.name))
             continue;
         entry.isDirectory = isHostDirectory(host + "/" + name);
         entries.push_back(std::move(entry));

@@ -14,6 +14,7 @@ namespace platform::dosfs {
 // folded, and of several matches the first in sorted (byte) order. A component that matches
 // nothing is kept as written, so new files get the name the program gave them. A path that
 // starts with a separator is absolute; any other path is relative to the current directory.
+// Listings leave out host names whose Shift-JIS form would not lead back to them.
 class HostFileSystem final : public FileSystem {
   public:
     Status readFile(std::string_view path, std::string& out) override;
