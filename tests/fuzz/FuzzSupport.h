@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace nimro10::fuzz {
@@ -22,6 +24,28 @@ inline void startUp(ProgramState& s)
     for (int i = 0; i < s.TenkiSuu; ++i)
         s.stationList.add(s.TitenName(i));
     s.stationList.select(0);
+}
+
+// A broken promise of a reader ends the run like a crash, so the fuzzer keeps its input.
+inline void require(bool holds, const char* what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "broken promise: %s\n", what);
+        std::abort();
+    }
+}
+
+// The row counts of a loaded state lie within their tables and the merged point list, and the
+// entry lists hold one line per row.
+inline void requireRowsWithinBounds(const ProgramState& s)
+{
+    require(s.SenpakuSuu >= 0 && s.SenpakuSuu <= MaxRows, "ship count within its table");
+    require(s.GyogyouSuu >= 0 && s.GyogyouSuu <= MaxRows, "fishery count within its table");
+    require(s.TenkiSuu + 1 + s.SenpakuSuu + s.GyogyouSuu <= MergedListSize,
+            "merged point list within its entries");
+    require(s.shipList.count() == s.SenpakuSuu, "one ship list line per ship row");
+    require(s.fisheryList.count() == s.GyogyouSuu, "one fishery list line per fishery row");
+    require(s.stationList.count() == s.TenkiSuu, "one station list line per station");
 }
 
 } // namespace nimro10::fuzz
