@@ -364,14 +364,19 @@ void EventLoop::press(const MouseEvent& mouse)
         choose(f->menu().press(row, column, f->client().row, f->client().column));
         return;
     }
-    if (m_modal.empty())
+    Form* form = formAt(row, column);
+    // A transparent window that takes presses on the map (the correction and cross-section
+    // windows) gets the presses on the menu bar's row too, where its map begins; the menu is
+    // still reached with GRPH.
+    const bool mapWindow = form && !form->hasMenu() && form->background() == 0 &&
+                           form->onMouseDown && !form->controlAt(row, column);
+    if (m_modal.empty() && !mapWindow)
         for (auto it = m_forms.rbegin(); it != m_forms.rend(); ++it)
             if (displayed(**it) && (*it)->menuBarAt(row, column)) {
                 Form& f = **it;
                 choose(f.menu().press(row, column, f.client().row, f.client().column));
                 return;
             }
-    Form* form = formAt(row, column);
     if (!form)
         return;
     Control* control = form->controlAt(row, column);

@@ -97,3 +97,34 @@ TEST(Menu, EntriesAreFoundByNameWithoutRegardToCase)
 }
 
 } // namespace
+
+namespace {
+
+// The correction window lies over the whole screen, transparent, and reads presses on the map:
+// its map begins on the menu bar's row, so a press there must reach it, not the menu.
+TEST(Menu, TransparentMapWindowTakesPressesOnTheBarRow)
+{
+    MenuRig rig;
+    Form map{
+        rig.loop, "Teisei", "", Rect{0, 0, 25, 80},
+           Border::None, 0
+    };
+    std::vector<std::pair<int, int>> presses;
+    map.onMouseDown = [&](const platform::ui::FormMouse& m) {
+        presses.emplace_back(m.column, m.row);
+    };
+    map.show();
+    rig.script({click(0, 2)});
+    rig.drain();
+    EXPECT_EQ(presses, (std::vector<std::pair<int, int>>{
+                           {2, 0}
+    }));
+    EXPECT_FALSE(rig.main.menu().isOpen());
+    rig.script({
+        platform::KeyEvent{platform::Key::Grph, 0, platform::ModNone}
+    });
+    rig.drain();
+    EXPECT_TRUE(rig.main.menu().isOpen());
+}
+
+} // namespace
