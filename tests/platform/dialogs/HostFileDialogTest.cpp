@@ -26,6 +26,7 @@ constexpr int FolderColumn = 36;
 constexpr int PlaceColumn = 58;
 constexpr int OkRow = 20;
 constexpr int OkColumn = 45;
+constexpr int CancelColumn = 65;
 
 std::vector<Event> press(int row, int column)
 {
@@ -37,8 +38,19 @@ std::vector<Event> name(const std::string& utf8)
     return {typed(utf8), key(Key::Return)};
 }
 
+// From the name field: Tab to the list `tabs` steps on, Down to its row (0 first), Return.
+std::vector<Event> keysTo(int tabs, int row)
+{
+    std::vector<Event> keys(static_cast<std::size_t>(tabs), key(Key::Tab));
+    keys.insert(keys.end(), static_cast<std::size_t>(row + 1), key(Key::Down));
+    keys.push_back(key(Key::Return));
+    return keys;
+}
+constexpr int FileList = 1;
+constexpr int FolderList = 2;
+
 // A real temporary folder holding
-//   start/  x.DAT  y.dat  z.txt  sub/inner.dat  天気/表.dat
+//   start/  x.DAT  y.dat  z.txt  sub/inner.dat  天気表/表.dat
 //   home/   other/
 // with the dialogs over the host file system, started in start/ with home/ as home.
 class HostFileDialogTest : public ::testing::Test {
@@ -49,7 +61,7 @@ class HostFileDialogTest : public ::testing::Test {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
         for (const char* file : {"start/x.DAT", "start/y.dat", "start/z.txt", "start/sub/inner.dat",
-                                 "start/天気/表.dat"})
+                                 "start/天気表/表.dat"})
             put(file, std::string("bytes of ") + file);
         fs::create_directory(m_root / "home");
         fs::create_directory(m_root / "other");
@@ -123,7 +135,7 @@ TEST_F(HostFileDialogTest, PatternIsCaseBlindAndFoldersAreListedWithAWayUp)
 {
     open({key(Key::Escape)});
     EXPECT_EQ(listed(FileColumn, 28), (std::vector<std::string>{"x.DAT", "y.dat"}));
-    EXPECT_EQ(listed(FolderColumn, 20), (std::vector<std::string>{"..", "sub", "天気"}));
+    EXPECT_EQ(listed(FolderColumn, 20), (std::vector<std::string>{"..", "sub", "天気表"}));
 }
 
 TEST_F(HostFileDialogTest, NamesShiftJisCannotLeadBackToAreNotOffered)
@@ -167,17 +179,16 @@ TEST_F(HostFileDialogTest, FoldersAreEnteredAndLeftByMouseKeysAndTypedNames)
         std::vector<Event> script;
         const char* reached;
     };
+    const auto typedSubUpSub = seq({name("sub"), name(".."), name("sub")});
+    const auto typedKanjiUp = seq({name("天気表"), name("..")}); // 表 ends in the byte 0x5C
     const std::vector<Case> cases = {
-        {          "press sub",     press(FirstListRow + 1,FolderColumn), "start/sub"},
-        {           "press ..",                                        press(FirstListRow,  FolderColumn),          ""},
-        {"keys to sub, Return",
-         {key(Key::Tab), key(Key::Tab), key(Key::Down), key(Key::Down), key(Key::Return)},
-         "start/sub"            },
-        { "keys to .., Return",
-         {key(Key::Tab), key(Key::Tab), key(Key::Down), key(Key::Return)},
-         ""            },
-        {      "typed sub, ..",               seq({name("sub"), name(".."), name("sub")}),    "start/sub"            },
-        {       "typed 天気",                                            name("天気"), "start/天気"            },
+        {          "press sub", press(FirstListRow + 1,     FolderColumn), "start/sub"},
+        {           "press ..",     press(FirstListRow,     FolderColumn),          ""},
+        {           "keys sub",      keysTo(FolderList,                1), "start/sub"},
+        {            "keys ..",      keysTo(FolderList,                0),          ""},
+        {      "typed sub, ..",          typedSubUpSub,       "start/sub"            },
+        {    "typed 天気表",      name("天気表"), "start/天気表"            },
+        {"typed 天気表, ..",           typedKanjiUp,           "start"            },
     };
     for (const auto& c : cases) {
         folders.lastFolder.clear();
@@ -194,35 +205,33 @@ TEST_F(HostFileDialogTest, ChosenFileOpensThroughTheJoinedName)
         const char* how;
         std::vector<Event> script;
         const char* chosen;
+        const char* hostFile;
     };
+    const auto pressAndOk = seq({press(FirstListRow + 1, FileColumn), click(OkRow, OkColumn)});
     const std::vector<Case> cases = {
-        {           "press, OK",seq({press(FirstListRow + 1, FileColumn), click(OkRow, OkColumn)}),"y.dat"                                                                                                    },
-        {"keys, Return on list",
-         {key(Key::Tab), key(Key::Down), key(Key::Down), key(Key::Return)},
-         "y.dat"                                                                                                },
-        {    "typed other case",                                                      name("Y.DAT"),     "Y.DAT"},
-        { "typed with a folder",                                              name("sub/inner.dat"), "inner.dat"},
+        {          "press, OK",            pressAndOk,     "y.dat",         "start/y.dat"},
+        {       "keys, Return",       keysTo(FileList,          1),               "y.dat","start/y.dat"},
+        {   "typed other case",         name("Y.DAT"),     "Y.DAT",         "start/y.dat"                     },
+        {"typed with a folder", name("sub/inner.dat"), "inner.dat", "start/sub/inner.dat"},
     };
     for (const auto& c : cases) {
-        folders.lastFolder.clear();
         open(c.script);
         ASSERT_EQ(cancel, 0) << c.how;
         EXPECT_EQ(fileName, c.chosen) << c.how;
-        const std::string expected =
-            c.chosen == std::string("inner.dat") ? "start/sub/inner.dat" : "start/y.dat";
-        EXPECT_EQ(readJoined(), "bytes of " + expected) << c.how;
+        EXPECT_EQ(readJoined(), std::string("bytes of ") + c.hostFile) << c.how;
+        folders.lastFolder.clear();
     }
 }
 
 TEST_F(HostFileDialogTest, KanjiFolderAndFileAreShownAndReturnedInShiftJis)
 {
-    // 天気 is the third folder row; 表.dat the only file in it.
+    // 天気表 is the third folder row; 表.dat the only file in it.
     open(seq({press(FirstListRow + 2, FolderColumn), press(FirstListRow, FileColumn),
               click(OkRow, OkColumn)}));
     ASSERT_EQ(cancel, 0);
     EXPECT_EQ(fileName, sjis("表.dat"));
-    EXPECT_EQ(directory, at("start/天気"));
-    EXPECT_EQ(readJoined(), "bytes of start/天気/表.dat");
+    EXPECT_EQ(directory, at("start/天気表"));
+    EXPECT_EQ(readJoined(), "bytes of start/天気表/表.dat");
 }
 
 TEST_F(HostFileDialogTest, PlacesLeadToTheStartFolderHomeAndRoot)
@@ -253,10 +262,8 @@ TEST_F(HostFileDialogTest, CancellingGivesMinusOneAndKeepsNameAndDirectory)
         std::vector<Event> script;
     };
     const std::vector<Case> cases = {
-        {          "Esc",{typed("x.dat"), key(Key::Escape)}},
-        {"Cancel button",
-         seq({{key(Key::Tab), key(Key::Tab), key(Key::Down), key(Key::Down), key(Key::Return)},
-         click(OkRow, 65)})        },
+        {          "Esc",                       {typed("x.dat"), key(Key::Escape)}},
+        {"Cancel button", seq({keysTo(FolderList, 1), click(OkRow, CancelColumn)})},
     };
     for (const auto& c : cases) {
         fileName = "keep";
@@ -274,7 +281,7 @@ TEST_F(HostFileDialogTest, NextDialogStartsInTheFolderOfTheLastSuccessfulChoice)
 {
     open(seq({name("sub"), name("inner.dat")}));
     ASSERT_EQ(cancel, 0);
-    save(seq({name(".."), name("天気"), {key(Key::Escape)}}));
+    save(seq({name(".."), name("天気表"), {key(Key::Escape)}}));
     ASSERT_EQ(cancel, -1);
     save(name("again.dat"));
     EXPECT_EQ(directory, at("start/sub"));
