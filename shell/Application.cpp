@@ -64,7 +64,13 @@ void Application::start()
 
 void Application::run()
 {
-    start();
+    // Closing the window while the introduction box waits ends the program as quietly as
+    // closing it later does.
+    try {
+        start();
+    } catch (const platform::ui::QuitRequested&) {
+        return;
+    }
     m_loop.run();
 }
 

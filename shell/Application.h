@@ -53,7 +53,8 @@ class Application {
 
     // Loads the main form (its load event runs once) and shows it.
     void start();
-    // Starts if needed, then handles events until the program ends or the events run out.
+    // Starts if needed, then handles events until the program ends, the window is closed or
+    // the events run out.
     void run();
 
     ProgramState& state() { return m_state; }

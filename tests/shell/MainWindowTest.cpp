@@ -297,6 +297,26 @@ TEST(MainWindow, IsobarCommandRefusesAnOverfullPointList)
     EXPECT_EQ(t.state().KiatuGrid(0, 0), 0);
 }
 
+// Deleting offers the dialog again after each file until it is cancelled, and asks nothing.
+TEST(MainWindow, DeleteCommandsRepeatUntilCancelled)
+{
+    const std::vector<std::pair<const char*, void (nimro10::Nimro10::*)()>> commands = {
+        { "cntDel",  &nimro10::Nimro10::cntDel_Click},
+        {"cntTDel", &nimro10::Nimro10::cntTDel_Click},
+    };
+    for (const auto& [name, command] : commands) {
+        TestApp t;
+        t.disk.addFile("A.DAT", "a");
+        t.disk.addFile("B.CNT", "b");
+        t.disk.addFile("C.DAT", "c");
+        t.prompts.shown.clear();
+        t.prompts.files = {"A.DAT", "b.cnt"};
+        (t.main().*command)();
+        EXPECT_EQ(t.disk.filePaths(), std::vector<std::string>{"C.DAT"}) << name;
+        EXPECT_TRUE(t.prompts.shown.empty()) << name;
+    }
+}
+
 TEST(MainWindow, MapMatchesGolden)
 {
     TestApp t;

@@ -139,3 +139,39 @@ TEST(Render, FailsWithTheCommandsMessage)
 }
 
 } // namespace
+
+namespace {
+
+// Loading an isobar file and saving it again must give the same bytes: a field lost on the
+// way would change the next map drawn from it.
+TEST(Render, IsobarFileLoadThenSaveGivesTheSameBytes)
+{
+    const fs::path dir = freshFolder("cnt");
+    const std::string fixture = std::string(NIMRO_TEST_DIR) + "/tools/WINTER.CNT";
+    std::ostringstream err;
+    ASSERT_EQ(nimro10::runRender(
+                  {"--map", "--load-cnt", fixture, "--save-cnt", (dir / "Y.TXT").string()}, err),
+              0)
+        << err.str();
+    EXPECT_EQ(readBytes(dir / "Y.CNT"), readBytes(fixture));
+}
+
+// A picture loaded and saved again keeps its four planes of exactly 32000 bytes, with the
+// rows under the menu bar blanked.
+TEST(Render, PictureLoadThenSaveWritesFourPlanes)
+{
+    const fs::path dir = freshFolder("picture");
+    std::ostringstream err;
+    ASSERT_EQ(nimro10::runRender({"--load-picture", Samples + "HIMA", "--map", "--save-picture",
+                                  (dir / "P.B1").string()},
+                                 err),
+              0)
+        << err.str();
+    for (const char* ext : {".b1", ".r1", ".g1", ".e1"}) {
+        const std::string bytes = readBytes(dir / (std::string("P") + ext));
+        ASSERT_EQ(bytes.size(), 32000u) << ext;
+        EXPECT_EQ(bytes.substr(0, 19 * 80), std::string(19 * 80, '\0')) << ext;
+    }
+}
+
+} // namespace
