@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/runtime/BoundedArray.h"
+#include "platform/runtime/Rounding.h"
+
+#include <cstdint>
 
 namespace nimro10 {
 
@@ -33,6 +36,30 @@ inline bool interior(long v)
 inline bool interior(long gx, long gy)
 {
     return interior(gx) && interior(gy);
+}
+
+// Nearest integer, halves to even, as platform::nearestLong gives it, for a value whose
+// nearest integer lies well inside the LONG range (a mean of grid values). Adding and removing
+// 1.5 x 2^52 rounds in the default rounding mode, to nearest with ties to even, because every
+// double between 2^52 and 2^53 is a whole number; the inline form avoids a library call in the
+// inner loops. Anything else (NaN, huge values) takes the general rule.
+inline std::int32_t nearestMean(double v)
+{
+    constexpr double Shift = 6755399441055744.0; // 1.5 x 2^52
+    if (!(v > -2147483647.0 && v < 2147483647.0))
+        return platform::nearestLong(v);
+    return static_cast<std::int32_t>((v + Shift) - Shift);
+}
+
+// The largest integer not above v, as platform::floorToInt gives it, inline for moderate
+// values: the conversion truncates towards zero, which is one too high for a negative value
+// with a fraction.
+inline std::int64_t floorModerate(double v)
+{
+    if (!(v > -4.0e15 && v < 4.0e15))
+        return platform::floorToInt(v);
+    const auto t = static_cast<std::int64_t>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
 }
 
 } // namespace nimro10

@@ -7,6 +7,7 @@
 
 #include "analysis/Analysis.h"
 #include "analysis/GridView.h"
+#include "analysis/ProgressMark.h"
 #include "platform/text/Sjis.h"
 
 #include <algorithm>
@@ -58,17 +59,8 @@ void Analysis::putMark(int row, int column, std::string_view mark, std::uint8_t 
 {
     m.text.setColour(colour);
     m.text.locate(row, column + static_cast<int>(mark.size()));
-    const bool inside = row >= 0 && row < platform::TextRows && column >= 0 &&
-                        column + 1 < platform::TextColumns && mark.size() == 2;
-    if (inside) {
-        const platform::TextCell lead{static_cast<std::uint8_t>(mark[0]), colour, false,
-                                      platform::CellKind::Lead};
-        const platform::TextCell trail{static_cast<std::uint8_t>(mark[1]), colour, false,
-                                       platform::CellKind::Trail};
-        if (m.text.cell(row, column) == lead && m.text.cell(row, column + 1) == trail)
-            return;
-    }
-    m.text.write(row, column, mark, colour, false);
+    if (!ProgressMark(mark, colour).shownAt(m.text, row, column))
+        m.text.write(row, column, mark, colour, false);
 }
 
 void Analysis::present()

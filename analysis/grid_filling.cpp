@@ -13,6 +13,7 @@
 #include "platform/runtime/Rounding.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -68,52 +69,96 @@ Distances searchDistances(const ConstGridView<LONG>& grid, LONG gx, LONG gy, LON
     return dist;
 }
 
-// The distances of every node 0..25 x 0..25 at once, as searchDistances gives them node by
-// node: for each direction the distance to the nearest counting node is carried along the
-// direction from the far end, then cut at the reach.
-class DistanceTable {
+// The filled nodes as bit masks, for the searches of the interpolation pass (reach 5 along the
+// axes, 3 along the diagonals). A node counts along a row when its x is interior, along a
+// column when its y is interior, and along a diagonal when both are, exactly as
+// searchDistances tests them. Bit v of a row or column mask stands for coordinate v; the
+// diagonal masks keep three spare rows and columns on each side (bit x + 3 of entry y + 3), so
+// the steps off the grid read zeros.
+class FilledMasks {
   public:
-    DistanceTable(const ConstGridView<LONG>& grid, LONG R)
+    // Pre: 0 <= gx, gy <= 25.
+    void add(LONG gx, LONG gy)
     {
-        for (const Direction& dir : AxisDirections)
-            fill(grid, dir, R, false);
-        for (const Direction& dir : DiagonalDirections)
-            fill(grid, dir, R - 2, true);
+        const auto x = static_cast<std::size_t>(gx), y = static_cast<std::size_t>(gy);
+        m_row[y] |= static_cast<std::uint32_t>(interior(gx)) << x;
+        m_column[x] |= static_cast<std::uint32_t>(interior(gy)) << y;
+        m_diagonal[y + Spare] |= static_cast<std::uint64_t>(interior(gx, gy)) << (x + Spare);
+        m_alongColumn[y + Spare] |= static_cast<std::uint32_t>(interior(gy)) << x;
     }
+    // The nodes x of row gy that have both ends of at least one line within reach: exactly the
+    // empty nodes the pass can give a value, since a line with both ends is always chosen.
+    // Bit x of (mask >> k) is bit x + k of the mask. Pre: 0 <= gy <= 25.
+    std::uint32_t withLine(LONG gy) const
+    {
+        const auto y = static_cast<std::size_t>(gy) + Spare;
+        const std::uint32_t row = m_row[static_cast<std::size_t>(gy)];
+        std::uint32_t east = 0, west = 0, north = 0, south = 0;
+        for (unsigned k = 1; k <= AxisReach; ++k) {
+            east |= row >> k;
+            west |= row << k;
+            north |= k <= y ? m_alongColumn[y - k] : 0u;
+            south |= y + k < m_alongColumn.size() ? m_alongColumn[y + k] : 0u;
+        }
+        std::uint64_t northEast = 0, southWest = 0, northWest = 0, southEast = 0;
+        for (unsigned d = 1; d <= 3; ++d) {
+            northEast |= m_diagonal[y - d] >> d;
+            northWest |= m_diagonal[y - d] << d;
+            southEast |= m_diagonal[y + d] >> d;
+            southWest |= m_diagonal[y + d] << d;
+        }
+        const std::uint64_t diagonals =
+            ((northEast & southWest) | (northWest & southEast)) >> Spare;
+        return ((east & west) | (north & south) | static_cast<std::uint32_t>(diagonals)) &
+               AllColumns;
+    }
+    // The distances of node (gx, gy), as searchDistances gives them with R = 5.
+    // Pre: 0 <= gx, gy <= 25.
     Distances at(LONG gx, LONG gy) const
     {
         Distances dist{};
-        for (std::size_t i = 0; i < dist.size(); ++i)
-            dist[i] = m_dist[i][static_cast<std::size_t>(gx)][static_cast<std::size_t>(gy)];
+        const auto x = static_cast<int>(gx), y = static_cast<int>(gy);
+        const std::uint32_t row = m_row[static_cast<std::size_t>(y)];
+        const std::uint32_t column = m_column[static_cast<std::size_t>(x)];
+        dist[6] = after(row, x);
+        dist[4] = before(row, x);
+        dist[2] = after(column, y);
+        dist[8] = before(column, y);
+        dist[3] = diagonal(x, y, 1, 1);
+        dist[9] = diagonal(x, y, 1, -1);
+        dist[7] = diagonal(x, y, -1, -1);
+        dist[1] = diagonal(x, y, -1, 1);
         return dist;
     }
 
   private:
-    void fill(const ConstGridView<LONG>& grid, const Direction& dir, LONG reach, bool diagonal)
+    static constexpr int AxisReach = 5, Spare = 3;
+    static constexpr std::uint32_t AllColumns = (1u << 26) - 1u;
+    static LONG within(int d) { return d <= AxisReach ? d : 0; }
+    // The distance to the nearest set bit above / below bit v, or 0 beyond the reach.
+    static LONG after(std::uint32_t mask, int v)
     {
-        auto& near = m_near[static_cast<std::size_t>(dir.index)];
-        auto& dist = m_dist[static_cast<std::size_t>(dir.index)];
-        for (LONG i = 0; i <= 25; ++i) {
-            const LONG x = dir.dx > 0 ? 25 - i : i;
-            for (LONG j = 0; j <= 25; ++j) {
-                const LONG y = dir.dy > 0 ? 25 - j : j;
-                const LONG nx = x + dir.dx, ny = y + dir.dy;
-                LONG d = 0;
-                if (nx >= 0 && nx <= 25 && ny >= 0 && ny <= 25) {
-                    const bool counts =
-                        (diagonal ? interior(nx, ny) : interior(dir.dx != 0 ? nx : ny)) &&
-                        grid(nx, ny) != 0;
-                    const LONG further =
-                        near[static_cast<std::size_t>(nx)][static_cast<std::size_t>(ny)];
-                    d = counts ? 1 : (further > 0 ? further + 1 : 0);
-                }
-                near[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = d;
-                dist[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = d <= reach ? d : 0;
-            }
-        }
+        const std::uint32_t above = mask >> (v + 1);
+        return above == 0 ? 0 : within(std::countr_zero(above) + 1);
     }
-    using Plane = std::array<std::array<std::uint8_t, 26>, 26>;
-    std::array<Plane, 10> m_near, m_dist{};
+    static LONG before(std::uint32_t mask, int v)
+    {
+        const std::uint32_t below = mask & ((1u << v) - 1u);
+        return below == 0 ? 0 : within(v + 1 - std::bit_width(below));
+    }
+    // The first of the steps 1, 2, 3 along (dx, dy) that meets a counting node, or 0.
+    LONG diagonal(int x, int y, int dx, int dy) const
+    {
+        unsigned found = 0;
+        for (int d = 1; d <= 3; ++d) {
+            const auto row = m_diagonal[static_cast<std::size_t>(y + d * dy + Spare)];
+            found |= static_cast<unsigned>((row >> (x + d * dx + Spare)) & 1u) << (d - 1);
+        }
+        return found == 0 ? 0 : std::countr_zero(found) + 1;
+    }
+    std::array<std::uint32_t, 26> m_row{}, m_column{};
+    std::array<std::uint64_t, 26 + 2 * Spare> m_diagonal{};
+    std::array<std::uint32_t, 26 + 2 * Spare> m_alongColumn{};
 };
 
 bool inArrays(LONG gx, LONG gy)
@@ -159,8 +204,22 @@ std::optional<LONG> interpolate(const ConstGridView<LONG>& grid, LONG gx, LONG g
     default:
         return std::nullopt;
     }
-    return platform::nearestLong(static_cast<double>(d2 * P1 + d1 * P2) /
-                                 static_cast<double>(d1 + d2));
+    return nearestMean(static_cast<double>(d2 * P1 + d1 * P2) / static_cast<double>(d1 + d2));
+}
+
+// Entry (x, y) of the result is the sum of the 3 x 3 box of entries x..x+2, y..y+2, for
+// x, y in 0..25.
+std::array<std::array<std::int64_t, 28>, 28>
+boxSums(const std::array<std::array<std::int64_t, 28>, 28>& plane)
+{
+    std::array<std::array<std::int64_t, 28>, 28> rows{}, boxes{};
+    for (std::size_t x = 0; x < 28; ++x)
+        for (std::size_t y = 0; y <= 25; ++y)
+            rows[x][y] = plane[x][y] + plane[x][y + 1] + plane[x][y + 2];
+    for (std::size_t x = 0; x <= 25; ++x)
+        for (std::size_t y = 0; y <= 25; ++y)
+            boxes[x][y] = rows[x][y] + rows[x + 1][y] + rows[x + 2][y];
+    return boxes;
 }
 
 void copyBack(ProgramState& s)
@@ -191,30 +250,43 @@ void Analysis::GridHokan()
 {
     const ConstGridView<LONG> grid(s.KiatuGrid);
     const GridView<LONG> work(s.WorkGrid);
-    const DistanceTable table(grid, 5);
-    LONG lastEmptyX = -1, lastEmptyY = -1;
-    std::array<LONG, 4> spans{};
+    FilledMasks filled;
+    std::array<std::uint32_t, 26> empty{};
     for (LONG gy = 0; gy <= 25; ++gy)
         for (LONG gx = 0; gx <= 25; ++gx) {
-            spans = {};
-            if (grid(gx, gy) != 0) {
-                work(gx, gy) = grid(gx, gy);
-                continue;
+            const LONG v = grid(gx, gy);
+            if (v != 0) {
+                work(gx, gy) = v;
+                filled.add(gx, gy);
+            } else {
+                empty[static_cast<std::size_t>(gy)] |= 1u << gx;
             }
-            lastEmptyX = gx;
-            lastEmptyY = gy;
+        }
+    // Only empty nodes with a line can change; every other node keeps what WorkGrid holds,
+    // which for a filled node is its own value.
+    std::array<LONG, 4> spans{};
+    for (LONG gy = 0; gy <= 25; ++gy)
+        for (std::uint32_t open = empty[static_cast<std::size_t>(gy)] & filled.withLine(gy);
+             open != 0; open &= open - 1) {
+            const LONG gx = std::countr_zero(open);
             if (work(gx, gy) != 0)
                 continue;
-            if (const auto value = interpolate(grid, gx, gy, table.at(gx, gy), spans))
+            std::array<LONG, 4> nodeSpans{};
+            if (const auto value = interpolate(grid, gx, gy, filled.at(gx, gy), nodeSpans))
                 work(gx, gy) = *value;
+            if (gx == 25 && gy == 25)
+                spans = nodeSpans;
         }
-    // The shared scratch ends as the node-by-node search leaves it: the distances of the last
-    // empty node (the grid does not change during the sweep) and the spans of the last node.
-    if (lastEmptyX >= 0) {
-        const Distances last = searchDistances(grid, lastEmptyX, lastEmptyY, 5);
-        for (int i = 0; i <= 9; ++i)
-            s.HoukouKyori(i) = last[static_cast<std::size_t>(i)];
-    }
+    // The shared scratch ends as the node-by-node sweep (rows outer) leaves it: the distances
+    // of the last empty node, and the spans of the last node, which are zero unless that node
+    // has a line.
+    for (LONG gy = 25; gy >= 0; --gy)
+        if (const std::uint32_t row = empty[static_cast<std::size_t>(gy)]; row != 0) {
+            const Distances last = filled.at(std::bit_width(row) - 1, gy);
+            for (int i = 0; i <= 9; ++i)
+                s.HoukouKyori(i) = last[static_cast<std::size_t>(i)];
+            break;
+        }
     for (int i = 0; i < 4; ++i)
         s.KoutenX(i) = spans[static_cast<std::size_t>(i)];
     copyBack(s);
@@ -289,42 +361,35 @@ void Analysis::TenGaisou(LONG x, LONG y)
 // neighbours, keeps its value.
 void Analysis::GridHeikatu()
 {
-    // Interior positive values with a border of zeros, so that every node sums its eight
-    // neighbours without a test. The sums of whole numbers are exact, as in double.
-    std::array<std::array<LONG, 28>, 28> usable{};
+    // Interior positive values (and their count) with a border of zeros, summed over every
+    // 3 x 3 box: first three rows at a time, then three columns. Sums of whole numbers are
+    // exact in any order, so the box less the node itself is the neighbour sum.
+    using Plane = std::array<std::array<std::int64_t, 28>, 28>;
+    Plane usable{}, filled{};
     const ConstGridView<LONG> grid(s.KiatuGrid);
     for (LONG gx = 1; gx <= 24; ++gx)
         for (LONG gy = 1; gy <= 24; ++gy) {
             const LONG v = grid(gx, gy);
-            usable[static_cast<std::size_t>(gx + 1)][static_cast<std::size_t>(gy + 1)] =
-                v > 0 ? v : 0;
+            const auto x = static_cast<std::size_t>(gx + 1), y = static_cast<std::size_t>(gy + 1);
+            usable[x][y] = v > 0 ? v : 0;
+            filled[x][y] = v > 0 ? 1 : 0;
         }
+    const Plane sums = boxSums(usable), counts = boxSums(filled);
     const GridView<LONG> work(s.WorkGrid);
     const ConstGridView<SINGLE> centre(s.CenterMark);
-    for (LONG gy = 0; gy <= 25; ++gy)
-        for (LONG gx = 0; gx <= 25; ++gx) {
-            work(gx, gy) = grid(gx, gy);
-            if (centre(gx, gy) == -1)
+    for (LONG gx = 0; gx <= 25; ++gx)
+        for (LONG gy = 0; gy <= 25; ++gy) {
+            const auto x = static_cast<std::size_t>(gx), y = static_cast<std::size_t>(gy);
+            const LONG own = grid(gx, gy);
+            const std::int64_t count = counts[x][y] - filled[x + 1][y + 1];
+            if (centre(gx, gy) == -1 || count == 0) {
+                work(gx, gy) = own;
                 continue;
-            std::int64_t sum = 0;
-            int count = 0;
-            for (std::size_t x = static_cast<std::size_t>(gx);
-                 x <= static_cast<std::size_t>(gx + 2); ++x)
-                for (std::size_t y = static_cast<std::size_t>(gy);
-                     y <= static_cast<std::size_t>(gy + 2); ++y) {
-                    const LONG v = usable[x][y];
-                    sum += v;
-                    count += v > 0 ? 1 : 0;
-                }
-            const LONG own =
-                usable[static_cast<std::size_t>(gx + 1)][static_cast<std::size_t>(gy + 1)];
-            sum -= own;
-            count -= own > 0 ? 1 : 0;
-            if (count == 0)
-                continue;
-            LONG value = platform::nearestLong(static_cast<double>(sum) / count);
-            if (grid(gx, gy) > 0)
-                value = platform::nearestLong(static_cast<double>(value + grid(gx, gy)) / 2.0);
+            }
+            const std::int64_t sum = sums[x][y] - usable[x + 1][y + 1];
+            LONG value = nearestMean(static_cast<double>(sum) / static_cast<double>(count));
+            if (own > 0)
+                value = nearestMean(static_cast<double>(value + own) / 2.0);
             work(gx, gy) = value;
         }
     copyBack(s);

@@ -10,6 +10,7 @@
 
 #include "analysis/Analysis.h"
 #include "analysis/GridView.h"
+#include "analysis/ProgressMark.h"
 #include "platform/runtime/Rounding.h"
 
 #include <algorithm>
@@ -60,8 +61,7 @@ struct RingDirections {
 long sampleCoordinate(long centre, long R, double direction)
 {
     return static_cast<long>(std::clamp<std::int64_t>(
-        platform::floorToInt(static_cast<double>(centre) + static_cast<double>(R) * direction), -1,
-        31));
+        floorModerate(static_cast<double>(centre) + static_cast<double>(R) * direction), -1, 31));
 }
 
 } // namespace
@@ -123,13 +123,19 @@ void Analysis::GridHyouzi()
     const LONG lastRow = std::clamp<LONG>(s.GridMaxY - 2, 0, 30);
     const LONG lastColumn = std::clamp<LONG>(s.GridMaxX, 0, 30);
     const ConstGridView<LONG> grid(s.KiatuGrid);
+    const ProgressMark filled(m_filled, Green), empty(m_empty, Brown);
     for (LONG gy = 1; gy <= lastRow; ++gy)
         for (LONG gx = 1; gx <= lastColumn; ++gx) {
-            if (grid(gx, gy) != 0)
-                putMark(gy + 1, 2 * gx, m_filled, Green);
-            else
-                putMark(gy + 1, 2 * gx, m_empty, Brown);
+            const ProgressMark& mark = grid(gx, gy) != 0 ? filled : empty;
+            // The same cells as putMark writes, without its cursor and colour updates, which
+            // only the last mark's would leave behind.
+            if (!mark.shownAt(m.text, gy + 1, 2 * gx))
+                m.text.write(gy + 1, 2 * gx, mark.text, mark.colour, false);
         }
+    if (lastRow >= 1 && lastColumn >= 1) {
+        const ProgressMark& last = grid(lastColumn, lastRow) != 0 ? filled : empty;
+        m.text.locate(lastRow + 1, 2 * lastColumn + static_cast<int>(last.text.size()));
+    }
     m.text.setColour(LightGrey);
 }
 

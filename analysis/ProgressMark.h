@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/text/TextPlane.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace nimro10 {
+
+// A full-width mark of the progress map in its colour, with the two cells it leaves on the
+// text plane, so that a pass can see whether a cell already shows it.
+struct ProgressMark {
+    ProgressMark(std::string_view sjisMark, std::uint8_t markColour)
+        : text(sjisMark),
+          colour(markColour), lead{byteAt(0), markColour, false, platform::CellKind::Lead},
+          trail{byteAt(1), markColour, false, platform::CellKind::Trail}
+    {
+    }
+
+    // True when the mark is a full-width character lying wholly on the plane at (row, column)
+    // and both cells already show it, so that writing it again would change no cell.
+    bool shownAt(const platform::TextPlane& plane, int row, int column) const
+    {
+        const bool inside = text.size() == 2 && row >= 0 && row < platform::TextRows &&
+                            column >= 0 && column + 1 < platform::TextColumns;
+        return inside && plane.cell(row, column) == lead && plane.cell(row, column + 1) == trail;
+    }
+
+    std::string_view text;
+    std::uint8_t colour;
+    platform::TextCell lead, trail;
+
+  private:
+    std::uint8_t byteAt(std::size_t i) const
+    {
+        return i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
+    }
+};
+
+} // namespace nimro10
