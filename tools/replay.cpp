@@ -12,10 +12,11 @@ namespace nimro10 {
 
 namespace {
 
-// A screenshot the script asked for could not be written.
-class ScreenshotFailed : public std::runtime_error {
+// A screenshot the script asked for could not be written: the run ends at once, also from
+// inside a modal box (where any other error would be shown in a message box).
+class ScreenshotFailed : public platform::ui::LoopEnded {
   public:
-    using std::runtime_error::runtime_error;
+    using platform::ui::LoopEnded::LoopEnded;
 };
 
 // The headless back end handing out the script's items one by one: screenshot items are

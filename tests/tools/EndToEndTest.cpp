@@ -175,3 +175,18 @@ TEST(Render, PictureLoadThenSaveWritesFourPlanes)
 }
 
 } // namespace
+
+namespace {
+
+// A screenshot that cannot be written inside a modal box must end the run, not be shown in
+// another box that then eats the rest of the script.
+TEST(Replay, FailedScreenshotInsideABoxEndsTheRun)
+{
+    std::ostringstream err;
+    const char* script = "key Return\nkey GRPH\nkey Left\nkey Return\n"
+                         "screenshot /nonexistent/dir/x.png\nkey Esc\n";
+    EXPECT_NE(nimro10::runReplay(script, "s", err), 0);
+    EXPECT_NE(err.str().find("line 5"), std::string::npos) << err.str();
+}
+
+} // namespace
