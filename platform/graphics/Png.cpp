@@ -49,6 +49,9 @@ bool runWrite(const WriteJob& job, std::FILE* file, ErrorText& error)
         return false;
     }
     png_init_io(png, file);
+    // Pictures of this plane are mostly flat colour: the fastest compression level keeps them
+    // small and writes a whole screen in well under a millisecond.
+    png_set_compression_level(png, 1);
     png_set_IHDR(png, info, static_cast<png_uint_32>(job.width),
                  static_cast<png_uint_32>(job.height), job.bitDepth, job.colourType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
