@@ -17,8 +17,9 @@ namespace nimro10 {
 
 // Pieces the three entry forms build alike.
 
-// Every entry form covers the 80-column screen from the top row down to row 23.
-constexpr platform::ui::Rect EntryFormBounds{0, 0, 24, 80};
+// Every entry form covers the 80-column screen, 24 rows from under the menu bar to the bottom
+// row, so its caption and the menu bar stay visible.
+constexpr platform::ui::Rect EntryFormBounds{1, 0, 24, 80};
 
 // A text box with its scroll bar, behaving as a numeric field: the bar's changes write its
 // value into the box by the number-to-text rule; the box, when it gains the focus, keeps its
