@@ -38,12 +38,11 @@ inline bool interior(long gx, long gy)
     return interior(gx) && interior(gy);
 }
 
-// Nearest integer, halves to even, as platform::nearestLong gives it, for a value whose
-// nearest integer lies well inside the LONG range (a mean of grid values). Adding and removing
-// 1.5 x 2^52 rounds in the default rounding mode, to nearest with ties to even, because every
-// double between 2^52 and 2^53 is a whole number; the inline form avoids a library call in the
-// inner loops. Anything else (NaN, huge values) takes the general rule.
-inline std::int32_t nearestMean(double v)
+// Nearest integer, halves to even, as platform::nearestLong gives it, inline for the inner
+// loops (the library call is the slow part there). Adding and removing 1.5 x 2^52 rounds in
+// the default rounding mode, to nearest with ties to even, because every double between 2^52
+// and 2^53 is a whole number. Values outside the LONG range and NaN take the general rule.
+inline std::int32_t nearestSmall(double v)
 {
     constexpr double Shift = 6755399441055744.0; // 1.5 x 2^52
     if (!(v > -2147483647.0 && v < 2147483647.0))

@@ -204,7 +204,7 @@ std::optional<LONG> interpolate(const ConstGridView<LONG>& grid, LONG gx, LONG g
     default:
         return std::nullopt;
     }
-    return nearestMean(static_cast<double>(d2 * P1 + d1 * P2) / static_cast<double>(d1 + d2));
+    return nearestSmall(static_cast<double>(d2 * P1 + d1 * P2) / static_cast<double>(d1 + d2));
 }
 
 // Entry (x, y) of the result is the sum of the 3 x 3 box of entries x..x+2, y..y+2, for
@@ -387,9 +387,9 @@ void Analysis::GridHeikatu()
                 continue;
             }
             const std::int64_t sum = sums[x][y] - usable[x + 1][y + 1];
-            LONG value = nearestMean(static_cast<double>(sum) / static_cast<double>(count));
+            LONG value = nearestSmall(static_cast<double>(sum) / static_cast<double>(count));
             if (own > 0)
-                value = nearestMean(static_cast<double>(value + own) / 2.0);
+                value = nearestSmall(static_cast<double>(value + own) / 2.0);
             work(gx, gy) = value;
         }
     copyBack(s);

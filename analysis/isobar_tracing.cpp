@@ -66,22 +66,27 @@ void Analysis::traceCell(LONG gx, LONG gy, SINGLE I, SINGLE H, std::uint8_t colo
     const LONG step = platform::nearestLong(I);
     if (step <= 0)
         return;
-    const SINGLE L0 = static_cast<SINGLE>(platform::nearestLong(H + mn) / step) * I;
-    const SINGLE L1 = static_cast<SINGLE>(platform::nearestLong(mx) / step) * I;
+    const SINGLE L0 = static_cast<SINGLE>(nearestSmall(H + mn) / step) * I;
+    const SINGLE L1 = static_cast<SINGLE>(nearestSmall(mx) / step) * I;
     const auto sx = static_cast<SINGLE>(s.GridStepX), sy = static_cast<SINGLE>(s.GridStepY);
     const SINGLE left = static_cast<SINGLE>(gx) * sx, top = static_cast<SINGLE>(gy) * sy;
     const auto onLevel = [eps](SINGLE e) { return e == 0 ? eps : e; };
+    // The crossings of the last level drawn, left in the shared scratch at the end.
+    std::array<LONG, 5> px{}, py{};
+    bool anyLevel = false;
     for (SINGLE level = L0; level <= L1; level += I) {
         if (level < mn || level > mx)
             continue;
+        anyLevel = true;
         const SINGLE e1 = onLevel(a - level), e2 = onLevel(b - level);
         const SINGLE e3 = onLevel(c - level), e4 = onLevel(d - level);
-        std::array<LONG, 5> px{}, py{};
+        px = {};
+        py = {};
         int n = 0;
         const auto add = [&](SINGLE x, SINGLE y) {
             ++n;
-            px[static_cast<std::size_t>(n)] = platform::nearestLong(x);
-            py[static_cast<std::size_t>(n)] = platform::nearestLong(y);
+            px[static_cast<std::size_t>(n)] = nearestSmall(x);
+            py[static_cast<std::size_t>(n)] = nearestSmall(y);
         };
         if (e1 * e2 < 0)
             add(left - e1 * sx / (b - a), top);
@@ -110,12 +115,14 @@ void Analysis::traceCell(LONG gx, LONG gy, SINGLE I, SINGLE H, std::uint8_t colo
                 line(1, 2);
             }
         }
-        for (std::size_t i = 1; i <= 4; ++i) {
-            s.KoutenX(static_cast<long>(i)) = px[i];
-            s.KoutenY(static_cast<long>(i)) = py[i];
-        }
         if (level + I == level)
             break;
+    }
+    if (!anyLevel)
+        return;
+    for (std::size_t i = 1; i <= 4; ++i) {
+        s.KoutenX(static_cast<long>(i)) = px[i];
+        s.KoutenY(static_cast<long>(i)) = py[i];
     }
 }
 

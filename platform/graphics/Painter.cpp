@@ -22,8 +22,68 @@ void plot(GraphicsPlane& plane, long x, long y, std::uint8_t colour)
     plane.setPixelUnchecked(plane.drawPage(), static_cast<int>(x), static_cast<int>(y), colour);
 }
 
+bool onPlane(long x, long y)
+{
+    return x >= 0 && y >= 0 && x < PlaneWidth && y < PlaneHeight;
+}
+
+// The same walk as bresenham for a line whose two ends lie on the plane. Every pixel of the
+// walk lies between the ends in both coordinates, so none needs the clipping test. All pixels
+// take the same colour, so the order of the writes does not matter: the pixels that fall into
+// one byte of the plane are gathered and written at once, each bit plane taking its colour bit
+// through a mask instead of a test.
+void bresenhamOnPlane(GraphicsPlane& plane, long x1, long y1, long x2, long y2, std::uint8_t colour)
+{
+    const int page = plane.drawPage();
+    std::uint8_t* const p0 = plane.bitPlane(page, 0).data();
+    std::uint8_t* const p1 = plane.bitPlane(page, 1).data();
+    std::uint8_t* const p2 = plane.bitPlane(page, 2).data();
+    std::uint8_t* const p3 = plane.bitPlane(page, 3).data();
+    const auto fill = [colour](int n) -> std::uint8_t { return ((colour >> n) & 1) ? 0xFF : 0x00; };
+    const std::uint8_t f0 = fill(0), f1 = fill(1), f2 = fill(2), f3 = fill(3);
+    const auto put = [&](std::size_t offset, std::uint8_t bits) {
+        const auto keep = static_cast<std::uint8_t>(~bits);
+        p0[offset] = static_cast<std::uint8_t>((p0[offset] & keep) | (f0 & bits));
+        p1[offset] = static_cast<std::uint8_t>((p1[offset] & keep) | (f1 & bits));
+        p2[offset] = static_cast<std::uint8_t>((p2[offset] & keep) | (f2 & bits));
+        p3[offset] = static_cast<std::uint8_t>((p3[offset] & keep) | (f3 & bits));
+    };
+    const long dx = std::labs(x2 - x1);
+    const long dy = -std::labs(y2 - y1);
+    const long sx = x1 < x2 ? 1 : -1;
+    const long sy = y1 < y2 ? 1 : -1;
+    long err = dx + dy;
+    auto offset = static_cast<std::size_t>(y1 * PlaneBytesPerRow + (x1 >> 3));
+    std::uint8_t bits = 0;
+    for (;;) {
+        const auto here = static_cast<std::size_t>(y1 * PlaneBytesPerRow + (x1 >> 3));
+        if (here != offset) {
+            put(offset, bits);
+            offset = here;
+            bits = 0;
+        }
+        bits = static_cast<std::uint8_t>(bits | (0x80u >> (x1 & 7)));
+        if (x1 == x2 && y1 == y2)
+            break;
+        const long e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
+    put(offset, bits);
+}
+
 void bresenham(GraphicsPlane& plane, long x1, long y1, long x2, long y2, std::uint8_t colour)
 {
+    if (onPlane(x1, y1) && onPlane(x2, y2)) {
+        bresenhamOnPlane(plane, x1, y1, x2, y2, colour);
+        return;
+    }
     const long dx = std::labs(x2 - x1);
     const long dy = -std::labs(y2 - y1);
     const long sx = x1 < x2 ? 1 : -1;
