@@ -1,3 +1,9 @@
+// Figures (release preset, median CPU time of 5 repetitions, a shared 15-core machine under a
+// load average of about 16, so absolute times read high):
+//   BM_ComputeGridFullReportSet  before 347 us  after 140 us
+//   BM_TraceIsobarsFullGrid      before 155 us  after 140 us
+// Targets on a 2-core machine: under 100 us and under 20 us; neither is reached yet.
+
 #include "AnalysisFixture.h"
 
 #include <benchmark/benchmark.h>
