@@ -172,11 +172,16 @@ std::string observationFileText(const ProgramState& s)
     return out;
 }
 
+// The file is made from a prepared copy; the rows in memory take the counts and the cleared
+// values only once it is written, so a failed save changes nothing.
 Status saveObservationFile(ProgramState& state, FileSystem& fs, std::string_view fullName)
 {
-    if (Status prepared = prepareObservationSave(state); !prepared)
-        return prepared;
-    return fs.writeFile(fullName, observationFileText(state));
+    ProgramState prepared = state;
+    if (Status st = prepareObservationSave(prepared); !st)
+        return st;
+    if (Status st = fs.writeFile(fullName, observationFileText(prepared)); !st)
+        return st;
+    return prepareObservationSave(state);
 }
 
 Status loadObservationText(ProgramState& state, std::string_view bytes)

@@ -30,7 +30,8 @@ Status prepareObservationSave(ProgramState& state);
 std::string observationFileText(const ProgramState& state);
 
 // The save command after its dialog: prepares the rows and writes the file at fullName (whose
-// extension the caller has fixed). A failed write leaves any old file as it was.
+// extension the caller has fixed). A failed write leaves any old file and the rows in memory
+// as they were.
 Status saveObservationFile(ProgramState& state, FileSystem& fs, std::string_view fullName);
 
 // Reads an observation file's bytes into the rows, the station names and the three entry
