@@ -133,6 +133,9 @@ Status prepareObservationSave(ProgramState& s)
     if (s.stationList.count() > MaxRows || s.shipList.count() > MaxRows ||
         s.fisheryList.count() > MaxRows)
         return Status::failure(sjis("データの数が多すぎて保存できません。"));
+    // A file whose sections together run past the merged point list could not be read back.
+    if (s.stationList.count() + 1 + s.shipList.count() + s.fisheryList.count() > MergedListSize)
+        return Status::failure(sjis("データの合計が多すぎて保存できません（１０１件まで）。"));
     s.TenkiSuu = static_cast<INTEGER>(s.stationList.count());
     s.SenpakuSuu = static_cast<INTEGER>(s.shipList.count());
     s.GyogyouSuu = static_cast<INTEGER>(s.fisheryList.count());

@@ -20,7 +20,8 @@ std::optional<std::string> fixExtension(std::string_view name, std::string_view 
 // What a save does to the rows before it writes: the three counts are taken from the entry
 // forms' lists, and negative directions, forces, weathers and pressures become 0
 // (temperatures may be negative). Fails, changing nothing, when a list holds more rows than
-// the tables can.
+// the tables can, or when the lines of the three lists would not fit the merged point list
+// (such a file could not be loaded again).
 Status prepareObservationSave(ProgramState& state);
 
 // The observation file of the present rows: three sections (stations, ships, fishery), each
