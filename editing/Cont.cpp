@@ -79,8 +79,6 @@ struct Cont::Impl {
     MapDrawing& m_map;
     ui::Form form;
     // The dialog starts from the last choice.
-    std::string m_fileName;
-    std::string m_directory;
 };
 
 void Cont::Impl::build()
@@ -105,12 +103,16 @@ void Cont::Impl::addButton(const char* name, ui::Rect bounds, const char* captio
 void Cont::Impl::cmdLoad_Click()
 {
     for (;;) {
+        // Each dialog starts with an empty name, as every file command's does; the dialog
+        // itself opens in the folder of the last choice.
+        std::string fileName;
+        std::string directory;
         std::int16_t cancel = 0;
-        m_prompts.FileOpen(m_fileName, m_directory, "*.cnt", sjis("等圧線ファイル読み込み"), 0, 7,
-                           0, cancel);
+        m_prompts.FileOpen(fileName, directory, "*.cnt", sjis("等圧線ファイル読み込み"), 0, 7, 0,
+                           cancel);
         if (cancel == -1)
             return;
-        addSequenceEntry(files().list(), platform::dosfs::joinPath(m_directory, m_fileName));
+        addSequenceEntry(files().list(), platform::dosfs::joinPath(directory, fileName));
     }
 }
 

@@ -189,7 +189,7 @@ TEST(Roads, SequenceDisplayShowsThreeSavedMapsInTurn)
 // The same list typed by name: each dialog of the adding loop must take the typed name as it
 // stands. It now shows the previous choice in the name field, so the typed name is glued to it
 // ("W1.CNTS2.CNT") and the dialog refuses it as missing.
-TEST(Roads, DISABLED_SequenceListTakesTypedNames)
+TEST(Roads, SequenceListTakesTypedNames)
 {
     const Road road("isobar_sequence_typed", {"WINTER.DAT", "SUMMER.DAT", "SPRING.DAT"});
     ASSERT_EQ(road.replay(), 0) << road.log();
