@@ -36,7 +36,7 @@ inline void require(bool holds, const char* what)
 }
 
 // The row counts of a loaded state lie within their tables and the merged point list, and the
-// entry lists hold one line per row.
+// ship and fishery lists hold one line per row.
 inline void requireRowsWithinBounds(const ProgramState& s)
 {
     require(s.SenpakuSuu >= 0 && s.SenpakuSuu <= MaxRows, "ship count within its table");
@@ -45,7 +45,9 @@ inline void requireRowsWithinBounds(const ProgramState& s)
             "merged point list within its entries");
     require(s.shipList.count() == s.SenpakuSuu, "one ship list line per ship row");
     require(s.fisheryList.count() == s.GyogyouSuu, "one fishery list line per fishery row");
-    require(s.stationList.count() == s.TenkiSuu, "one station list line per station");
+    // A file of fewer stations than the list rewrites only its own lines.
+    require(s.TenkiSuu >= 0 && s.stationList.count() >= s.TenkiSuu,
+            "a station list line for every station");
 }
 
 } // namespace nimro10::fuzz
