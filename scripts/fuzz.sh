@@ -13,6 +13,12 @@ cd "$(dirname "$0")/.."
 all_targets=(observation_file isobar_file plane_files receiver_file index_file weather_map)
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then targets=("${all_targets[@]}"); fi
+for t in "${targets[@]}"; do
+    if [[ " ${all_targets[*]} " != *" $t "* ]]; then
+        echo "unknown fuzz target: $t (known: ${all_targets[*]})" >&2
+        exit 2
+    fi
+done
 seconds="${FUZZ_SECONDS:-60}"
 jobs="${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
@@ -20,7 +26,7 @@ build=build/fuzz
 # The build runs the font generator, itself built with the sanitizers; its leaks are no
 # concern of the readers.
 ASAN_OPTIONS=detect_leaks=0 cmake --preset fuzz >/dev/null
-ASAN_OPTIONS=detect_leaks=0 cmake --build --preset fuzz
+ASAN_OPTIONS=detect_leaks=0 cmake --build --preset fuzz --target "${targets[@]/#/fuzz_}"
 
 dictionary_of() {
     case "$1" in
@@ -58,10 +64,6 @@ run_target() {
 
 mkdir -p "$build/fuzz-runs"
 for t in "${targets[@]}"; do
-    if [ ! -x "$build/fuzz/fuzz_$t" ]; then
-        echo "unknown fuzz target: $t" >&2
-        exit 2
-    fi
     rm -f "$build/fuzz-runs/$t.result"
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
     echo "fuzzing $t for ${seconds} s"
