@@ -85,8 +85,9 @@ TEST_P(LongSession, RandomInputNeverBreaksTheProgramOrItsTables)
         if (std::getenv("NIMRO_SESSION_COMMANDS"))
             std::printf("  %s %d\n", name.c_str(), count);
     }
-    std::printf("seed %u: %d events, %d menu commands (%zu kinds), %d restarts\n", seed,
-                report.events, commands, report.commands.size(), report.restarts);
+    std::printf("seed %u: %d events, %d menu commands (%zu kinds), %d restarts, %d disk faults\n",
+                seed, report.events, commands, report.commands.size(), report.restarts,
+                report.diskFaults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LongSession, testing::Values(1u, 2u, 3u, 4u, 5u, 6u));

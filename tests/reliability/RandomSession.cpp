@@ -459,7 +459,9 @@ void RandomSession::changeDiskFaults()
     if (std::uniform_int_distribution<int>(0, 399)(random) != 0)
         return;
     const std::vector<std::string> files = m_disk.filePaths();
-    switch (std::uniform_int_distribution<int>(0, 7)(random)) {
+    const int change = std::uniform_int_distribution<int>(0, 7)(random);
+    m_report.diskFaults += change <= 3;
+    switch (change) {
     case 0:
         m_disk.setReadOnly(true);
         break;

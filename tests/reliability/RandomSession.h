@@ -22,7 +22,9 @@ namespace reliability {
 struct SessionReport {
     std::string fault; // the first fault seen, with the events that led to it
     int events = 0;    // events handed to the program, dialog answers included
-    int restarts = 0;  // the program ended (exit command or closed window) and was started again
+    int restarts = 0;
+    int diskFaults = 0; // faults switched on in the disk during the session  // the program ended
+                        // (exit command or closed window) and was started again
     std::map<std::string, int> commands; // menu commands run, by control name
 };
 
