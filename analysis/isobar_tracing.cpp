@@ -28,14 +28,137 @@ constexpr int GlyphLeft_px = 560, GlyphTop_px = 320, GlyphSize_px = 16;
 
 } // namespace
 
+namespace {
+
+// What every cell of one drawing shares.
+struct LevelSettings {
+    SINGLE I, H;
+    LONG step;        // nearest(I), positive
+    SINGLE low, high; // the plausible corner values lie strictly between these
+    SINGLE sx, sy;
+};
+
+// The crossings of the last level drawn in a cell, entries 1..4 as found.
+struct Crossings {
+    std::array<LONG, 5> x{}, y{};
+};
+
+LevelSettings levelSettings(const ProgramState& s, SINGLE I, SINGLE H, LONG step)
+{
+    return {I,
+            H,
+            step,
+            static_cast<SINGLE>(800 * s.KiatuScale),
+            static_cast<SINGLE>(1200 * s.KiatuScale),
+            static_cast<SINGLE>(s.GridStepX),
+            static_cast<SINGLE>(s.GridStepY)};
+}
+
+// The crossings of the last level drawn stay in the shared scratch.
+void keepCrossings(ProgramState& s, const Crossings& last)
+{
+    for (std::size_t i = 1; i <= 4; ++i) {
+        s.KoutenX(static_cast<long>(i)) = last.x[i];
+        s.KoutenY(static_cast<long>(i)) = last.y[i];
+    }
+}
+
+// Traces the isobars of cell (gx, gy) into the batch. Returns false when no level lay between
+// the least and the greatest corner, which leaves the crossings untouched.
+// Pre: 0 <= gx, gy and gx + 1, gy + 1 <= 30.
+bool traceLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy, const LevelSettings& k,
+                 platform::LineBatch& lines, Crossings& out)
+{
+    const auto a = static_cast<SINGLE>(grid(gx, gy));
+    const auto b = static_cast<SINGLE>(grid(gx + 1, gy));
+    const auto c = static_cast<SINGLE>(grid(gx + 1, gy + 1));
+    const auto d = static_cast<SINGLE>(grid(gx, gy + 1));
+    const auto plausible = [&k](SINGLE v) { return v > k.low && v < k.high; };
+    if (!(plausible(a) & plausible(b) & plausible(c) & plausible(d)))
+        return false;
+    if (a == b && b == c && c == d)
+        return false;
+    const SINGLE mn = std::min(std::min(a, b), std::min(c, d));
+    const SINGLE mx = std::max(std::max(a, b), std::max(c, d));
+    const SINGLE I = k.I;
+    const SINGLE L0 = static_cast<SINGLE>(nearestSmall(k.H + mn) / k.step) * I;
+    const SINGLE L1 = static_cast<SINGLE>(nearestSmall(mx) / k.step) * I;
+    if (L0 > L1)
+        return false;
+    const SINGLE eps = (mx - mn) / 1000.0f;
+    const SINGLE sx = k.sx, sy = k.sy;
+    const SINGLE left = static_cast<SINGLE>(gx) * sx, top = static_cast<SINGLE>(gy) * sy;
+    const auto onLevel = [eps](SINGLE e) { return e == 0 ? eps : e; };
+    bool anyLevel = false;
+    for (SINGLE level = L0; level <= L1; level += I) {
+        if (level >= mn && level <= mx) {
+            anyLevel = true;
+            const SINGLE e1 = onLevel(a - level), e2 = onLevel(b - level);
+            const SINGLE e3 = onLevel(c - level), e4 = onLevel(d - level);
+            Crossings found;
+            int n = 0;
+            const auto add = [&](SINGLE x, SINGLE y) {
+                ++n;
+                found.x[static_cast<std::size_t>(n)] = nearestSmall(x);
+                found.y[static_cast<std::size_t>(n)] = nearestSmall(y);
+            };
+            if (e1 * e2 < 0)
+                add(left - e1 * sx / (b - a), top);
+            if (e2 * e3 < 0)
+                add(left + sx, top - e2 * sy / (c - b));
+            if (e3 * e4 < 0)
+                add(left + e4 * sx / (d - c), top + sy);
+            if (e4 * e1 < 0)
+                add(left, top + e1 * sy / (a - d));
+            const auto& px = found.x;
+            const auto& py = found.y;
+            if (n == 2) {
+                lines.addPixels(px[1], py[1], px[2], py[2]);
+            } else if (n == 4) {
+                // A saddle: crossing 1 joins the nearer of crossings 2 and 4, a tie joining 4.
+                const LONG d12 =
+                    (px[1] - px[2]) * (px[1] - px[2]) + (py[1] - py[2]) * (py[1] - py[2]);
+                const LONG d14 =
+                    (px[1] - px[4]) * (px[1] - px[4]) + (py[1] - py[4]) * (py[1] - py[4]);
+                if (d12 >= d14) {
+                    lines.addPixels(px[1], py[1], px[4], py[4]);
+                    lines.addPixels(px[2], py[2], px[3], py[3]);
+                } else {
+                    lines.addPixels(px[3], py[3], px[4], py[4]);
+                    lines.addPixels(px[1], py[1], px[2], py[2]);
+                }
+            }
+            out = found;
+        }
+        if (level + I == level)
+            break;
+    }
+    return anyLevel;
+}
+
+} // namespace
+
+// All cells trace into one batch of lines, which reaches the plane at the end: the lines all
+// take the isobar colour, so the picture is the one drawing them one by one would give.
 void Analysis::TouatuSenByouga(SINGLE I, SINGLE H)
 {
     const std::uint8_t colour = s.MonoMode == -1 ? White : LightGrey;
     const LONG lastY = std::clamp<LONG>(s.GridMaxY - 2, 0, 29);
     const LONG lastX = std::clamp<LONG>(s.GridMaxX - 2, 0, 29);
-    for (LONG gy = 1; gy <= lastY; ++gy)
-        for (LONG gx = 1; gx <= lastX; ++gx)
-            traceCell(gx, gy, I, H, colour);
+    const LONG step = platform::nearestLong(I);
+    if (step > 0) {
+        const LevelSettings settings = levelSettings(s, I, H, step);
+        const ConstGridView<LONG> grid(s.KiatuGrid);
+        platform::LineBatch lines;
+        Crossings last;
+        bool anyLevel = false;
+        for (LONG gy = 1; gy <= lastY; ++gy)
+            for (LONG gx = 1; gx <= lastX; ++gx)
+                anyLevel |= traceLevels(grid, gx, gy, settings, lines, last);
+        lines.apply(m.graphics, colour);
+        if (anyLevel)
+            keepCrossings(s, last);
+    }
     m.graphics.touch();
     m.text.clear();
     stampCentreMarks(colour);
@@ -48,82 +171,17 @@ void Analysis::traceCell(LONG gx, LONG gy, SINGLE I, SINGLE H, std::uint8_t colo
 {
     if (gx < 0 || gy < 0 || gx + 1 > 30 || gy + 1 > 30)
         return;
-    const ConstGridView<LONG> grid(s.KiatuGrid);
-    const auto a = static_cast<SINGLE>(grid(gx, gy));
-    const auto b = static_cast<SINGLE>(grid(gx + 1, gy));
-    const auto c = static_cast<SINGLE>(grid(gx + 1, gy + 1));
-    const auto d = static_cast<SINGLE>(grid(gx, gy + 1));
-    const auto low = static_cast<SINGLE>(800 * s.KiatuScale);
-    const auto high = static_cast<SINGLE>(1200 * s.KiatuScale);
-    const auto plausible = [&](SINGLE v) { return v > low && v < high; };
-    if (!plausible(a) || !plausible(b) || !plausible(c) || !plausible(d))
-        return;
-    if (a == b && b == c && c == d)
-        return;
-    const SINGLE mn = std::min({a, b, c, d}), mx = std::max({a, b, c, d});
-    const SINGLE eps = (mx - mn) / 1000.0f;
     // An interval below one hundredth would divide by zero; such a call draws no isobar.
     const LONG step = platform::nearestLong(I);
     if (step <= 0)
         return;
-    const SINGLE L0 = static_cast<SINGLE>(nearestSmall(H + mn) / step) * I;
-    const SINGLE L1 = static_cast<SINGLE>(nearestSmall(mx) / step) * I;
-    const auto sx = static_cast<SINGLE>(s.GridStepX), sy = static_cast<SINGLE>(s.GridStepY);
-    const SINGLE left = static_cast<SINGLE>(gx) * sx, top = static_cast<SINGLE>(gy) * sy;
-    const auto onLevel = [eps](SINGLE e) { return e == 0 ? eps : e; };
-    // The crossings of the last level drawn, left in the shared scratch at the end.
-    std::array<LONG, 5> px{}, py{};
-    bool anyLevel = false;
-    for (SINGLE level = L0; level <= L1; level += I) {
-        if (level < mn || level > mx)
-            continue;
-        anyLevel = true;
-        const SINGLE e1 = onLevel(a - level), e2 = onLevel(b - level);
-        const SINGLE e3 = onLevel(c - level), e4 = onLevel(d - level);
-        px = {};
-        py = {};
-        int n = 0;
-        const auto add = [&](SINGLE x, SINGLE y) {
-            ++n;
-            px[static_cast<std::size_t>(n)] = nearestSmall(x);
-            py[static_cast<std::size_t>(n)] = nearestSmall(y);
-        };
-        if (e1 * e2 < 0)
-            add(left - e1 * sx / (b - a), top);
-        if (e2 * e3 < 0)
-            add(left + sx, top - e2 * sy / (c - b));
-        if (e3 * e4 < 0)
-            add(left + e4 * sx / (d - c), top + sy);
-        if (e4 * e1 < 0)
-            add(left, top + e1 * sy / (a - d));
-        const auto line = [&](int p, int q) {
-            platform::drawLine(m.graphics, px[static_cast<std::size_t>(p)],
-                               py[static_cast<std::size_t>(p)], px[static_cast<std::size_t>(q)],
-                               py[static_cast<std::size_t>(q)], colour);
-        };
-        if (n == 2) {
-            line(1, 2);
-        } else if (n == 4) {
-            // A saddle: crossing 1 joins the nearer of crossings 2 and 4, a tie joining 4.
-            const LONG d12 = (px[1] - px[2]) * (px[1] - px[2]) + (py[1] - py[2]) * (py[1] - py[2]);
-            const LONG d14 = (px[1] - px[4]) * (px[1] - px[4]) + (py[1] - py[4]) * (py[1] - py[4]);
-            if (d12 >= d14) {
-                line(1, 4);
-                line(2, 3);
-            } else {
-                line(3, 4);
-                line(1, 2);
-            }
-        }
-        if (level + I == level)
-            break;
-    }
-    if (!anyLevel)
-        return;
-    for (std::size_t i = 1; i <= 4; ++i) {
-        s.KoutenX(static_cast<long>(i)) = px[i];
-        s.KoutenY(static_cast<long>(i)) = py[i];
-    }
+    platform::LineBatch lines;
+    Crossings last;
+    const bool anyLevel = traceLevels(ConstGridView<LONG>(s.KiatuGrid), gx, gy,
+                                      levelSettings(s, I, H, step), lines, last);
+    lines.apply(m.graphics, colour);
+    if (anyLevel)
+        keepCrossings(s, last);
 }
 
 // The marks are the system font's 高, 低 and 台 in the isobar colour, stamped twice: ORed with

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -78,19 +79,16 @@ void bresenhamOnPlane(GraphicsPlane& plane, long x1, long y1, long x2, long y2, 
     put(offset, bits);
 }
 
-void bresenham(GraphicsPlane& plane, long x1, long y1, long x2, long y2, std::uint8_t colour)
+// The walk of every line: visit(x, y) for each pixel from (x1, y1) to (x2, y2), both included.
+template <typename Visit> void walkLine(long x1, long y1, long x2, long y2, Visit&& visit)
 {
-    if (onPlane(x1, y1) && onPlane(x2, y2)) {
-        bresenhamOnPlane(plane, x1, y1, x2, y2, colour);
-        return;
-    }
     const long dx = std::labs(x2 - x1);
     const long dy = -std::labs(y2 - y1);
     const long sx = x1 < x2 ? 1 : -1;
     const long sy = y1 < y2 ? 1 : -1;
     long err = dx + dy;
     for (;;) {
-        plot(plane, x1, y1, colour);
+        visit(x1, y1);
         if (x1 == x2 && y1 == y2)
             break;
         const long e2 = 2 * err;
@@ -103,6 +101,21 @@ void bresenham(GraphicsPlane& plane, long x1, long y1, long x2, long y2, std::ui
             y1 += sy;
         }
     }
+}
+
+void bresenham(GraphicsPlane& plane, long x1, long y1, long x2, long y2, std::uint8_t colour)
+{
+    if (onPlane(x1, y1) && onPlane(x2, y2)) {
+        bresenhamOnPlane(plane, x1, y1, x2, y2, colour);
+        return;
+    }
+    walkLine(x1, y1, x2, y2, [&](long x, long y) { plot(plane, x, y, colour); });
+}
+
+bool directly(double x1, double y1, double x2, double y2)
+{
+    return std::fabs(x1) <= DirectLimit && std::fabs(y1) <= DirectLimit &&
+           std::fabs(x2) <= DirectLimit && std::fabs(y2) <= DirectLimit;
 }
 
 // Liang-Barsky clip of the segment to a box a little larger than the plane. Returns false
@@ -342,6 +355,44 @@ void paintFilled(GraphicsPlane& plane, const std::vector<std::uint8_t>& mask, st
 // The largest block side getBlock captures; larger rectangles give an empty block.
 constexpr std::int64_t MaxBlockSide = 4096;
 
+// Bit n of a pixel value moved to bit 8 n, so that the four bit planes' bits of up to eight
+// pixels gather side by side in one word.
+constexpr std::array<std::uint32_t, 16> PlaneLanes = [] {
+    std::array<std::uint32_t, 16> lanes{};
+    for (std::uint32_t v = 0; v < 16; ++v)
+        lanes[v] = (v & 1u) | ((v >> 1) & 1u) << 8 | ((v >> 2) & 1u) << 16 | ((v >> 3) & 1u) << 24;
+    return lanes;
+}();
+
+// ORs or XORs count block values into one row of the plane from pixel x on, a byte of eight
+// pixels at a time. Pre: the pixels x .. x + count - 1 lie on the plane.
+void mergeRow(const std::array<std::uint8_t*, BitPlaneCount>& planes, std::size_t rowOffset, long x,
+              const std::uint8_t* values, long count, PutMode mode)
+{
+    while (count > 0) {
+        const std::size_t offset = rowOffset + static_cast<std::size_t>(x >> 3);
+        std::uint32_t lanes = 0;
+        do {
+            lanes |= PlaneLanes[*values++ & 15u] << (7 - (x & 7));
+            ++x;
+            --count;
+        } while (count > 0 && (x & 7) != 0);
+        for (std::size_t n = 0; n < BitPlaneCount; ++n) {
+            const auto bits = static_cast<std::uint8_t>(lanes >> (8 * n));
+            std::uint8_t& b = planes[n][offset];
+            b = static_cast<std::uint8_t>(mode == PutMode::Or ? (b | bits) : (b ^ bits));
+        }
+    }
+}
+
+// The pixel value at bit `shift` of four bit-plane bytes gathered as plane 3 in the low byte
+// up to plane 0 in the high byte: the multiplication moves the four bits, each alone in its
+// byte, side by side into bits 24..27 without carries.
+std::uint8_t gatherValue(std::uint32_t lanes, int shift)
+{
+    return static_cast<std::uint8_t>((((lanes >> shift) & 0x01010101u) * 0x08040201u) >> 24 & 15u);
+}
+
 std::uint8_t combine(std::uint8_t old, std::uint8_t value, PutMode mode)
 {
     switch (mode) {
@@ -361,9 +412,7 @@ void drawLine(GraphicsPlane& plane, double x1, double y1, double x2, double y2, 
 {
     if (anyNan(x1, y1, x2, y2))
         return;
-    const bool direct = std::fabs(x1) <= DirectLimit && std::fabs(y1) <= DirectLimit &&
-                        std::fabs(x2) <= DirectLimit && std::fabs(y2) <= DirectLimit;
-    if (!direct && !clipSegment(x1, y1, x2, y2))
+    if (!directly(x1, y1, x2, y2) && !clipSegment(x1, y1, x2, y2))
         return;
     bresenham(plane, static_cast<long>(roundHalfEven(x1)), static_cast<long>(roundHalfEven(y1)),
               static_cast<long>(roundHalfEven(x2)), static_cast<long>(roundHalfEven(y2)), colour);
@@ -447,6 +496,22 @@ Block getBlock(const GraphicsPlane& plane, int x1, int y1, int x2, int y2)
         return Block{};
     Block block{static_cast<int>(width), static_cast<int>(height), {}};
     block.pixels.resize(static_cast<std::size_t>(width * height));
+    if (left >= 0 && top >= 0 && left + width <= PlaneWidth && top + height <= PlaneHeight) {
+        const int page = plane.readPage();
+        std::array<const std::uint8_t*, BitPlaneCount> planes{};
+        for (int n = 0; n < BitPlaneCount; ++n)
+            planes[static_cast<std::size_t>(n)] = plane.bitPlane(page, n).data();
+        std::uint8_t* out = block.pixels.data();
+        for (std::int64_t y = top; y < top + height; ++y)
+            for (std::int64_t x = left; x < left + width; ++x) {
+                const auto offset = static_cast<std::size_t>(y * PlaneBytesPerRow + (x >> 3));
+                const std::uint32_t lanes = planes[3][offset] | planes[2][offset] << 8 |
+                                            planes[1][offset] << 16 |
+                                            static_cast<std::uint32_t>(planes[0][offset]) << 24;
+                *out++ = gatherValue(lanes, 7 - static_cast<int>(x & 7));
+            }
+        return block;
+    }
     for (std::int64_t row = 0; row < height; ++row)
         for (std::int64_t col = 0; col < width; ++col)
             block.pixels[static_cast<std::size_t>(row * width + col)] =
@@ -465,6 +530,18 @@ void putBlock(GraphicsPlane& plane, int x, int y, const Block& block, PutMode mo
     const std::int64_t col1 = std::min<std::int64_t>(block.width, PlaneWidth - std::int64_t{x});
     const std::int64_t row0 = std::max<std::int64_t>(0, -std::int64_t{y});
     const std::int64_t row1 = std::min<std::int64_t>(block.height, PlaneHeight - std::int64_t{y});
+    if (mode != PutMode::Pset) {
+        std::array<std::uint8_t*, BitPlaneCount> planes{};
+        for (int n = 0; n < BitPlaneCount; ++n)
+            planes[static_cast<std::size_t>(n)] = plane.bitPlane(page, n).data();
+        for (std::int64_t row = row0; row < row1; ++row)
+            mergeRow(planes, static_cast<std::size_t>((y + row) * PlaneBytesPerRow),
+                     static_cast<long>(x + col0),
+                     block.pixels.data() + static_cast<std::size_t>(row * block.width + col0),
+                     static_cast<long>(col1 - col0), mode);
+        plane.touch();
+        return;
+    }
     for (std::int64_t row = row0; row < row1; ++row) {
         const int py = static_cast<int>(y + row);
         for (std::int64_t col = col0; col < col1; ++col) {
@@ -475,6 +552,122 @@ void putBlock(GraphicsPlane& plane, int x, int y, const Block& block, PutMode mo
                                     combine(plane.pixelOf(page, px, py), value, mode));
         }
     }
+    plane.touch();
+}
+
+LineBatch::LineBatch() : m_mask(static_cast<std::size_t>(BitPlaneSize_bytes)) {}
+
+void LineBatch::add(double x1, double y1, double x2, double y2)
+{
+    if (anyNan(x1, y1, x2, y2))
+        return;
+    if (!directly(x1, y1, x2, y2) && !clipSegment(x1, y1, x2, y2))
+        return;
+    const auto a = static_cast<long>(roundHalfEven(x1)), b = static_cast<long>(roundHalfEven(y1));
+    const auto c = static_cast<long>(roundHalfEven(x2)), d = static_cast<long>(roundHalfEven(y2));
+    if (onPlane(a, b) && onPlane(c, d))
+        walkOnPlane(a, b, c, d);
+    else
+        walkClipped(a, b, c, d);
+}
+
+void LineBatch::addPixels(long x1, long y1, long x2, long y2)
+{
+    if (onPlane(x1, y1) && onPlane(x2, y2))
+        walkOnPlane(x1, y1, x2, y2);
+    else
+        add(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+            static_cast<double>(y2));
+}
+
+void LineBatch::include(long x1, long y1, long x2, long y2)
+{
+    m_top = std::min({m_top, std::max(std::min(y1, y2), 0L)});
+    m_bottom = std::max({m_bottom, std::min(std::max(y1, y2), long{PlaneHeight - 1})});
+    m_leftByte = std::min({m_leftByte, std::max(std::min(x1, x2), 0L) >> 3});
+    m_rightByte = std::max({m_rightByte, std::min(std::max(x1, x2), long{PlaneWidth - 1}) >> 3});
+}
+
+// The walk of walkLine in two loops. When x changes at least as much as y, x steps at every
+// pixel and only the y step is decided; otherwise y steps at every pixel. Both ends lie on the
+// plane, and so does every pixel between them.
+void LineBatch::walkOnPlane(long x1, long y1, long x2, long y2)
+{
+    include(x1, y1, x2, y2);
+    std::uint8_t* const mask = m_mask.data();
+    const long dx = std::labs(x2 - x1);
+    const long dy = -std::labs(y2 - y1);
+    const long sx = x1 < x2 ? 1 : -1;
+    const long rowStep = y1 < y2 ? PlaneBytesPerRow : -PlaneBytesPerRow;
+    long err = dx + dy;
+    long x = x1;
+    long row = y1 * PlaneBytesPerRow;
+    const auto put = [&] { mask[row + (x >> 3)] |= static_cast<std::uint8_t>(0x80u >> (x & 7)); };
+    if (dx >= -dy) {
+        for (long i = 0; i <= dx; ++i) {
+            put();
+            const long e2 = 2 * err;
+            err += dy;
+            x += sx;
+            if (e2 <= dx) {
+                err += dx;
+                row += rowStep;
+            }
+        }
+    } else {
+        for (long i = 0; i <= -dy; ++i) {
+            put();
+            const long e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            err += dx;
+            row += rowStep;
+        }
+    }
+}
+
+void LineBatch::walkClipped(long x1, long y1, long x2, long y2)
+{
+    include(x1, y1, x2, y2);
+    std::uint8_t* const mask = m_mask.data();
+    walkLine(x1, y1, x2, y2, [mask](long x, long y) {
+        if (onPlane(x, y))
+            mask[y * PlaneBytesPerRow + (x >> 3)] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
+    });
+}
+
+// Each bit plane in turn takes its colour bit where the mask is set, eight bytes at a time over
+// the rows and columns the lines reached; the mask is cleared after.
+void LineBatch::apply(GraphicsPlane& plane, std::uint8_t colour)
+{
+    if (m_bottom < m_top) {
+        plane.touch();
+        return;
+    }
+    const int page = plane.drawPage();
+    const std::uint8_t* const mask = m_mask.data();
+    const long firstWord = m_leftByte >> 3, lastWord = m_rightByte >> 3;
+    for (int n = 0; n < BitPlaneCount; ++n) {
+        std::uint8_t* const bits = plane.bitPlane(page, n).data();
+        const bool set = ((colour >> n) & 1) != 0;
+        for (long y = m_top; y <= m_bottom; ++y)
+            for (long word = firstWord; word <= lastWord; ++word) {
+                const auto offset = static_cast<std::size_t>(y * PlaneBytesPerRow + word * 8);
+                std::uint64_t m = 0, v = 0;
+                std::memcpy(&m, mask + offset, sizeof m);
+                std::memcpy(&v, bits + offset, sizeof v);
+                v = set ? (v | m) : (v & ~m);
+                std::memcpy(bits + offset, &v, sizeof v);
+            }
+    }
+    std::memset(m_mask.data() + m_top * PlaneBytesPerRow, 0,
+                static_cast<std::size_t>((m_bottom - m_top + 1) * PlaneBytesPerRow));
+    m_top = PlaneHeight;
+    m_bottom = -1;
+    m_leftByte = PlaneBytesPerRow;
+    m_rightByte = -1;
     plane.touch();
 }
 

@@ -16,21 +16,41 @@ namespace platform {
 void drawLine(GraphicsPlane& plane, double x1, double y1, double x2, double y2,
               std::uint8_t colour);
 
+// Lines of one colour gathered into a one-bit mask of the plane and written in one go. The
+// plane ends exactly as if each line had been drawn by drawLine in turn, since all take the same
+// colour; nothing reaches the plane before apply(). Cheaper than drawLine for many short lines.
+class LineBatch {
+  public:
+    LineBatch();
+    // The same line as drawLine with these coordinates would draw.
+    void add(double x1, double y1, double x2, double y2);
+    // The same as add() with whole-number coordinates.
+    void addPixels(long x1, long y1, long x2, long y2);
+    // Draws the gathered pixels in the colour on the draw page and empties the batch.
+    void apply(GraphicsPlane& plane, std::uint8_t colour);
+
+  private:
+    void walkOnPlane(long x1, long y1, long x2, long y2);
+    void walkClipped(long x1, long y1, long x2, long y2);
+    void include(long x1, long y1, long x2, long y2);
+
+    std::vector<std::uint8_t> m_mask; // PlaneHeight rows of PlaneBytesPerRow bytes
+    long m_top = PlaneHeight, m_bottom = -1, m_leftByte = PlaneBytesPerRow, m_rightByte = -1;
+};
+
 // Rectangle outline with corners (x1, y1) and (x2, y2), both included, in any order.
-void drawBox(GraphicsPlane& plane, double x1, double y1, double x2, double y2,
-             std::uint8_t colour);
+void drawBox(GraphicsPlane& plane, double x1, double y1, double x2, double y2, std::uint8_t colour);
 
 // Filled rectangle with corners (x1, y1) and (x2, y2), both included, in any order.
-void fillBox(GraphicsPlane& plane, double x1, double y1, double x2, double y2,
-             std::uint8_t colour);
+void fillBox(GraphicsPlane& plane, double x1, double y1, double x2, double y2, std::uint8_t colour);
 
 // Closed 8-connected circle outline of radius r around (cx, cy).
 void drawCircle(GraphicsPlane& plane, double cx, double cy, double r, std::uint8_t colour);
 
 // The part of the circle from angle start to angle end (radians), counted counter-clockwise
 // on the screen from the +x axis (so angle pi/2 is straight up, towards smaller y).
-void drawArc(GraphicsPlane& plane, double cx, double cy, double r, double start_rad,
-             double end_rad, std::uint8_t colour);
+void drawArc(GraphicsPlane& plane, double cx, double cy, double r, double start_rad, double end_rad,
+             std::uint8_t colour);
 
 // Fills the 4-connected area around (x, y) with fillColour; the area ends at pixels of
 // borderColour and at the plane's edges. Runs without recursion. A start pixel of the border

@@ -1,0 +1,85 @@
+#include "platform/graphics/Painter.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace platform {
+namespace {
+
+bool samePages(const GraphicsPlane& a, const GraphicsPlane& b)
+{
+    for (int page = 0; page < PageCount; ++page)
+        for (int n = 0; n < BitPlaneCount; ++n)
+            if (std::memcmp(a.bitPlane(page, n).data(), b.bitPlane(page, n).data(),
+                            BitPlaneSize_bytes) != 0)
+                return false;
+    return true;
+}
+
+// A plane whose bytes are neither all clear nor all set, so that a wrong bit shows.
+std::unique_ptr<GraphicsPlane> patternedPlane()
+{
+    auto plane = std::make_unique<GraphicsPlane>();
+    for (int n = 0; n < BitPlaneCount; ++n)
+        for (int i = 0; i < BitPlaneSize_bytes; ++i)
+            plane->bitPlane(0, n)[static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(i * 37 + n * 101);
+    return plane;
+}
+
+TEST(LineBatch, EveryDirectionAndClippedLineMatchesDrawLine)
+{
+    struct Case {
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {  100, 100,  117, 103},
+        {  100, 100,  103, 117},
+        {  100, 100,   83,  97},
+        {  100, 100,   97,  83},
+        {  100, 100,  116, 116},
+        {  100, 100,  100,  90},
+        {  100, 100,   90, 100},
+        {   50,  50,   50,  50},
+        {  -20,   5,   30,  12},
+        {  630, 390,  700, 450},
+        {  2.5, 3.5, 40.5,   9},
+        { -1e9, 200,  1e9, 210},
+        {    0,   0,  639, 399},
+        {  639,   0,    0, 399},
+        {    7,   8,    9, 400},
+        {1e300,   1,    2,   3},
+    };
+    for (const std::uint8_t colour : {std::uint8_t{7}, std::uint8_t{10}}) {
+        for (const Case& c : cases) {
+            auto expected = patternedPlane(), actual = patternedPlane();
+            drawLine(*expected, c.x1, c.y1, c.x2, c.y2, colour);
+            LineBatch batch;
+            batch.add(c.x1, c.y1, c.x2, c.y2);
+            batch.apply(*actual, colour);
+            EXPECT_TRUE(samePages(*expected, *actual))
+                << "line (" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2
+                << ") colour " << int{colour};
+        }
+    }
+}
+
+TEST(LineBatch, ManyLinesTogetherEqualDrawingThemInTurnAndTheBatchEmpties)
+{
+    auto expected = patternedPlane(), actual = patternedPlane();
+    LineBatch batch;
+    for (long i = 0; i < 40; ++i) {
+        const long x = 16 + 9 * i, y = 20 + 7 * i;
+        drawLine(*expected, static_cast<double>(x), static_cast<double>(y),
+                 static_cast<double>(x + 13 - i % 27), static_cast<double>(y + i % 17 - 8), 9);
+        batch.addPixels(x, y, x + 13 - i % 27, y + i % 17 - 8);
+    }
+    batch.apply(*actual, 9);
+    EXPECT_TRUE(samePages(*expected, *actual));
+    batch.apply(*actual, 0);
+    EXPECT_TRUE(samePages(*expected, *actual)) << "a second apply must draw nothing";
+}
+
+} // namespace
+} // namespace platform
