@@ -204,7 +204,10 @@ std::optional<LONG> interpolate(const ConstGridView<LONG>& grid, LONG gx, LONG g
     default:
         return std::nullopt;
     }
-    return nearestSmall(static_cast<double>(d2 * P1 + d1 * P2) / static_cast<double>(d1 + d2));
+    // Products and sum in 64 bits: the same as LONG arithmetic for any pressure a report can
+    // carry, and no overflow for an absurd one read from a file.
+    const std::int64_t weighted = std::int64_t{d2} * P1 + std::int64_t{d1} * P2;
+    return nearestSmall(static_cast<double>(weighted) / static_cast<double>(d1 + d2));
 }
 
 // Entry (x, y) of the result is the sum of the 3 x 3 box of entries x..x+2, y..y+2, for
@@ -348,7 +351,7 @@ void Analysis::TenGaisou(LONG x, LONG y)
             continue;
         const LONG far = grid(fx, fy), near = grid(x + dx, y + dy);
         if (far > 0 && near > 0) {
-            sum += static_cast<double>(5 * near - 2 * far) / 3.0;
+            sum += static_cast<double>(5 * std::int64_t{near} - 2 * std::int64_t{far}) / 3.0;
             n += 1;
         }
     }
@@ -389,7 +392,7 @@ void Analysis::GridHeikatu()
             const std::int64_t sum = sums[x][y] - usable[x + 1][y + 1];
             LONG value = nearestSmall(static_cast<double>(sum) / static_cast<double>(count));
             if (own > 0)
-                value = nearestSmall(static_cast<double>(value + own) / 2.0);
+                value = nearestSmall(static_cast<double>(std::int64_t{value} + own) / 2.0);
             work(gx, gy) = value;
         }
     copyBack(s);

@@ -81,7 +81,9 @@ void Analysis::GridHeikin()
     m.text.locate(1, 2);
     m.text.print(m_waitMessage);
     const LONG sx = std::max<LONG>(s.GridStepX, 1), sy = std::max<LONG>(s.GridStepY, 1);
-    std::array<std::array<LONG, 26>, 26> sum{}, count{};
+    // Sums in 64 bits: the same as LONG sums for real pressures, no overflow for absurd ones.
+    std::array<std::array<std::int64_t, 26>, 26> sum{};
+    std::array<std::array<LONG, 26>, 26> count{};
     std::array<std::array<bool, 26>, 26> centre{};
     const LONG fishery = firstFisheryEntry();
     for (LONG k = 0; k <= lastEntry(); ++k) {
