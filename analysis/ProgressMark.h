@@ -2,7 +2,9 @@
 
 #include "platform/text/TextPlane.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace nimro10 {
@@ -15,6 +17,8 @@ struct ProgressMark {
           colour(markColour), lead{byteAt(0), markColour, false, platform::CellKind::Lead},
           trail{byteAt(1), markColour, false, platform::CellKind::Trail}
     {
+        const std::array<platform::TextCell, 2> cells{lead, trail};
+        std::memcpy(&m_image, cells.data(), sizeof m_image);
     }
 
     // True when the mark is a full-width character lying wholly on the plane at (row, column)
@@ -23,7 +27,12 @@ struct ProgressMark {
     {
         const bool inside = text.size() == 2 && row >= 0 && row < platform::TextRows &&
                             column >= 0 && column + 1 < platform::TextColumns;
-        return inside && plane.cell(row, column) == lead && plane.cell(row, column + 1) == trail;
+        if (!inside)
+            return false;
+        // The two cells lie side by side in the plane, so they compare as one word.
+        std::uint64_t shown = 0;
+        std::memcpy(&shown, &plane.cell(row, column), sizeof shown);
+        return shown == m_image;
     }
 
     std::string_view text;
@@ -31,6 +40,8 @@ struct ProgressMark {
     platform::TextCell lead, trail;
 
   private:
+    static_assert(sizeof(platform::TextCell) == 4, "a cell is four bytes without padding");
+    std::uint64_t m_image = 0; // the lead and trail cells as they lie in the plane
     std::uint8_t byteAt(std::size_t i) const
     {
         return i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;

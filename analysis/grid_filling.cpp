@@ -77,14 +77,19 @@ Distances searchDistances(const ConstGridView<LONG>& grid, LONG gx, LONG gy, LON
 // the steps off the grid read zeros.
 class FilledMasks {
   public:
-    // Pre: 0 <= gx, gy <= 25.
-    void add(LONG gx, LONG gy)
+    // The filled nodes given row by row (bit x of rows[y]) and column by column (bit y of
+    // columns[x]), over 0..25 each.
+    FilledMasks(const std::array<std::uint32_t, 26>& rows,
+                const std::array<std::uint32_t, 26>& columns)
     {
-        const auto x = static_cast<std::size_t>(gx), y = static_cast<std::size_t>(gy);
-        m_row[y] |= static_cast<std::uint32_t>(interior(gx)) << x;
-        m_column[x] |= static_cast<std::uint32_t>(interior(gy)) << y;
-        m_diagonal[y + Spare] |= static_cast<std::uint64_t>(interior(gx, gy)) << (x + Spare);
-        m_alongColumn[y + Spare] |= static_cast<std::uint32_t>(interior(gy)) << x;
+        for (std::size_t v = 0; v <= 25; ++v) {
+            const std::uint32_t row = rows[v];
+            const bool inside = interior(static_cast<long>(v));
+            m_row[v] = row & InteriorBits;
+            m_column[v] = columns[v] & InteriorBits;
+            m_diagonal[v + Spare] = inside ? std::uint64_t{row & InteriorBits} << Spare : 0;
+            m_alongColumn[v + Spare] = inside ? row : 0;
+        }
     }
     // The nodes x of row gy that have both ends of at least one line within reach: exactly the
     // empty nodes the pass can give a value, since a line with both ends is always chosen.
@@ -134,6 +139,7 @@ class FilledMasks {
   private:
     static constexpr int AxisReach = 5, Spare = 3;
     static constexpr std::uint32_t AllColumns = (1u << 26) - 1u;
+    static constexpr std::uint32_t InteriorBits = ((1u << 25) - 1u) & ~1u; // 1..24
     static LONG within(int d) { return d <= AxisReach ? d : 0; }
     // The distance to the nearest set bit above / below bit v, or 0 beyond the reach.
     static LONG after(std::uint32_t mask, int v)
@@ -253,18 +259,18 @@ void Analysis::GridHokan()
 {
     const ConstGridView<LONG> grid(s.KiatuGrid);
     const GridView<LONG> work(s.WorkGrid);
-    FilledMasks filled;
-    std::array<std::uint32_t, 26> empty{};
-    for (LONG gy = 0; gy <= 25; ++gy)
-        for (LONG gx = 0; gx <= 25; ++gx) {
+    std::array<std::uint32_t, 26> rows{}, columns{}, empty{};
+    for (LONG gx = 0; gx <= 25; ++gx)
+        for (LONG gy = 0; gy <= 25; ++gy) {
             const LONG v = grid(gx, gy);
-            if (v != 0) {
-                work(gx, gy) = v;
-                filled.add(gx, gy);
-            } else {
-                empty[static_cast<std::size_t>(gy)] |= 1u << gx;
-            }
+            const auto isFilled = static_cast<std::uint32_t>(v != 0);
+            work(gx, gy) = v != 0 ? v : work(gx, gy);
+            rows[static_cast<std::size_t>(gy)] |= isFilled << gx;
+            columns[static_cast<std::size_t>(gx)] |= isFilled << gy;
         }
+    for (std::size_t gy = 0; gy <= 25; ++gy)
+        empty[gy] = ~rows[gy] & ((1u << 26) - 1u);
+    const FilledMasks filled(rows, columns);
     // Only empty nodes with a line can change; every other node keeps what WorkGrid holds,
     // which for a filled node is its own value.
     std::array<LONG, 4> spans{};

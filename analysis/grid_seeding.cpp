@@ -252,7 +252,13 @@ void Analysis::ringPass(INTEGER n, RingMode mode)
             if (count == 0)
                 continue;
             const LONG mean = platform::nearestLong(sum / count);
-            for (const auto& [x, y] : nodes) {
+            // A sample on the node of the sample before it would write the same again.
+            std::pair<long, long> previous{-2, -2};
+            for (const auto& node : nodes) {
+                const auto [x, y] = node;
+                if (node == previous)
+                    continue;
+                previous = node;
                 if (!interior(x, y) || (mode == RingMode::EmptyOnly && grid(x, y) != 0))
                     continue;
                 work(x, y) = mean;

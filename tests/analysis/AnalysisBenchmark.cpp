@@ -1,8 +1,15 @@
-// Figures (release preset, median CPU time of 5 repetitions, a shared 15-core machine under a
-// load average of about 16, so absolute times read high):
-//   BM_ComputeGridFullReportSet  before 347 us  after 140 us
-//   BM_TraceIsobarsFullGrid      before 155 us  after 140 us
-// Targets on a 2-core machine: under 100 us and under 20 us; neither is reached yet.
+// Figures (release preset, median CPU time of 5 repetitions, on a shared 15-core machine whose
+// load swings between 2 and 16, so single runs scatter by up to 50%; instruction counts per call
+// under callgrind are the steady measure):
+//   BM_ComputeGridFullReportSet  first 347 us; then 140 us, 1.165 M instructions;
+//                                now 82..140 us (3 runs alternating with the previous build,
+//                                which gave 130..133 us), 1.070 M instructions
+//   BM_TraceIsobarsFullGrid      first 155 us; then 101..140 us, 1.253 M instructions;
+//                                now 56..94 us, 0.797 M instructions
+// Targets on a 2-core machine: under 100 us and under 20 us. The grid target is met in most runs
+// but not with margin; the tracing target is not met. Where the tracing time goes now (per call):
+// walking the 11,652 line pixels into the batch mask ~236 k instructions, the cells' level loop
+// ~231 k, writing the mask into the four bit planes ~75 k, the glyph text ~39 k, block puts ~47 k.
 
 #include "AnalysisFixture.h"
 
