@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -433,15 +434,33 @@ void fillBox(GraphicsPlane& plane, double x1, double y1, double x2, double y2, s
 {
     if (anyNan(x1, y1, x2, y2))
         return;
-    const long left = clampedPixel(std::min(x1, x2), -1, PlaneWidth);
-    const long right = clampedPixel(std::max(x1, x2), -1, PlaneWidth);
-    const long top = clampedPixel(std::min(y1, y2), -1, PlaneHeight);
-    const long bottom = clampedPixel(std::max(y1, y2), -1, PlaneHeight);
-    for (long y = std::max(top, 0L); y <= std::min(bottom, long{PlaneHeight - 1}); ++y)
-        for (long x = std::max(left, 0L); x <= std::min(right, long{PlaneWidth - 1}); ++x)
-            plane.setPixelUnchecked(plane.drawPage(), static_cast<int>(x), static_cast<int>(y),
-                                    colour);
+    const long left = std::max(clampedPixel(std::min(x1, x2), -1, PlaneWidth), 0L);
+    const long right = std::min(clampedPixel(std::max(x1, x2), -1, PlaneWidth), PlaneWidth - 1L);
+    const long top = std::max(clampedPixel(std::min(y1, y2), -1, PlaneHeight), 0L);
+    const long bottom = std::min(clampedPixel(std::max(y1, y2), -1, PlaneHeight), PlaneHeight - 1L);
     plane.touch();
+    if (left > right || top > bottom)
+        return;
+    // Whole bytes of eight pixels, the end bytes through a mask of the pixels inside.
+    const long firstByte = left >> 3, lastByte = right >> 3;
+    const auto firstMask = static_cast<std::uint8_t>(0xFFu >> (left & 7));
+    const auto lastMask = static_cast<std::uint8_t>(0xFFu << (7 - (right & 7)));
+    const int page = plane.drawPage();
+    for (int n = 0; n < BitPlaneCount; ++n) {
+        std::uint8_t* const bits = plane.bitPlane(page, n).data();
+        const std::uint8_t fill = ((colour >> n) & 1) != 0 ? 0xFF : 0x00;
+        for (long y = top; y <= bottom; ++y) {
+            std::uint8_t* const row = bits + y * PlaneBytesPerRow;
+            for (long b = firstByte; b <= lastByte; ++b) {
+                std::uint8_t keep = 0;
+                if (b == firstByte)
+                    keep = static_cast<std::uint8_t>(keep | ~firstMask);
+                if (b == lastByte)
+                    keep = static_cast<std::uint8_t>(keep | ~lastMask);
+                row[b] = static_cast<std::uint8_t>((row[b] & keep) | (fill & ~keep));
+            }
+        }
+    }
 }
 
 void drawCircle(GraphicsPlane& plane, double cx, double cy, double r, std::uint8_t colour)
@@ -555,7 +574,86 @@ void putBlock(GraphicsPlane& plane, int x, int y, const Block& block, PutMode mo
     plane.touch();
 }
 
-LineBatch::LineBatch() : m_mask(static_cast<std::size_t>(BitPlaneSize_bytes)) {}
+namespace {
+
+// The pixels of every line whose two ends lie on the border of one 16 x 16 square with its
+// corners at multiples of 16 (the ends then lie 0..16 pixels right of and below its top left
+// corner). Such a line spans at most 17 rows of 17 pixels; each row is kept as the four mask
+// bytes from the square's left edge, in memory order, so it is ORed into the mask in one go.
+// The rows of a line come from the walk of walkLine itself, in the line's own direction.
+class SquareLines {
+  public:
+    static constexpr long Side = 16;
+    static constexpr std::uint8_t NotOnBorder = 0xFF;
+
+    SquareLines()
+    {
+        std::uint8_t next = 0;
+        for (long y = 0; y <= Side; ++y)
+            for (long x = 0; x <= Side; ++x) {
+                const bool border = x == 0 || y == 0 || x == Side || y == Side;
+                m_border[cellIndex(x, y)] = border ? next++ : NotOnBorder;
+                if (border)
+                    m_point[m_border[cellIndex(x, y)]] = {x, y};
+            }
+        m_rows.reserve(BorderPoints * BorderPoints * 9);
+        for (std::size_t from = 0; from < BorderPoints; ++from)
+            for (std::size_t to = 0; to < BorderPoints; ++to)
+                addLine(from * BorderPoints + to);
+    }
+    // The border index of point (x, y) of the square, or NotOnBorder.
+    // Pre: 0 <= x, y <= Side.
+    std::uint8_t border(long x, long y) const { return m_border[cellIndex(x, y)]; }
+    // The rows of the line between border points a and b, from its top row down.
+    const std::uint32_t* rows(std::uint8_t a, std::uint8_t b) const
+    {
+        return m_rows.data() + m_first[std::size_t{a} * BorderPoints + b];
+    }
+
+  private:
+    static constexpr std::size_t BorderPoints = 4 * Side;
+    static std::size_t cellIndex(long x, long y)
+    {
+        return static_cast<std::size_t>(y * (Side + 1) + x);
+    }
+    void addLine(std::size_t pair)
+    {
+        const auto [x1, y1] = m_point[pair / BorderPoints];
+        const auto [x2, y2] = m_point[pair % BorderPoints];
+        const long top = std::min(y1, y2);
+        std::array<std::array<std::uint8_t, 4>, Side + 1> bytes{};
+        walkLine(x1, y1, x2, y2, [&](long x, long y) {
+            bytes[static_cast<std::size_t>(y - top)][static_cast<std::size_t>(x >> 3)] |=
+                static_cast<std::uint8_t>(0x80u >> (x & 7));
+        });
+        m_first[pair] = static_cast<std::uint32_t>(m_rows.size());
+        for (long row = 0; row <= std::max(y1, y2) - top; ++row) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, bytes[static_cast<std::size_t>(row)].data(), sizeof word);
+            m_rows.push_back(word);
+        }
+    }
+
+    std::array<std::uint8_t, (Side + 1) * (Side + 1)> m_border{};
+    std::array<std::pair<long, long>, BorderPoints> m_point{};
+    std::array<std::uint32_t, BorderPoints * BorderPoints> m_first{};
+    std::vector<std::uint32_t> m_rows;
+};
+
+const SquareLines& squareLines()
+{
+    static const SquareLines lines;
+    return lines;
+}
+
+constexpr std::size_t MaskSpare_bytes = 8;
+
+} // namespace
+
+LineBatch::LineBatch() : m_mask(static_cast<std::size_t>(BitPlaneSize_bytes) + MaskSpare_bytes)
+{
+    squareLines();
+}
 
 void LineBatch::add(double x1, double y1, double x2, double y2)
 {
@@ -573,9 +671,10 @@ void LineBatch::add(double x1, double y1, double x2, double y2)
 
 void LineBatch::addPixels(long x1, long y1, long x2, long y2)
 {
-    if (onPlane(x1, y1) && onPlane(x2, y2))
-        walkOnPlane(x1, y1, x2, y2);
-    else
+    if (onPlane(x1, y1) && onPlane(x2, y2)) {
+        if (!addInSquare(x1, y1, x2, y2))
+            walkOnPlane(x1, y1, x2, y2);
+    } else
         add(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
             static_cast<double>(y2));
 }
@@ -586,6 +685,32 @@ void LineBatch::include(long x1, long y1, long x2, long y2)
     m_bottom = std::max({m_bottom, std::min(std::max(y1, y2), long{PlaneHeight - 1})});
     m_leftByte = std::min({m_leftByte, std::max(std::min(x1, x2), 0L) >> 3});
     m_rightByte = std::max({m_rightByte, std::min(std::max(x1, x2), long{PlaneWidth - 1}) >> 3});
+}
+
+// A line with both ends on the plane and on the border of one square of the table takes its
+// rows from the table; returns false for any other line.
+bool LineBatch::addInSquare(long x1, long y1, long x2, long y2)
+{
+    constexpr long Side = SquareLines::Side;
+    const long left = std::min(x1, x2) & ~(Side - 1), top = std::min(y1, y2) & ~(Side - 1);
+    const long ax = x1 - left, ay = y1 - top, bx = x2 - left, by = y2 - top;
+    if (std::max(ax, bx) > Side || std::max(ay, by) > Side)
+        return false;
+    const SquareLines& table = squareLines();
+    const std::uint8_t a = table.border(ax, ay), b = table.border(bx, by);
+    if (a == SquareLines::NotOnBorder || b == SquareLines::NotOnBorder)
+        return false;
+    include(x1, y1, x2, y2);
+    const std::uint32_t* rows = table.rows(a, b);
+    const long first = std::min(y1, y2), last = std::max(y1, y2);
+    std::uint8_t* at = m_mask.data() + first * PlaneBytesPerRow + (left >> 3);
+    for (long y = first; y <= last; ++y, at += PlaneBytesPerRow) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        word |= *rows++;
+        std::memcpy(at, &word, sizeof word);
+    }
+    return true;
 }
 
 // The walk of walkLine in two loops. When x changes at least as much as y, x steps at every
@@ -638,8 +763,8 @@ void LineBatch::walkClipped(long x1, long y1, long x2, long y2)
     });
 }
 
-// Each bit plane in turn takes its colour bit where the mask is set, eight bytes at a time over
-// the rows and columns the lines reached; the mask is cleared after.
+// Eight bytes of the mask at a time over the rows and columns the lines reached: where any bit
+// is set, each bit plane takes its colour bit there. The mask is cleared after.
 void LineBatch::apply(GraphicsPlane& plane, std::uint8_t colour)
 {
     if (m_bottom < m_top) {
@@ -647,21 +772,28 @@ void LineBatch::apply(GraphicsPlane& plane, std::uint8_t colour)
         return;
     }
     const int page = plane.drawPage();
+    std::array<std::uint8_t*, BitPlaneCount> bits{};
+    std::array<std::uint64_t, BitPlaneCount> fill{};
+    for (int n = 0; n < BitPlaneCount; ++n) {
+        bits[static_cast<std::size_t>(n)] = plane.bitPlane(page, n).data();
+        fill[static_cast<std::size_t>(n)] = ((colour >> n) & 1) != 0 ? ~std::uint64_t{0} : 0;
+    }
     const std::uint8_t* const mask = m_mask.data();
     const long firstWord = m_leftByte >> 3, lastWord = m_rightByte >> 3;
-    for (int n = 0; n < BitPlaneCount; ++n) {
-        std::uint8_t* const bits = plane.bitPlane(page, n).data();
-        const bool set = ((colour >> n) & 1) != 0;
-        for (long y = m_top; y <= m_bottom; ++y)
-            for (long word = firstWord; word <= lastWord; ++word) {
-                const auto offset = static_cast<std::size_t>(y * PlaneBytesPerRow + word * 8);
-                std::uint64_t m = 0, v = 0;
-                std::memcpy(&m, mask + offset, sizeof m);
-                std::memcpy(&v, bits + offset, sizeof v);
-                v = set ? (v | m) : (v & ~m);
-                std::memcpy(bits + offset, &v, sizeof v);
+    for (long y = m_top; y <= m_bottom; ++y)
+        for (long word = firstWord; word <= lastWord; ++word) {
+            const auto offset = static_cast<std::size_t>(y * PlaneBytesPerRow + word * 8);
+            std::uint64_t m = 0;
+            std::memcpy(&m, mask + offset, sizeof m);
+            if (m == 0)
+                continue;
+            for (std::size_t n = 0; n < BitPlaneCount; ++n) {
+                std::uint64_t v = 0;
+                std::memcpy(&v, bits[n] + offset, sizeof v);
+                v = (v & ~m) | (fill[n] & m);
+                std::memcpy(bits[n] + offset, &v, sizeof v);
             }
-    }
+        }
     std::memset(m_mask.data() + m_top * PlaneBytesPerRow, 0,
                 static_cast<std::size_t>((m_bottom - m_top + 1) * PlaneBytesPerRow));
     m_top = PlaneHeight;

@@ -30,11 +30,14 @@ class LineBatch {
     void apply(GraphicsPlane& plane, std::uint8_t colour);
 
   private:
+    bool addInSquare(long x1, long y1, long x2, long y2);
     void walkOnPlane(long x1, long y1, long x2, long y2);
     void walkClipped(long x1, long y1, long x2, long y2);
     void include(long x1, long y1, long x2, long y2);
 
-    std::vector<std::uint8_t> m_mask; // PlaneHeight rows of PlaneBytesPerRow bytes
+    // PlaneHeight rows of PlaneBytesPerRow bytes, and a few spare bytes after the last row so
+    // that a row of a short line can be ORed four bytes at a time anywhere in a row.
+    std::vector<std::uint8_t> m_mask;
     long m_top = PlaneHeight, m_bottom = -1, m_leftByte = PlaneBytesPerRow, m_rightByte = -1;
 };
 

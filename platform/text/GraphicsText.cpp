@@ -9,24 +9,29 @@
 namespace platform {
 namespace {
 
-// Paints one glyph of `columns` cells (1 or 2) whose top left pixel is (x0, y0).
-// Pre: the glyph has `columns` bytes per row; glyph may be null for a blank.
+// Paints one glyph of `columns` cells (1 or 2) whose top left pixel is (x0, y0). A cell is one
+// byte of each bit plane wide, so every glyph byte lands on one plane byte: a plane whose bit
+// the colour sets takes the glyph byte, the others take zeros.
+// Pre: x0 is a multiple of 8; the glyph has `columns` bytes per row; glyph may be null for a blank.
 void paintGlyph(GraphicsPlane& plane, int x0, int y0, int columns, const std::uint8_t* glyph,
                 std::uint8_t colour)
 {
-    const int width = columns * CellWidth_px;
-    const int left = std::max(x0, 0);
-    const int right = std::min(x0 + width, PlaneWidth);
+    static_assert(CellWidth_px == 8, "a cell is one byte of a bit plane");
     const int page = plane.drawPage();
-    for (int r = 0; r < CellHeight_px; ++r) {
-        const int y = y0 + r;
-        if (y < 0 || y >= PlaneHeight)
-            continue;
-        for (int x = left; x < right; ++x) {
-            const int dx = x - x0;
-            const bool lit =
-                glyph != nullptr && ((glyph[r * columns + (dx >> 3)] >> (7 - (dx & 7))) & 1) != 0;
-            plane.setPixelUnchecked(page, x, y, lit ? colour : std::uint8_t{0});
+    for (int n = 0; n < BitPlaneCount; ++n) {
+        std::uint8_t* const bits = plane.bitPlane(page, n).data();
+        const bool set = ((colour >> n) & 1) != 0;
+        for (int r = 0; r < CellHeight_px; ++r) {
+            const int y = y0 + r;
+            if (y < 0 || y >= PlaneHeight)
+                continue;
+            for (int c = 0; c < columns; ++c) {
+                const int x = x0 + c * CellWidth_px;
+                if (x < 0 || x >= PlaneWidth)
+                    continue;
+                const std::uint8_t lit = glyph != nullptr ? glyph[r * columns + c] : 0;
+                bits[static_cast<std::size_t>(y * PlaneBytesPerRow + (x >> 3))] = set ? lit : 0;
+            }
         }
     }
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -79,6 +81,43 @@ TEST(LineBatch, ManyLinesTogetherEqualDrawingThemInTurnAndTheBatchEmpties)
     EXPECT_TRUE(samePages(*expected, *actual));
     batch.apply(*actual, 0);
     EXPECT_TRUE(samePages(*expected, *actual)) << "a second apply must draw nothing";
+}
+
+// Short lines between two points on the border of a 16 x 16 square take their pixels from a
+// table; each must be the line drawLine draws from its first end to its second, the square at
+// the plane's bottom right corner included (its right and bottom edges lie off the plane).
+TEST(LineBatch, EveryLineAcrossASquareMatchesDrawLineInBothDirections)
+{
+    std::vector<std::pair<long, long>> border;
+    for (long x = 0; x <= 16; ++x)
+        for (long y = 0; y <= 16; ++y)
+            if (x == 0 || y == 0 || x == 16 || y == 16)
+                border.emplace_back(x, y);
+    auto expected = std::make_unique<GraphicsPlane>(), actual = std::make_unique<GraphicsPlane>();
+    LineBatch batch;
+    for (const auto& [left, top] : {
+             std::pair<long, long>{ 16,  32},
+              {624, 384}
+    }) {
+        int mismatches = 0;
+        for (const auto& [ax, ay] : border)
+            for (const auto& [bx, by] : border) {
+                drawLine(*expected, left + ax, top + ay, left + bx, top + by, 15);
+                batch.addPixels(left + ax, top + ay, left + bx, top + by);
+                batch.apply(*actual, 15);
+                for (long y = top - 1; y <= top + 17; ++y)
+                    for (long x = left - 1; x <= left + 32; ++x)
+                        if (expected->pixel(static_cast<int>(x), static_cast<int>(y)) !=
+                                actual->pixel(static_cast<int>(x), static_cast<int>(y)) &&
+                            ++mismatches <= 3)
+                            ADD_FAILURE() << "line (" << ax << ", " << ay << ") to (" << bx << ", "
+                                          << by << ") in the square at (" << left << ", " << top
+                                          << ") differs at (" << x << ", " << y << ")";
+                fillBox(*expected, left - 1, top - 1, left + 32, top + 17, 0);
+                fillBox(*actual, left - 1, top - 1, left + 32, top + 17, 0);
+            }
+        EXPECT_EQ(mismatches, 0);
+    }
 }
 
 } // namespace
