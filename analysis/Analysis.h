@@ -2,6 +2,7 @@
 
 #include "data/ProgramState.h"
 #include "platform/Machine.h"
+#include "platform/graphics/Painter.h"
 
 #include <array>
 #include <cstdint>
@@ -90,6 +91,10 @@ class Analysis {
     std::string m_filled, m_empty, m_pointMark, m_ringMark, m_extrapolatedMark;
     std::string m_labelHigh, m_labelLow, m_labelTyphoon;
     std::string m_waitMessage, m_centreGlyphs;
+
+    // The isobars' batch of lines, kept so that its mask is not built again for every drawing;
+    // it is empty between drawings.
+    platform::LineBatch m_lines;
 };
 
 } // namespace nimro10

@@ -54,20 +54,56 @@ LevelSettings levelSettings(const ProgramState& s, SINGLE I, SINGLE H, LONG step
             static_cast<SINGLE>(s.GridStepY)};
 }
 
-// The crossings of the last level drawn stay in the shared scratch.
-void keepCrossings(ProgramState& s, const Crossings& last)
+// Nearest integer of a single-precision value, halves to even, as nearestSmall gives it: adding
+// and removing 1.5 x 2^23 rounds in single precision for values below 2^22 in magnitude.
+inline LONG nearestSingle(SINGLE v)
 {
-    for (std::size_t i = 1; i <= 4; ++i) {
-        s.KoutenX(static_cast<long>(i)) = last.x[i];
-        s.KoutenY(static_cast<long>(i)) = last.y[i];
-    }
+    constexpr SINGLE Shift = 12582912.0f; // 1.5 x 2^23
+    if (!(v > -4194304.0f && v < 4194304.0f))
+        return nearestSmall(v);
+    return static_cast<LONG>((v + Shift) - Shift);
 }
 
-// Traces the isobars of cell (gx, gy) into the batch. Returns false when no level lay between
-// the least and the greatest corner, which leaves the crossings untouched.
+// The four corners of a cell and what its levels share.
+struct Cell {
+    SINGLE a, b, c, d;
+    SINGLE eps, left, top, sx, sy;
+};
+
+// The crossings of one level with the four sides, entries 1..n in the order found; returns n.
+int findCrossings(const Cell& k, SINGLE level, LONG* px, LONG* py)
+{
+    const auto onLevel = [&k](SINGLE e) { return e == 0 ? k.eps : e; };
+    const SINGLE e1 = onLevel(k.a - level), e2 = onLevel(k.b - level);
+    const SINGLE e3 = onLevel(k.c - level), e4 = onLevel(k.d - level);
+    int n = 0;
+    const auto add = [&](SINGLE x, SINGLE y) {
+        ++n;
+        px[n] = nearestSingle(x);
+        py[n] = nearestSingle(y);
+    };
+    if (e1 * e2 < 0)
+        add(k.left - e1 * k.sx / (k.b - k.a), k.top);
+    if (e2 * e3 < 0)
+        add(k.left + k.sx, k.top - e2 * k.sy / (k.c - k.b));
+    if (e3 * e4 < 0)
+        add(k.left + e4 * k.sx / (k.d - k.c), k.top + k.sy);
+    if (e4 * e1 < 0)
+        add(k.left, k.top + e1 * k.sy / (k.a - k.d));
+    return n;
+}
+
+// The last level drawn: its cell and level, so that its crossings can be found again.
+struct LastLevel {
+    Cell cell{};
+    SINGLE level = 0;
+    bool any = false;
+};
+
+// Traces the isobars of cell (gx, gy) into the batch and notes the last level drawn.
 // Pre: 0 <= gx, gy and gx + 1, gy + 1 <= 30.
-bool traceLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy, const LevelSettings& k,
-                 platform::LineBatch& lines, Crossings& out)
+void traceLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy, const LevelSettings& k,
+                 platform::LineBatch& lines, LastLevel& last)
 {
     const auto a = static_cast<SINGLE>(grid(gx, gy));
     const auto b = static_cast<SINGLE>(grid(gx + 1, gy));
@@ -75,43 +111,32 @@ bool traceLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy, const LevelS
     const auto d = static_cast<SINGLE>(grid(gx, gy + 1));
     const auto plausible = [&k](SINGLE v) { return v > k.low && v < k.high; };
     if (!(plausible(a) & plausible(b) & plausible(c) & plausible(d)))
-        return false;
+        return;
     if (a == b && b == c && c == d)
-        return false;
+        return;
     const SINGLE mn = std::min(std::min(a, b), std::min(c, d));
     const SINGLE mx = std::max(std::max(a, b), std::max(c, d));
     const SINGLE I = k.I;
     const SINGLE L0 = static_cast<SINGLE>(nearestSmall(k.H + mn) / k.step) * I;
     const SINGLE L1 = static_cast<SINGLE>(nearestSmall(mx) / k.step) * I;
     if (L0 > L1)
-        return false;
-    const SINGLE eps = (mx - mn) / 1000.0f;
-    const SINGLE sx = k.sx, sy = k.sy;
-    const SINGLE left = static_cast<SINGLE>(gx) * sx, top = static_cast<SINGLE>(gy) * sy;
-    const auto onLevel = [eps](SINGLE e) { return e == 0 ? eps : e; };
-    bool anyLevel = false;
+        return;
+    const Cell cell{a,
+                    b,
+                    c,
+                    d,
+                    (mx - mn) / 1000.0f,
+                    static_cast<SINGLE>(gx) * k.sx,
+                    static_cast<SINGLE>(gy) * k.sy,
+                    k.sx,
+                    k.sy};
     for (SINGLE level = L0; level <= L1; level += I) {
         if (level >= mn && level <= mx) {
-            anyLevel = true;
-            const SINGLE e1 = onLevel(a - level), e2 = onLevel(b - level);
-            const SINGLE e3 = onLevel(c - level), e4 = onLevel(d - level);
-            Crossings found;
-            int n = 0;
-            const auto add = [&](SINGLE x, SINGLE y) {
-                ++n;
-                found.x[static_cast<std::size_t>(n)] = nearestSmall(x);
-                found.y[static_cast<std::size_t>(n)] = nearestSmall(y);
-            };
-            if (e1 * e2 < 0)
-                add(left - e1 * sx / (b - a), top);
-            if (e2 * e3 < 0)
-                add(left + sx, top - e2 * sy / (c - b));
-            if (e3 * e4 < 0)
-                add(left + e4 * sx / (d - c), top + sy);
-            if (e4 * e1 < 0)
-                add(left, top + e1 * sy / (a - d));
-            const auto& px = found.x;
-            const auto& py = found.y;
+            last.cell = cell;
+            last.level = level;
+            last.any = true;
+            std::array<LONG, 5> px, py;
+            const int n = findCrossings(cell, level, px.data(), py.data());
             if (n == 2) {
                 lines.addPixels(px[1], py[1], px[2], py[2]);
             } else if (n == 4) {
@@ -128,12 +153,24 @@ bool traceLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy, const LevelS
                     lines.addPixels(px[1], py[1], px[2], py[2]);
                 }
             }
-            out = found;
         }
         if (level + I == level)
             break;
     }
-    return anyLevel;
+}
+
+// The crossings of the last level drawn stay in the shared scratch; entries past the ones
+// found are 0. Nothing changes when no level was drawn.
+void keepCrossings(ProgramState& s, const LastLevel& last)
+{
+    if (!last.any)
+        return;
+    Crossings found;
+    findCrossings(last.cell, last.level, found.x.data(), found.y.data());
+    for (std::size_t i = 1; i <= 4; ++i) {
+        s.KoutenX(static_cast<long>(i)) = found.x[i];
+        s.KoutenY(static_cast<long>(i)) = found.y[i];
+    }
 }
 
 } // namespace
@@ -149,15 +186,12 @@ void Analysis::TouatuSenByouga(SINGLE I, SINGLE H)
     if (step > 0) {
         const LevelSettings settings = levelSettings(s, I, H, step);
         const ConstGridView<LONG> grid(s.KiatuGrid);
-        platform::LineBatch lines;
-        Crossings last;
-        bool anyLevel = false;
+        LastLevel last;
         for (LONG gy = 1; gy <= lastY; ++gy)
             for (LONG gx = 1; gx <= lastX; ++gx)
-                anyLevel |= traceLevels(grid, gx, gy, settings, lines, last);
-        lines.apply(m.graphics, colour);
-        if (anyLevel)
-            keepCrossings(s, last);
+                traceLevels(grid, gx, gy, settings, m_lines, last);
+        m_lines.apply(m.graphics, colour);
+        keepCrossings(s, last);
     }
     m.graphics.touch();
     m.text.clear();
@@ -175,13 +209,11 @@ void Analysis::traceCell(LONG gx, LONG gy, SINGLE I, SINGLE H, std::uint8_t colo
     const LONG step = platform::nearestLong(I);
     if (step <= 0)
         return;
-    platform::LineBatch lines;
-    Crossings last;
-    const bool anyLevel = traceLevels(ConstGridView<LONG>(s.KiatuGrid), gx, gy,
-                                      levelSettings(s, I, H, step), lines, last);
-    lines.apply(m.graphics, colour);
-    if (anyLevel)
-        keepCrossings(s, last);
+    LastLevel last;
+    traceLevels(ConstGridView<LONG>(s.KiatuGrid), gx, gy, levelSettings(s, I, H, step), m_lines,
+                last);
+    m_lines.apply(m.graphics, colour);
+    keepCrossings(s, last);
 }
 
 // The marks are the system font's 高, 低 and 台 in the isobar colour, stamped twice: ORed with

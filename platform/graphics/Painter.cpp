@@ -574,8 +574,6 @@ void putBlock(GraphicsPlane& plane, int x, int y, const Block& block, PutMode mo
     plane.touch();
 }
 
-namespace {
-
 // The pixels of every line whose two ends lie on the border of one 16 x 16 square with its
 // corners at multiples of 16 (the ends then lie 0..16 pixels right of and below its top left
 // corner). Such a line spans at most 17 rows of 17 pixels; each row is kept as the four mask
@@ -640,6 +638,8 @@ class SquareLines {
     std::vector<std::uint32_t> m_rows;
 };
 
+namespace {
+
 const SquareLines& squareLines()
 {
     static const SquareLines lines;
@@ -650,9 +650,10 @@ constexpr std::size_t MaskSpare_bytes = 8;
 
 } // namespace
 
-LineBatch::LineBatch() : m_mask(static_cast<std::size_t>(BitPlaneSize_bytes) + MaskSpare_bytes)
+LineBatch::LineBatch()
+    : m_mask(static_cast<std::size_t>(BitPlaneSize_bytes) + MaskSpare_bytes),
+      m_squares(&squareLines())
 {
-    squareLines();
 }
 
 void LineBatch::add(double x1, double y1, double x2, double y2)
@@ -674,9 +675,10 @@ void LineBatch::addPixels(long x1, long y1, long x2, long y2)
     if (onPlane(x1, y1) && onPlane(x2, y2)) {
         if (!addInSquare(x1, y1, x2, y2))
             walkOnPlane(x1, y1, x2, y2);
-    } else
+    } else {
         add(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
             static_cast<double>(y2));
+    }
 }
 
 void LineBatch::include(long x1, long y1, long x2, long y2)
@@ -692,17 +694,20 @@ void LineBatch::include(long x1, long y1, long x2, long y2)
 bool LineBatch::addInSquare(long x1, long y1, long x2, long y2)
 {
     constexpr long Side = SquareLines::Side;
-    const long left = std::min(x1, x2) & ~(Side - 1), top = std::min(y1, y2) & ~(Side - 1);
-    const long ax = x1 - left, ay = y1 - top, bx = x2 - left, by = y2 - top;
-    if (std::max(ax, bx) > Side || std::max(ay, by) > Side)
+    const long first = std::min(y1, y2), last = std::max(y1, y2);
+    const long minX = std::min(x1, x2), maxX = std::max(x1, x2);
+    const long left = minX & ~(Side - 1), top = first & ~(Side - 1);
+    if (maxX - left > Side || last - top > Side)
         return false;
-    const SquareLines& table = squareLines();
-    const std::uint8_t a = table.border(ax, ay), b = table.border(bx, by);
+    const std::uint8_t a = m_squares->border(x1 - left, y1 - top);
+    const std::uint8_t b = m_squares->border(x2 - left, y2 - top);
     if (a == SquareLines::NotOnBorder || b == SquareLines::NotOnBorder)
         return false;
-    include(x1, y1, x2, y2);
-    const std::uint32_t* rows = table.rows(a, b);
-    const long first = std::min(y1, y2), last = std::max(y1, y2);
+    m_top = std::min(m_top, first);
+    m_bottom = std::max(m_bottom, last);
+    m_leftByte = std::min(m_leftByte, minX >> 3);
+    m_rightByte = std::max(m_rightByte, maxX >> 3);
+    const std::uint32_t* rows = m_squares->rows(a, b);
     std::uint8_t* at = m_mask.data() + first * PlaneBytesPerRow + (left >> 3);
     for (long y = first; y <= last; ++y, at += PlaneBytesPerRow) {
         std::uint32_t word = 0;
@@ -763,8 +768,9 @@ void LineBatch::walkClipped(long x1, long y1, long x2, long y2)
     });
 }
 
-// Eight bytes of the mask at a time over the rows and columns the lines reached: where any bit
-// is set, each bit plane takes its colour bit there. The mask is cleared after.
+// Every bit plane takes its colour bit where the mask is set, over the rows the lines reached
+// taken as one run of bytes: the mask is clear outside the lines, where the planes keep their
+// bytes. The mask is cleared on the way.
 void LineBatch::apply(GraphicsPlane& plane, std::uint8_t colour)
 {
     if (m_bottom < m_top) {
@@ -772,30 +778,24 @@ void LineBatch::apply(GraphicsPlane& plane, std::uint8_t colour)
         return;
     }
     const int page = plane.drawPage();
-    std::array<std::uint8_t*, BitPlaneCount> bits{};
-    std::array<std::uint64_t, BitPlaneCount> fill{};
-    for (int n = 0; n < BitPlaneCount; ++n) {
-        bits[static_cast<std::size_t>(n)] = plane.bitPlane(page, n).data();
-        fill[static_cast<std::size_t>(n)] = ((colour >> n) & 1) != 0 ? ~std::uint64_t{0} : 0;
+    std::uint8_t* const p0 = plane.bitPlane(page, 0).data();
+    std::uint8_t* const p1 = plane.bitPlane(page, 1).data();
+    std::uint8_t* const p2 = plane.bitPlane(page, 2).data();
+    std::uint8_t* const p3 = plane.bitPlane(page, 3).data();
+    const auto fill = [colour](int n) -> std::uint8_t { return ((colour >> n) & 1) ? 0xFF : 0x00; };
+    const std::uint8_t f0 = fill(0), f1 = fill(1), f2 = fill(2), f3 = fill(3);
+    std::uint8_t* const mask = m_mask.data();
+    const auto begin = static_cast<std::size_t>(m_top * PlaneBytesPerRow + m_leftByte);
+    const auto end = static_cast<std::size_t>(m_bottom * PlaneBytesPerRow + m_rightByte + 1);
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::uint8_t m = mask[i];
+        const auto keep = static_cast<std::uint8_t>(~m);
+        p0[i] = static_cast<std::uint8_t>((p0[i] & keep) | (f0 & m));
+        p1[i] = static_cast<std::uint8_t>((p1[i] & keep) | (f1 & m));
+        p2[i] = static_cast<std::uint8_t>((p2[i] & keep) | (f2 & m));
+        p3[i] = static_cast<std::uint8_t>((p3[i] & keep) | (f3 & m));
+        mask[i] = 0;
     }
-    const std::uint8_t* const mask = m_mask.data();
-    const long firstWord = m_leftByte >> 3, lastWord = m_rightByte >> 3;
-    for (long y = m_top; y <= m_bottom; ++y)
-        for (long word = firstWord; word <= lastWord; ++word) {
-            const auto offset = static_cast<std::size_t>(y * PlaneBytesPerRow + word * 8);
-            std::uint64_t m = 0;
-            std::memcpy(&m, mask + offset, sizeof m);
-            if (m == 0)
-                continue;
-            for (std::size_t n = 0; n < BitPlaneCount; ++n) {
-                std::uint64_t v = 0;
-                std::memcpy(&v, bits[n] + offset, sizeof v);
-                v = (v & ~m) | (fill[n] & m);
-                std::memcpy(bits[n] + offset, &v, sizeof v);
-            }
-        }
-    std::memset(m_mask.data() + m_top * PlaneBytesPerRow, 0,
-                static_cast<std::size_t>((m_bottom - m_top + 1) * PlaneBytesPerRow));
     m_top = PlaneHeight;
     m_bottom = -1;
     m_leftByte = PlaneBytesPerRow;

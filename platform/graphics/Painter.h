@@ -16,6 +16,8 @@ namespace platform {
 void drawLine(GraphicsPlane& plane, double x1, double y1, double x2, double y2,
               std::uint8_t colour);
 
+class SquareLines;
+
 // Lines of one colour gathered into a one-bit mask of the plane and written in one go. The
 // plane ends exactly as if each line had been drawn by drawLine in turn, since all take the same
 // colour; nothing reaches the plane before apply(). Cheaper than drawLine for many short lines.
@@ -38,6 +40,7 @@ class LineBatch {
     // PlaneHeight rows of PlaneBytesPerRow bytes, and a few spare bytes after the last row so
     // that a row of a short line can be ORed four bytes at a time anywhere in a row.
     std::vector<std::uint8_t> m_mask;
+    const SquareLines* m_squares;
     long m_top = PlaneHeight, m_bottom = -1, m_leftByte = PlaneBytesPerRow, m_rightByte = -1;
 };
 
