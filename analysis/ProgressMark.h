@@ -27,12 +27,17 @@ struct ProgressMark {
     {
         const bool inside = text.size() == 2 && row >= 0 && row < platform::TextRows &&
                             column >= 0 && column + 1 < platform::TextColumns;
-        if (!inside)
-            return false;
-        // The two cells lie side by side in the plane, so they compare as one word.
+        return inside && shownIn(&plane.cell(row, column));
+    }
+
+    // True when the mark is a full-width character and the two cells from `cells` on show it.
+    // The two cells lie side by side in the plane, so they compare as one word.
+    // Pre: cells and the cell after it lie in one row of the plane.
+    bool shownIn(const platform::TextCell* cells) const
+    {
         std::uint64_t shown = 0;
-        std::memcpy(&shown, &plane.cell(row, column), sizeof shown);
-        return shown == m_image;
+        std::memcpy(&shown, cells, sizeof shown);
+        return text.size() == 2 && shown == m_image;
     }
 
     std::string_view text;

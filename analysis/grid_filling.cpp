@@ -216,19 +216,32 @@ std::optional<LONG> interpolate(const ConstGridView<LONG>& grid, LONG gx, LONG g
     return nearestSmall(static_cast<double>(weighted) / static_cast<double>(d1 + d2));
 }
 
-// Entry (x, y) of the result is the sum of the 3 x 3 box of entries x..x+2, y..y+2, for
-// x, y in 0..25.
-std::array<std::array<std::int64_t, 28>, 28>
-boxSums(const std::array<std::array<std::int64_t, 28>, 28>& plane)
+// Entry (x, y) of the result is the sum of the three entries (x, y..y+2), for x in 0..27 and
+// y in 0..25.
+template <typename T>
+std::array<std::array<T, 26>, 28> columnTriples(const std::array<std::array<T, 28>, 28>& plane)
 {
-    std::array<std::array<std::int64_t, 28>, 28> rows{}, boxes{};
+    std::array<std::array<T, 26>, 28> triples;
     for (std::size_t x = 0; x < 28; ++x)
         for (std::size_t y = 0; y <= 25; ++y)
-            rows[x][y] = plane[x][y] + plane[x][y + 1] + plane[x][y + 2];
-    for (std::size_t x = 0; x <= 25; ++x)
-        for (std::size_t y = 0; y <= 25; ++y)
-            boxes[x][y] = rows[x][y] + rows[x + 1][y] + rows[x + 2][y];
-    return boxes;
+            triples[x][y] = plane[x][y] + plane[x][y + 1] + plane[x][y + 2];
+    return triples;
+}
+
+// A 32 x 32 matrix of bits, bit x of entry y standing for element (x, y).
+using BitSquare = std::array<std::uint32_t, 32>;
+
+// Exchanges bit x of entry y with bit y of entry x for all x, y: the halves, then the
+// quarters and so on down to single bits swap across the diagonal.
+void transpose(BitSquare& a)
+{
+    std::uint32_t mask = 0x0000FFFFu;
+    for (unsigned j = 16; j != 0; j >>= 1, mask ^= mask << j)
+        for (unsigned k = 0; k < 32; k = (k + j + 1) & ~j) {
+            const std::uint32_t t = ((a[k] >> j) ^ a[k + j]) & mask;
+            a[k + j] ^= t;
+            a[k] ^= t << j;
+        }
 }
 
 void copyBack(ProgramState& s)
@@ -260,16 +273,23 @@ void Analysis::GridHokan()
     const ConstGridView<LONG> grid(s.KiatuGrid);
     const GridView<LONG> work(s.WorkGrid);
     std::array<std::uint32_t, 26> rows{}, columns{}, empty{};
-    for (LONG gx = 0; gx <= 25; ++gx)
+    // Each column is gathered in a register, then the rows are read off the columns.
+    for (LONG gx = 0; gx <= 25; ++gx) {
+        std::uint32_t column = 0;
         for (LONG gy = 0; gy <= 25; ++gy) {
             const LONG v = grid(gx, gy);
-            const auto isFilled = static_cast<std::uint32_t>(v != 0);
             work(gx, gy) = v != 0 ? v : work(gx, gy);
-            rows[static_cast<std::size_t>(gy)] |= isFilled << gx;
-            columns[static_cast<std::size_t>(gx)] |= isFilled << gy;
+            column |= static_cast<std::uint32_t>(v != 0) << gy;
         }
-    for (std::size_t gy = 0; gy <= 25; ++gy)
-        empty[gy] = ~rows[gy] & ((1u << 26) - 1u);
+        columns[static_cast<std::size_t>(gx)] = column;
+    }
+    BitSquare square{};
+    std::copy(columns.begin(), columns.end(), square.begin());
+    transpose(square);
+    for (std::size_t gy = 0; gy <= 25; ++gy) {
+        rows[gy] = square[gy];
+        empty[gy] = ~square[gy] & ((1u << 26) - 1u);
+    }
     const FilledMasks filled(rows, columns);
     // Only empty nodes with a line can change; every other node keeps what WorkGrid holds,
     // which for a filled node is its own value.
@@ -371,10 +391,11 @@ void Analysis::TenGaisou(LONG x, LONG y)
 void Analysis::GridHeikatu()
 {
     // Interior positive values (and their count) with a border of zeros, summed over every
-    // 3 x 3 box: first three rows at a time, then three columns. Sums of whole numbers are
-    // exact in any order, so the box less the node itself is the neighbour sum.
-    using Plane = std::array<std::array<std::int64_t, 28>, 28>;
-    Plane usable{}, filled{};
+    // 3 x 3 box: first three entries down each column, then three columns side by side. Sums
+    // of whole numbers are exact in any order, so the box less the node itself is the
+    // neighbour sum. Counts are at most nine and take 32 bits.
+    std::array<std::array<std::int64_t, 28>, 28> usable{};
+    std::array<std::array<std::int32_t, 28>, 28> filled{};
     const ConstGridView<LONG> grid(s.KiatuGrid);
     for (LONG gx = 1; gx <= 24; ++gx)
         for (LONG gy = 1; gy <= 24; ++gy) {
@@ -383,19 +404,22 @@ void Analysis::GridHeikatu()
             usable[x][y] = v > 0 ? v : 0;
             filled[x][y] = v > 0 ? 1 : 0;
         }
-    const Plane sums = boxSums(usable), counts = boxSums(filled);
+    const auto sums = columnTriples(usable);
+    const auto counts = columnTriples(filled);
     const GridView<LONG> work(s.WorkGrid);
     const ConstGridView<SINGLE> centre(s.CenterMark);
     for (LONG gx = 0; gx <= 25; ++gx)
         for (LONG gy = 0; gy <= 25; ++gy) {
             const auto x = static_cast<std::size_t>(gx), y = static_cast<std::size_t>(gy);
             const LONG own = grid(gx, gy);
-            const std::int64_t count = counts[x][y] - filled[x + 1][y + 1];
+            const std::int32_t count =
+                counts[x][y] + counts[x + 1][y] + counts[x + 2][y] - filled[x + 1][y + 1];
             if (centre(gx, gy) == -1 || count == 0) {
                 work(gx, gy) = own;
                 continue;
             }
-            const std::int64_t sum = sums[x][y] - usable[x + 1][y + 1];
+            const std::int64_t sum =
+                sums[x][y] + sums[x + 1][y] + sums[x + 2][y] - usable[x + 1][y + 1];
             LONG value = nearestSmall(static_cast<double>(sum) / static_cast<double>(count));
             if (own > 0)
                 value = nearestSmall(static_cast<double>(std::int64_t{value} + own) / 2.0);

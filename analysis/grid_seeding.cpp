@@ -14,6 +14,7 @@
 #include "platform/runtime/Rounding.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -64,11 +65,59 @@ long sampleCoordinate(long centre, long R, double direction)
         floorModerate(static_cast<double>(centre) + static_cast<double>(R) * direction), -1, 31));
 }
 
+// The sample coordinates of every ring the passes draw around a node of the arrays, worked
+// out once by sampleCoordinate itself: entry [centre][R][k] is sampleCoordinate(centre, R,
+// direction k) for centres 0..30 and radii 1..MaxRadius.
+class RingTable {
+  public:
+    static constexpr long MaxRadius = 8;
+    explicit RingTable(const RingDirections& directions)
+    {
+        for (long centre = 0; centre <= 30; ++centre)
+            for (long R = 1; R <= MaxRadius; ++R)
+                for (std::size_t k = 0; k < 31; ++k) {
+                    at(m_x, centre, R)[k] = narrow(sampleCoordinate(centre, R, directions.cos[k]));
+                    at(m_y, centre, R)[k] = narrow(sampleCoordinate(centre, R, directions.sin[k]));
+                }
+    }
+    static bool covers(long cx, long cy, long R)
+    {
+        return cx >= 0 && cx <= 30 && cy >= 0 && cy <= 30 && R >= 1 && R <= MaxRadius;
+    }
+    // Pre: covers(cx, cy, R).
+    RingSamples samples(long cx, long cy, long R) const
+    {
+        const auto& xs = at(m_x, cx, R);
+        const auto& ys = at(m_y, cy, R);
+        RingSamples nodes;
+        for (std::size_t k = 0; k < nodes.size(); ++k)
+            nodes[k] = {xs[k], ys[k]};
+        return nodes;
+    }
+
+  private:
+    using Row = std::array<std::int8_t, 31>; // coordinates lie in -1..31
+    using Table = std::array<Row, 31 * MaxRadius>;
+    static std::int8_t narrow(long v) { return static_cast<std::int8_t>(v); }
+    static Row& at(Table& t, long centre, long R)
+    {
+        return t[static_cast<std::size_t>(centre * MaxRadius + R - 1)];
+    }
+    static const Row& at(const Table& t, long centre, long R)
+    {
+        return t[static_cast<std::size_t>(centre * MaxRadius + R - 1)];
+    }
+    Table m_x{}, m_y{};
+};
+
 } // namespace
 
 RingSamples ringSampleNodes(long cx, long cy, long R)
 {
     static const RingDirections directions;
+    static const RingTable table(directions);
+    if (RingTable::covers(cx, cy, R))
+        return table.samples(cx, cy, R);
     RingSamples nodes;
     for (std::size_t k = 0; k < nodes.size(); ++k)
         nodes[k] = {sampleCoordinate(cx, R, directions.cos[k]),
@@ -126,14 +175,21 @@ void Analysis::GridHyouzi()
     const LONG lastColumn = std::clamp<LONG>(s.GridMaxX, 0, 30);
     const ConstGridView<LONG> grid(s.KiatuGrid);
     const ProgressMark filled(m_filled, Green), empty(m_empty, Brown);
-    for (LONG gy = 1; gy <= lastRow; ++gy)
+    // The marks of a row end at column 2 lastColumn + 1, which lies on the plane; rows below
+    // the plane are handed to the plane, which drops them.
+    static_assert(2 * 30 + 1 < platform::TextColumns);
+    for (LONG gy = 1; gy <= lastRow; ++gy) {
+        const bool onPlane = gy + 1 < platform::TextRows;
+        const platform::TextCell* cells =
+            onPlane ? &m.text.cell(static_cast<int>(gy + 1), 0) : nullptr;
         for (LONG gx = 1; gx <= lastColumn; ++gx) {
             const ProgressMark& mark = grid(gx, gy) != 0 ? filled : empty;
             // The same cells as putMark writes, without its cursor and colour updates, which
             // only the last mark's would leave behind.
-            if (!mark.shownAt(m.text, gy + 1, 2 * gx))
+            if (!onPlane || !mark.shownIn(cells + 2 * gx))
                 m.text.write(gy + 1, 2 * gx, mark.text, mark.colour, false);
         }
+    }
     if (lastRow >= 1 && lastColumn >= 1) {
         const ProgressMark& last = grid(lastColumn, lastRow) != 0 ? filled : empty;
         m.text.locate(lastRow + 1, 2 * lastColumn + static_cast<int>(last.text.size()));

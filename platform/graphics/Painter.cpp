@@ -594,7 +594,7 @@ class SquareLines {
                 if (border)
                     m_point[m_border[cellIndex(x, y)]] = {x, y};
             }
-        m_rows.reserve(BorderPoints * BorderPoints * 9);
+        m_rows.reserve(BorderPoints * BorderPoints * 10);
         for (std::size_t from = 0; from < BorderPoints; ++from)
             for (std::size_t to = 0; to < BorderPoints; ++to)
                 addLine(from * BorderPoints + to);
@@ -602,7 +602,8 @@ class SquareLines {
     // The border index of point (x, y) of the square, or NotOnBorder.
     // Pre: 0 <= x, y <= Side.
     std::uint8_t border(long x, long y) const { return m_border[cellIndex(x, y)]; }
-    // The rows of the line between border points a and b, from its top row down.
+    // The rows of the line between border points a and b, from its top row down, ending at a
+    // zero word.
     const std::uint32_t* rows(std::uint8_t a, std::uint8_t b) const
     {
         return m_rows.data() + m_first[std::size_t{a} * BorderPoints + b];
@@ -630,6 +631,7 @@ class SquareLines {
             std::memcpy(&word, bytes[static_cast<std::size_t>(row)].data(), sizeof word);
             m_rows.push_back(word);
         }
+        m_rows.push_back(0);
     }
 
     std::array<std::uint8_t, (Side + 1) * (Side + 1)> m_border{};
@@ -707,12 +709,15 @@ bool LineBatch::addInSquare(long x1, long y1, long x2, long y2)
     m_bottom = std::max(m_bottom, last);
     m_leftByte = std::min(m_leftByte, minX >> 3);
     m_rightByte = std::max(m_rightByte, maxX >> 3);
+    // The rows end at a zero word (every row of a line holds a pixel). The loop's length is
+    // known only from the data, which keeps the vectoriser from turning a dozen plain ORs into
+    // gathers and scatters through the stack.
     const std::uint32_t* rows = m_squares->rows(a, b);
     std::uint8_t* at = m_mask.data() + first * PlaneBytesPerRow + (left >> 3);
-    for (long y = first; y <= last; ++y, at += PlaneBytesPerRow) {
+    for (std::uint32_t row = *rows; row != 0; row = *++rows, at += PlaneBytesPerRow) {
         std::uint32_t word = 0;
         std::memcpy(&word, at, sizeof word);
-        word |= *rows++;
+        word |= row;
         std::memcpy(at, &word, sizeof word);
     }
     return true;
