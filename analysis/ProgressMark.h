@@ -35,9 +35,18 @@ struct ProgressMark {
     // Pre: cells and the cell after it lie in one row of the plane.
     bool shownIn(const platform::TextCell* cells) const
     {
-        std::uint64_t shown = 0;
-        std::memcpy(&shown, cells, sizeof shown);
-        return text.size() == 2 && shown == m_image;
+        return text.size() == 2 && pairAt(cells) == m_image;
+    }
+
+    // The lead and trail cells of the mark as they lie in the plane, for shownIn's comparison.
+    std::uint64_t image() const { return m_image; }
+
+    // Two cells side by side as one word. Pre: cells and the cell after it lie in one row.
+    static std::uint64_t pairAt(const platform::TextCell* cells)
+    {
+        std::uint64_t pair = 0;
+        std::memcpy(&pair, cells, sizeof pair);
+        return pair;
     }
 
     std::string_view text;

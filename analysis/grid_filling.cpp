@@ -228,6 +228,17 @@ std::array<std::array<T, 26>, 28> columnTriples(const std::array<std::array<T, 2
     return triples;
 }
 
+// nearestSmall(v / 2.0) in whole numbers: half of an odd v lies halfway between h = floor(v / 2)
+// and h + 1 and goes to the even one. Halves beyond the fast range of nearestSmall take it.
+LONG nearestHalf(std::int64_t v)
+{
+    constexpr std::int64_t Limit = 2 * std::int64_t{2147483647};
+    if (!(v > -Limit && v < Limit))
+        return nearestSmall(static_cast<double>(v) / 2.0);
+    const std::int64_t h = v >> 1;
+    return static_cast<LONG>(h + (v & h & 1));
+}
+
 // A 32 x 32 matrix of bits, bit x of entry y standing for element (x, y).
 using BitSquare = std::array<std::uint32_t, 32>;
 
@@ -342,13 +353,14 @@ void Analysis::GridGaisou(LONG& flag)
     }
     const GridView<LONG> kiatu(s.KiatuGrid);
     const ConstGridView<LONG> work(s.WorkGrid);
+    // Each node on its own: the order of the visits changes neither a node nor the count.
     flag = 0;
-    for (LONG gy = 0; gy <= 25; ++gy)
-        for (LONG gx = 0; gx <= 25; ++gx) {
-            if (kiatu(gx, gy) == 0)
-                kiatu(gx, gy) = work(gx, gy);
-            if (kiatu(gx, gy) > 0)
-                ++flag;
+    for (LONG gx = 0; gx <= 25; ++gx)
+        for (LONG gy = 0; gy <= 25; ++gy) {
+            const LONG own = kiatu(gx, gy);
+            const LONG v = own == 0 ? work(gx, gy) : own;
+            kiatu(gx, gy) = v;
+            flag += v > 0 ? 1 : 0;
         }
     // The count is printed after every node; it only grows, so the last text covers every
     // earlier one and printing it once leaves the same picture.
@@ -422,7 +434,7 @@ void Analysis::GridHeikatu()
                 sums[x][y] + sums[x + 1][y] + sums[x + 2][y] - usable[x + 1][y + 1];
             LONG value = nearestSmall(static_cast<double>(sum) / static_cast<double>(count));
             if (own > 0)
-                value = nearestSmall(static_cast<double>(std::int64_t{value} + own) / 2.0);
+                value = nearestHalf(std::int64_t{value} + own);
             work(gx, gy) = value;
         }
     copyBack(s);

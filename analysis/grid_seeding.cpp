@@ -178,16 +178,20 @@ void Analysis::GridHyouzi()
     // The marks of a row end at column 2 lastColumn + 1, which lies on the plane; rows below
     // the plane are handed to the plane, which drops them.
     static_assert(2 * 30 + 1 < platform::TextColumns);
+    const bool pairs = filled.text.size() == 2 && empty.text.size() == 2;
+    const std::array<std::uint64_t, 2> images{empty.image(), filled.image()};
     for (LONG gy = 1; gy <= lastRow; ++gy) {
-        const bool onPlane = gy + 1 < platform::TextRows;
+        const bool onPlane = pairs && gy + 1 < platform::TextRows;
         const platform::TextCell* cells =
             onPlane ? &m.text.cell(static_cast<int>(gy + 1), 0) : nullptr;
         for (LONG gx = 1; gx <= lastColumn; ++gx) {
-            const ProgressMark& mark = grid(gx, gy) != 0 ? filled : empty;
+            const bool isFilled = grid(gx, gy) != 0;
             // The same cells as putMark writes, without its cursor and colour updates, which
             // only the last mark's would leave behind.
-            if (!onPlane || !mark.shownIn(cells + 2 * gx))
-                m.text.write(gy + 1, 2 * gx, mark.text, mark.colour, false);
+            if (onPlane && ProgressMark::pairAt(cells + 2 * gx) == images[isFilled])
+                continue;
+            const ProgressMark& mark = isFilled ? filled : empty;
+            m.text.write(gy + 1, 2 * gx, mark.text, mark.colour, false);
         }
     }
     if (lastRow >= 1 && lastColumn >= 1) {

@@ -93,9 +93,36 @@ int findCrossings(const Cell& k, SINGLE level, LONG* px, LONG* py)
     return n;
 }
 
+// Cell (gx, gy) with corners a, b, c, d, the least mn and the greatest mx, as its levels see it.
+Cell cellOf(SINGLE a, SINGLE b, SINGLE c, SINGLE d, SINGLE mn, SINGLE mx, LONG gx, LONG gy,
+            const LevelSettings& k)
+{
+    return {a,
+            b,
+            c,
+            d,
+            (mx - mn) / 1000.0f,
+            static_cast<SINGLE>(gx) * k.sx,
+            static_cast<SINGLE>(gy) * k.sy,
+            k.sx,
+            k.sy};
+}
+
+// Cell (gx, gy) read from the grid. Pre: 0 <= gx, gy and gx + 1, gy + 1 <= 30.
+Cell makeCell(const ConstGridView<LONG>& grid, LONG gx, LONG gy, const LevelSettings& k)
+{
+    const auto a = static_cast<SINGLE>(grid(gx, gy));
+    const auto b = static_cast<SINGLE>(grid(gx + 1, gy));
+    const auto c = static_cast<SINGLE>(grid(gx + 1, gy + 1));
+    const auto d = static_cast<SINGLE>(grid(gx, gy + 1));
+    const SINGLE mn = std::min(std::min(a, b), std::min(c, d));
+    const SINGLE mx = std::max(std::max(a, b), std::max(c, d));
+    return cellOf(a, b, c, d, mn, mx, gx, gy, k);
+}
+
 // The last level drawn: its cell and level, so that its crossings can be found again.
 struct LastLevel {
-    Cell cell{};
+    LONG gx = 0, gy = 0;
     SINGLE level = 0;
     bool any = false;
 };
@@ -121,20 +148,10 @@ void traceLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy, const LevelS
     const SINGLE L1 = static_cast<SINGLE>(nearestSmall(mx) / k.step) * I;
     if (L0 > L1)
         return;
-    const Cell cell{a,
-                    b,
-                    c,
-                    d,
-                    (mx - mn) / 1000.0f,
-                    static_cast<SINGLE>(gx) * k.sx,
-                    static_cast<SINGLE>(gy) * k.sy,
-                    k.sx,
-                    k.sy};
+    const Cell cell = cellOf(a, b, c, d, mn, mx, gx, gy, k);
     for (SINGLE level = L0; level <= L1; level += I) {
         if (level >= mn && level <= mx) {
-            last.cell = cell;
-            last.level = level;
-            last.any = true;
+            last = {gx, gy, level, true};
             std::array<LONG, 5> px, py;
             const int n = findCrossings(cell, level, px.data(), py.data());
             if (n == 2) {
@@ -161,12 +178,13 @@ void traceLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy, const LevelS
 
 // The crossings of the last level drawn stay in the shared scratch; entries past the ones
 // found are 0. Nothing changes when no level was drawn.
-void keepCrossings(ProgramState& s, const LastLevel& last)
+void keepCrossings(ProgramState& s, const ConstGridView<LONG>& grid, const LevelSettings& k,
+                   const LastLevel& last)
 {
     if (!last.any)
         return;
     Crossings found;
-    findCrossings(last.cell, last.level, found.x.data(), found.y.data());
+    findCrossings(makeCell(grid, last.gx, last.gy, k), last.level, found.x.data(), found.y.data());
     for (std::size_t i = 1; i <= 4; ++i) {
         s.KoutenX(static_cast<long>(i)) = found.x[i];
         s.KoutenY(static_cast<long>(i)) = found.y[i];
@@ -191,7 +209,7 @@ void Analysis::TouatuSenByouga(SINGLE I, SINGLE H)
             for (LONG gx = 1; gx <= lastX; ++gx)
                 traceLevels(grid, gx, gy, settings, m_lines, last);
         m_lines.apply(m.graphics, colour);
-        keepCrossings(s, last);
+        keepCrossings(s, grid, settings, last);
     }
     m.graphics.touch();
     m.text.clear();
@@ -210,10 +228,11 @@ void Analysis::traceCell(LONG gx, LONG gy, SINGLE I, SINGLE H, std::uint8_t colo
     if (step <= 0)
         return;
     LastLevel last;
-    traceLevels(ConstGridView<LONG>(s.KiatuGrid), gx, gy, levelSettings(s, I, H, step), m_lines,
-                last);
+    const ConstGridView<LONG> grid(s.KiatuGrid);
+    const LevelSettings settings = levelSettings(s, I, H, step);
+    traceLevels(grid, gx, gy, settings, m_lines, last);
     m_lines.apply(m.graphics, colour);
-    keepCrossings(s, last);
+    keepCrossings(s, grid, settings, last);
 }
 
 // The marks are the system font's 高, 低 and 台 in the isobar colour, stamped twice: ORed with
