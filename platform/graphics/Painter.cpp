@@ -367,23 +367,36 @@ constexpr std::array<std::uint32_t, 16> PlaneLanes = [] {
 
 // ORs or XORs count block values into one row of the plane from pixel x on, a byte of eight
 // pixels at a time. Pre: the pixels x .. x + count - 1 lie on the plane.
-void mergeRow(const std::array<std::uint8_t*, BitPlaneCount>& planes, std::size_t rowOffset, long x,
-              const std::uint8_t* values, long count, PutMode mode)
+template <PutMode Mode>
+void mergeRowIn(const std::array<std::uint8_t*, BitPlaneCount>& planes, std::size_t rowOffset,
+                long x, const std::uint8_t* values, long count)
 {
     while (count > 0) {
         const std::size_t offset = rowOffset + static_cast<std::size_t>(x >> 3);
+        // The pixels up to the end of this byte; the first lands at bit `shift`.
+        const auto shift = static_cast<unsigned>(7 - (x & 7));
+        const long n = std::min<long>(count, shift + 1);
         std::uint32_t lanes = 0;
-        do {
-            lanes |= PlaneLanes[*values++ & 15u] << (7 - (x & 7));
-            ++x;
-            --count;
-        } while (count > 0 && (x & 7) != 0);
-        for (std::size_t n = 0; n < BitPlaneCount; ++n) {
-            const auto bits = static_cast<std::uint8_t>(lanes >> (8 * n));
-            std::uint8_t& b = planes[n][offset];
-            b = static_cast<std::uint8_t>(mode == PutMode::Or ? (b | bits) : (b ^ bits));
+        for (long i = 0; i < n; ++i)
+            lanes |= PlaneLanes[values[i] & 15u] << (shift - static_cast<unsigned>(i));
+        values += n;
+        x += n;
+        count -= n;
+        for (std::size_t p = 0; p < BitPlaneCount; ++p) {
+            const auto bits = static_cast<std::uint8_t>(lanes >> (8 * p));
+            std::uint8_t& b = planes[p][offset];
+            b = static_cast<std::uint8_t>(Mode == PutMode::Or ? (b | bits) : (b ^ bits));
         }
     }
+}
+
+void mergeRow(const std::array<std::uint8_t*, BitPlaneCount>& planes, std::size_t rowOffset, long x,
+              const std::uint8_t* values, long count, PutMode mode)
+{
+    if (mode == PutMode::Or)
+        mergeRowIn<PutMode::Or>(planes, rowOffset, x, values, count);
+    else
+        mergeRowIn<PutMode::Xor>(planes, rowOffset, x, values, count);
 }
 
 // The pixel value at bit `shift` of four bit-plane bytes gathered as plane 3 in the low byte
@@ -693,7 +706,7 @@ void LineBatch::include(long x1, long y1, long x2, long y2)
 
 // A line with both ends on the plane and on the border of one square of the table takes its
 // rows from the table; returns false for any other line.
-bool LineBatch::addInSquare(long x1, long y1, long x2, long y2)
+[[gnu::always_inline]] inline bool LineBatch::addInSquare(long x1, long y1, long x2, long y2)
 {
     constexpr long Side = SquareLines::Side;
     const long first = std::min(y1, y2), last = std::max(y1, y2);
