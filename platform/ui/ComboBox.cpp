@@ -41,12 +41,19 @@ void ComboBox::removeItem(int i)
 
 void ComboBox::sync() const
 {
+    // The edit line follows the list whenever the program changed the list or its selection:
+    // it shows the selected item, and it is emptied when a change left nothing selected. A
+    // text the user typed (which selects nothing) stays until the list changes.
     const int sel = m_list->selected();
-    if (sel == m_synced)
+    const std::uint64_t revision = m_list->revision();
+    if (sel == m_synced && revision == m_syncedRevision)
         return;
     if (sel >= 0)
         m_edit.setText(m_list->item(sel));
+    else if (m_synced != -2)
+        m_edit.setText(std::string());
     m_synced = sel;
+    m_syncedRevision = revision;
 }
 
 int ComboBox::selectedIndex() const
@@ -79,6 +86,7 @@ void ComboBox::matchText()
     const auto found = std::find(items.begin(), items.end(), m_edit.text());
     m_list->select(found == items.end() ? -1 : static_cast<int>(found - items.begin()));
     m_synced = m_list->selected();
+    m_syncedRevision = m_list->revision();
 }
 
 void ComboBox::choose(int i)

@@ -71,6 +71,7 @@ class ComboBox : public Control {
     ComboKind m_kind;
     mutable TextBox m_edit;
     mutable int m_synced = -1;
+    mutable std::uint64_t m_syncedRevision = 0;
     ListView m_view;
     bool m_dropped = false;
 };

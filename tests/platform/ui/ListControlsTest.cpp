@@ -74,6 +74,24 @@ TEST(ComboBox, ProgramSelectionOfABoundListShowsInTheEditLine)
     EXPECT_EQ(rig.combo.text(), sjis("旭川"));
     rig.combo.setText(sjis("札幌"));
     EXPECT_EQ(rows.selected(), -1);
+    EXPECT_EQ(rig.combo.text(), sjis("札幌")); // typed text stays while the list is unchanged
+}
+
+// A row list rewritten by the program (a row entered again, rows deleted, data erased) must
+// not leave the edit line showing a row that is gone or changed.
+TEST(ComboBox, EditLineFollowsProgramChangesOfABoundList)
+{
+    ListRig rig;
+    platform::ItemList rows;
+    rows.add(sjis("稚内"));
+    rig.combo.bind(rows);
+    rows.select(0);
+    EXPECT_EQ(rig.combo.text(), sjis("稚内"));
+    rows.replace(0, sjis("稚内  北"));
+    EXPECT_EQ(rig.combo.text(), sjis("稚内  北"));
+    rows.remove(0);
+    rows.select(-1);
+    EXPECT_EQ(rig.combo.text(), "");
 }
 
 TEST(ListBox, KeysAndPressesSelectAndTheListScrollsToTheSelection)
