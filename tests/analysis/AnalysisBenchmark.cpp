@@ -2,21 +2,31 @@
 // load swings between 2 and 16, so single runs scatter by up to 50%; instruction counts per call
 // under callgrind are the steady measure):
 //   BM_ComputeGridFullReportSet  first 347 us; then 140 us, 1.165 M instructions; then
-//                                82..140 us, 1.070 M instructions; unchanged in the third round:
-//                                75..89 us (3 runs alternating with the previous build, which
-//                                gave 81..131 us), 1.08 M instructions
+//                                82..140 us, 1.070 M; third round 75..89 us, 1.08 M; fourth
+//                                round 76..95 us (alternating runs of the third-round build:
+//                                85..118 us), 0.90 M instructions
 //   BM_TraceIsobarsFullGrid      first 155 us; then 101..140 us, 1.253 M instructions; then
-//                                56..94 us, 0.797 M instructions; now 51..53 us (alternating
-//                                runs of the previous build: 55..63 us), 0.592 M instructions
-// Targets on a 2-core machine: under 100 us and under 20 us. The grid target is met in most runs
-// but not with margin; the tracing target is not met.
-// Third round: lines across one 16 x 16 square take their rows from a table (four mask bytes a
-// row), the mask is applied to all bit planes in one run of bytes and cleared on the way, the
-// batch is kept with the analysis, and filled boxes and glyphs are written a byte at a time.
-// Where the tracing time goes now (per call, 889 segments in 529 cells): ORing the table rows
-// ~168 k instructions (about 190 a segment, more than the rows alone need: the next place to
-// look), the cells' level loop ~131 k and the crossings ~119 k, applying the mask ~54 k, block
-// puts ~47 k and captures ~19 k.
+//                                56..94 us, 0.797 M; third round 51..53 us, 0.592 M; fourth
+//                                round 46..60 us (alternating runs of the third-round build:
+//                                51..72 us), 0.522 M instructions
+// Targets on a 2-core machine: under 100 us and under 20 us. The grid target held in all six
+// runs of the fourth round, with little margin under load; the tracing target is not met.
+// Fourth round: the rows of a short line end at a zero word, so the row loop is a plain scalar
+// loop (counted, the vectoriser had turned a dozen ORs into gathers and scatters through the
+// stack), and that path is inlined into addPixels; blocks are merged a byte of pixels at a time
+// with the mode chosen once. In the grid passes the ring samples around a node of the arrays
+// come from a table built by the same arithmetic, the smoothing sums three columns of column
+// triples instead of building two full box planes, halving rounds in whole numbers, the filled
+// rows come from the columns by a 32 x 32 bit transpose, and the progress map compares each
+// cell pair with the mark's image.
+// Where the grid time goes now (per call): filling 184 k (11 passes), smoothing 165 k (4),
+// progress maps 153 k (8, half of it TextPlane::write of marks that change), extrapolation
+// 130 k (its marks ~24 k), rings 165 k, merged list 45 k.
+// Where the tracing time goes now (889 segments in 529 cells): the short-line path ~149 k
+// (about 60 of its ~170 per segment are the ~11 row ORs, the rest finding the square, the
+// border points and the bounds), crossings ~119 k, the cells' level loop ~127 k, applying the
+// mask ~54 k, block puts ~28 k and captures ~19 k. Reaching 20 us needs a different shape, for
+// instance tracing a whole row of cells into the mask at a time.
 
 #include "AnalysisFixture.h"
 
