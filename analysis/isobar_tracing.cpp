@@ -71,7 +71,7 @@ struct Cell {
 };
 
 // The crossings of one level with the four sides, entries 1..n in the order found; returns n.
-int findCrossings(const Cell& k, SINGLE level, LONG* px, LONG* py)
+[[gnu::always_inline]] inline int findCrossings(const Cell& k, SINGLE level, LONG* px, LONG* py)
 {
     const auto onLevel = [&k](SINGLE e) { return e == 0 ? k.eps : e; };
     const SINGLE e1 = onLevel(k.a - level), e2 = onLevel(k.b - level);
@@ -129,8 +129,9 @@ struct LastLevel {
 
 // Traces the isobars of cell (gx, gy) into the batch and notes the last level drawn.
 // Pre: 0 <= gx, gy and gx + 1, gy + 1 <= 30.
-void traceLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy, const LevelSettings& k,
-                 platform::LineBatch& lines, LastLevel& last)
+[[gnu::always_inline]] inline void traceLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy,
+                                               const LevelSettings& k, platform::LineBatch& lines,
+                                               LastLevel& last)
 {
     const auto a = static_cast<SINGLE>(grid(gx, gy));
     const auto b = static_cast<SINGLE>(grid(gx + 1, gy));

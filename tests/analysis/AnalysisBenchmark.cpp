@@ -8,25 +8,24 @@
 //   BM_TraceIsobarsFullGrid      first 155 us; then 101..140 us, 1.253 M instructions; then
 //                                56..94 us, 0.797 M; third round 51..53 us, 0.592 M; fourth
 //                                round 46..60 us (alternating runs of the third-round build:
-//                                51..72 us), 0.522 M instructions
+//                                51..72 us), 0.473 M instructions
 // Targets on a 2-core machine: under 100 us and under 20 us. The grid target held in all six
 // runs of the fourth round, with little margin under load; the tracing target is not met.
 // Fourth round: the rows of a short line end at a zero word, so the row loop is a plain scalar
 // loop (counted, the vectoriser had turned a dozen ORs into gathers and scatters through the
-// stack), and that path is inlined into addPixels; blocks are merged a byte of pixels at a time
-// with the mode chosen once. In the grid passes the ring samples around a node of the arrays
-// come from a table built by the same arithmetic, the smoothing sums three columns of column
-// triples instead of building two full box planes, halving rounds in whole numbers, the filled
-// rows come from the columns by a 32 x 32 bit transpose, and the progress map compares each
-// cell pair with the mark's image.
-// Where the grid time goes now (per call): filling 184 k (11 passes), smoothing 165 k (4),
-// progress maps 153 k (8, half of it TextPlane::write of marks that change), extrapolation
-// 130 k (its marks ~24 k), rings 165 k, merged list 45 k.
-// Where the tracing time goes now (889 segments in 529 cells): the short-line path ~149 k
-// (about 60 of its ~170 per segment are the ~11 row ORs, the rest finding the square, the
-// border points and the bounds), crossings ~119 k, the cells' level loop ~127 k, applying the
-// mask ~54 k, block puts ~28 k and captures ~19 k. Reaching 20 us needs a different shape, for
-// instance tracing a whole row of cells into the mask at a time.
+// stack), and that path is inlined into addPixels, as are a cell's levels and crossings; blocks are
+// merged a byte of pixels at a time with the mode chosen once. In the grid passes the ring samples
+// around a node of the arrays come from a table built by the same arithmetic, the smoothing sums
+// three columns of column triples instead of building two full box planes, halving rounds in whole
+// numbers, the filled rows come from the columns by a 32 x 32 bit transpose, and the progress map
+// compares each cell pair with the mark's image. Where the grid time goes now (per call): filling
+// 184 k (11 passes), smoothing 165 k (4), progress maps 153 k (8, half of it TextPlane::write of
+// marks that change), extrapolation 130 k (its marks ~24 k), rings 165 k, merged list 45 k. Where
+// the tracing time goes now (889 segments in 529 cells): the cells' levels and crossings ~198 k,
+// the short-line path ~149 k (about 60 of its ~170 per segment are the ~11 row ORs, the rest
+// finding the square, the border points and the bounds), applying the mask ~54 k, block puts ~28 k
+// and captures ~19 k. Reaching 20 us needs a different shape, for instance tracing a whole row of
+// cells into the mask at a time.
 
 #include "AnalysisFixture.h"
 
