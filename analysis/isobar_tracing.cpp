@@ -70,7 +70,19 @@ struct Cell {
     SINGLE eps, left, top, sx, sy;
 };
 
+// The same for a value known to lie below 2^22 in magnitude.
+inline LONG nearestModerate(SINGLE v)
+{
+    constexpr SINGLE Shift = 12582912.0f; // 1.5 x 2^23
+    return static_cast<LONG>((v + Shift) - Shift);
+}
+
 // The crossings of one level with the four sides, entries 1..n in the order found; returns n.
+// Moderate: the cell's sides are 16 pixels, its corners lie in a plausible range at most 2^20
+// wide and its top left corner on the plane, so every crossing lies well within 2^22 of the
+// origin: a crossing lies at most 16 |e| / |difference of corners| from a corner, the difference
+// is at least 1 and |e| at most that difference or eps, a thousandth of the range.
+template <bool Moderate = false>
 [[gnu::always_inline]] inline int findCrossings(const Cell& k, SINGLE level, LONG* px, LONG* py)
 {
     const auto onLevel = [&k](SINGLE e) { return e == 0 ? k.eps : e; };
@@ -79,8 +91,8 @@ struct Cell {
     int n = 0;
     const auto add = [&](SINGLE x, SINGLE y) {
         ++n;
-        px[n] = nearestSingle(x);
-        py[n] = nearestSingle(y);
+        px[n] = Moderate ? nearestModerate(x) : nearestSingle(x);
+        py[n] = Moderate ? nearestModerate(y) : nearestSingle(y);
     };
     if (e1 * e2 < 0)
         add(k.left - e1 * k.sx / (k.b - k.a), k.top);
@@ -127,8 +139,36 @@ struct LastLevel {
     bool any = false;
 };
 
+// Where a cell's segments go. In the general form every segment goes through addPixels; in the
+// square form the cell is one square of the batch lying on the plane and the batch's area
+// already holds it, so a segment whose ends lie on the square's border takes its rows from the
+// table at once. An end off the border (a corner on the level can throw a crossing outside the
+// side) takes the general path.
+template <bool Squares> struct SegmentSink {
+    platform::LineBatch& lines;
+    long left = 0, top = 0;
+
+    [[gnu::always_inline]] void operator()(LONG x1, LONG y1, LONG x2, LONG y2) const
+    {
+        if constexpr (Squares) {
+            constexpr auto Side = static_cast<unsigned long>(platform::LineBatch::SquareSide);
+            const auto ox1 = static_cast<unsigned long>(x1 - left);
+            const auto oy1 = static_cast<unsigned long>(y1 - top);
+            const auto ox2 = static_cast<unsigned long>(x2 - left);
+            const auto oy2 = static_cast<unsigned long>(y2 - top);
+            if ((ox1 <= Side) & (oy1 <= Side) & (ox2 <= Side) & (oy2 <= Side)) {
+                lines.addSquareLine(left, top, platform::LineBatch::squarePoint(ox1, oy1),
+                                    platform::LineBatch::squarePoint(ox2, oy2));
+                return;
+            }
+        }
+        lines.addPixels(x1, y1, x2, y2);
+    }
+};
+
 // Traces the isobars of cell (gx, gy) into the batch and notes the last level drawn.
 // Pre: 0 <= gx, gy and gx + 1, gy + 1 <= 30.
+template <bool Squares>
 [[gnu::always_inline]] inline void traceLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy,
                                                const LevelSettings& k, platform::LineBatch& lines,
                                                LastLevel& last)
@@ -150,13 +190,15 @@ struct LastLevel {
     if (L0 > L1)
         return;
     const Cell cell = cellOf(a, b, c, d, mn, mx, gx, gy, k);
+    const SegmentSink<Squares> segment{lines, gx * platform::LineBatch::SquareSide,
+                                       gy * platform::LineBatch::SquareSide};
     for (SINGLE level = L0; level <= L1; level += I) {
         if (level >= mn && level <= mx) {
             last = {gx, gy, level, true};
             std::array<LONG, 5> px, py;
-            const int n = findCrossings(cell, level, px.data(), py.data());
+            const int n = findCrossings<Squares>(cell, level, px.data(), py.data());
             if (n == 2) {
-                lines.addPixels(px[1], py[1], px[2], py[2]);
+                segment(px[1], py[1], px[2], py[2]);
             } else if (n == 4) {
                 // A saddle: crossing 1 joins the nearer of crossings 2 and 4, a tie joining 4.
                 const LONG d12 =
@@ -164,11 +206,11 @@ struct LastLevel {
                 const LONG d14 =
                     (px[1] - px[4]) * (px[1] - px[4]) + (py[1] - py[4]) * (py[1] - py[4]);
                 if (d12 >= d14) {
-                    lines.addPixels(px[1], py[1], px[4], py[4]);
-                    lines.addPixels(px[2], py[2], px[3], py[3]);
+                    segment(px[1], py[1], px[4], py[4]);
+                    segment(px[2], py[2], px[3], py[3]);
                 } else {
-                    lines.addPixels(px[3], py[3], px[4], py[4]);
-                    lines.addPixels(px[1], py[1], px[2], py[2]);
+                    segment(px[3], py[3], px[4], py[4]);
+                    segment(px[1], py[1], px[2], py[2]);
                 }
             }
         }
@@ -192,6 +234,16 @@ void keepCrossings(ProgramState& s, const ConstGridView<LONG>& grid, const Level
     }
 }
 
+// True when the cells 1..lastX by 1..lastY are squares of the batch lying on the plane and
+// their crossings moderate (see findCrossings).
+bool cellsAreSquares(const ProgramState& s, LONG lastX, LONG lastY, const LevelSettings& k)
+{
+    constexpr LONG Side = platform::LineBatch::SquareSide;
+    return s.GridStepX == Side && s.GridStepY == Side && lastX >= 1 && lastY >= 1 &&
+           (lastY + 1) * Side < platform::PlaneHeight &&
+           (lastX + 1) * Side < platform::PlaneWidth && k.high - k.low <= 1048576.0f;
+}
+
 } // namespace
 
 // All cells trace into one batch of lines, which reaches the plane at the end: the lines all
@@ -206,9 +258,19 @@ void Analysis::TouatuSenByouga(SINGLE I, SINGLE H)
         const LevelSettings settings = levelSettings(s, I, H, step);
         const ConstGridView<LONG> grid(s.KiatuGrid);
         LastLevel last;
-        for (LONG gy = 1; gy <= lastY; ++gy)
-            for (LONG gx = 1; gx <= lastX; ++gx)
-                traceLevels(grid, gx, gy, settings, m_lines, last);
+        // With squares of the batch's side the cells are its squares; the area they cover is
+        // reached once instead of line by line.
+        constexpr LONG Side = platform::LineBatch::SquareSide;
+        if (cellsAreSquares(s, lastX, lastY, settings)) {
+            m_lines.reach(Side, (lastY + 1) * Side, Side / 8, (lastX + 1) * Side / 8);
+            for (LONG gy = 1; gy <= lastY; ++gy)
+                for (LONG gx = 1; gx <= lastX; ++gx)
+                    traceLevels<true>(grid, gx, gy, settings, m_lines, last);
+        } else {
+            for (LONG gy = 1; gy <= lastY; ++gy)
+                for (LONG gx = 1; gx <= lastX; ++gx)
+                    traceLevels<false>(grid, gx, gy, settings, m_lines, last);
+        }
         m_lines.apply(m.graphics, colour);
         keepCrossings(s, grid, settings, last);
     }
@@ -231,7 +293,7 @@ void Analysis::traceCell(LONG gx, LONG gy, SINGLE I, SINGLE H, std::uint8_t colo
     LastLevel last;
     const ConstGridView<LONG> grid(s.KiatuGrid);
     const LevelSettings settings = levelSettings(s, I, H, step);
-    traceLevels(grid, gx, gy, settings, m_lines, last);
+    traceLevels<false>(grid, gx, gy, settings, m_lines, last);
     m_lines.apply(m.graphics, colour);
     keepCrossings(s, grid, settings, last);
 }

@@ -604,8 +604,11 @@ class SquareLines {
             for (long x = 0; x <= Side; ++x) {
                 const bool border = x == 0 || y == 0 || x == Side || y == Side;
                 m_border[cellIndex(x, y)] = border ? next++ : NotOnBorder;
-                if (border)
+                if (border) {
                     m_point[m_border[cellIndex(x, y)]] = {x, y};
+                    if (LineBatch::squarePoint(x, y) != m_border[cellIndex(x, y)])
+                        std::abort();
+                }
             }
         m_rows.reserve(BorderPoints * BorderPoints * 10);
         for (std::size_t from = 0; from < BorderPoints; ++from)
@@ -621,6 +624,10 @@ class SquareLines {
     {
         return m_rows.data() + m_first[std::size_t{a} * BorderPoints + b];
     }
+    // For each pair a * 64 + b, the line's first entry in rowWords() times 32 plus its top
+    // row counted from the square's top side.
+    const std::uint32_t* lineEntries() const { return m_line.data(); }
+    const std::uint32_t* rowWords() const { return m_rows.data(); }
 
   private:
     static constexpr std::size_t BorderPoints = 4 * Side;
@@ -639,6 +646,7 @@ class SquareLines {
                 static_cast<std::uint8_t>(0x80u >> (x & 7));
         });
         m_first[pair] = static_cast<std::uint32_t>(m_rows.size());
+        m_line[pair] = m_first[pair] * 32 + static_cast<std::uint32_t>(top);
         for (long row = 0; row <= std::max(y1, y2) - top; ++row) {
             std::uint32_t word = 0;
             std::memcpy(&word, bytes[static_cast<std::size_t>(row)].data(), sizeof word);
@@ -650,6 +658,7 @@ class SquareLines {
     std::array<std::uint8_t, (Side + 1) * (Side + 1)> m_border{};
     std::array<std::pair<long, long>, BorderPoints> m_point{};
     std::array<std::uint32_t, BorderPoints * BorderPoints> m_first{};
+    std::array<std::uint32_t, BorderPoints * BorderPoints> m_line{};
     std::vector<std::uint32_t> m_rows;
 };
 
@@ -667,7 +676,8 @@ constexpr std::size_t MaskSpare_bytes = 8;
 
 LineBatch::LineBatch()
     : m_mask(static_cast<std::size_t>(BitPlaneSize_bytes) + MaskSpare_bytes),
-      m_squares(&squareLines())
+      m_squares(&squareLines()), m_lineEntries(m_squares->lineEntries()),
+      m_rowWords(m_squares->rowWords())
 {
 }
 
@@ -704,6 +714,19 @@ void LineBatch::include(long x1, long y1, long x2, long y2)
     m_rightByte = std::max({m_rightByte, std::min(std::max(x1, x2), long{PlaneWidth - 1}) >> 3});
 }
 
+// The rows end at a zero word (every row of a line holds a pixel). The loop's length is known
+// only from the data, which keeps the vectoriser from turning a dozen plain ORs into gathers and
+// scatters through the stack.
+[[gnu::always_inline]] inline void orRows(const std::uint32_t* rows, std::uint8_t* at)
+{
+    for (std::uint32_t row = *rows; row != 0; row = *++rows, at += PlaneBytesPerRow) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        word |= row;
+        std::memcpy(at, &word, sizeof word);
+    }
+}
+
 // A line with both ends on the plane and on the border of one square of the table takes its
 // rows from the table; returns false for any other line.
 [[gnu::always_inline]] inline bool LineBatch::addInSquare(long x1, long y1, long x2, long y2)
@@ -722,18 +745,16 @@ void LineBatch::include(long x1, long y1, long x2, long y2)
     m_bottom = std::max(m_bottom, last);
     m_leftByte = std::min(m_leftByte, minX >> 3);
     m_rightByte = std::max(m_rightByte, maxX >> 3);
-    // The rows end at a zero word (every row of a line holds a pixel). The loop's length is
-    // known only from the data, which keeps the vectoriser from turning a dozen plain ORs into
-    // gathers and scatters through the stack.
-    const std::uint32_t* rows = m_squares->rows(a, b);
-    std::uint8_t* at = m_mask.data() + first * PlaneBytesPerRow + (left >> 3);
-    for (std::uint32_t row = *rows; row != 0; row = *++rows, at += PlaneBytesPerRow) {
-        std::uint32_t word = 0;
-        std::memcpy(&word, at, sizeof word);
-        word |= row;
-        std::memcpy(at, &word, sizeof word);
-    }
+    orRows(m_squares->rows(a, b), m_mask.data() + first * PlaneBytesPerRow + (left >> 3));
     return true;
+}
+
+void LineBatch::reach(long top, long bottom, long leftByte, long rightByte)
+{
+    m_top = std::min(m_top, top);
+    m_bottom = std::max(m_bottom, bottom);
+    m_leftByte = std::min(m_leftByte, leftByte);
+    m_rightByte = std::max(m_rightByte, rightByte);
 }
 
 // The walk of walkLine in two loops. When x changes at least as much as y, x steps at every
@@ -786,33 +807,46 @@ void LineBatch::walkClipped(long x1, long y1, long x2, long y2)
     });
 }
 
-// Every bit plane takes its colour bit where the mask is set, over the rows the lines reached
-// taken as one run of bytes: the mask is clear outside the lines, where the planes keep their
-// bytes. The mask is cleared on the way.
+// Every bit plane takes its colour bit where the mask is set, over the bytes of the rows the
+// lines reached: the mask is clear outside the lines, where the planes keep their bytes. The
+// mask is cleared on the way.
 void LineBatch::apply(GraphicsPlane& plane, std::uint8_t colour)
 {
     if (m_bottom < m_top) {
         plane.touch();
         return;
     }
+    // Sixteen bytes at a time, in chunks aligned within the rows (a row is five chunks); a
+    // chunk without a pixel of the lines is left alone.
+    using Chunk = std::uint8_t __attribute__((vector_size(16)));
+    constexpr long ChunkBytes = sizeof(Chunk);
     const int page = plane.drawPage();
-    std::uint8_t* const p0 = plane.bitPlane(page, 0).data();
-    std::uint8_t* const p1 = plane.bitPlane(page, 1).data();
-    std::uint8_t* const p2 = plane.bitPlane(page, 2).data();
-    std::uint8_t* const p3 = plane.bitPlane(page, 3).data();
-    const auto fill = [colour](int n) -> std::uint8_t { return ((colour >> n) & 1) ? 0xFF : 0x00; };
-    const std::uint8_t f0 = fill(0), f1 = fill(1), f2 = fill(2), f3 = fill(3);
+    std::array<std::uint8_t*, BitPlaneCount> planes{};
+    std::array<Chunk, BitPlaneCount> fill{};
+    for (int n = 0; n < BitPlaneCount; ++n) {
+        planes[static_cast<std::size_t>(n)] = plane.bitPlane(page, n).data();
+        const auto bits = static_cast<std::uint8_t>(((colour >> n) & 1) ? 0xFF : 0x00);
+        fill[static_cast<std::size_t>(n)] = Chunk{} + bits;
+    }
     std::uint8_t* const mask = m_mask.data();
-    const auto begin = static_cast<std::size_t>(m_top * PlaneBytesPerRow + m_leftByte);
-    const auto end = static_cast<std::size_t>(m_bottom * PlaneBytesPerRow + m_rightByte + 1);
-    for (std::size_t i = begin; i < end; ++i) {
-        const std::uint8_t m = mask[i];
-        const auto keep = static_cast<std::uint8_t>(~m);
-        p0[i] = static_cast<std::uint8_t>((p0[i] & keep) | (f0 & m));
-        p1[i] = static_cast<std::uint8_t>((p1[i] & keep) | (f1 & m));
-        p2[i] = static_cast<std::uint8_t>((p2[i] & keep) | (f2 & m));
-        p3[i] = static_cast<std::uint8_t>((p3[i] & keep) | (f3 & m));
-        mask[i] = 0;
+    const long firstChunk = m_leftByte / ChunkBytes, lastChunk = m_rightByte / ChunkBytes;
+    for (long y = m_top; y <= m_bottom; ++y) {
+        for (long c = firstChunk; c <= lastChunk; ++c) {
+            const auto at = static_cast<std::size_t>(y * PlaneBytesPerRow + c * ChunkBytes);
+            std::array<std::uint64_t, 2> words{};
+            std::memcpy(words.data(), mask + at, sizeof words);
+            if ((words[0] | words[1]) == 0)
+                continue;
+            Chunk m;
+            std::memcpy(&m, mask + at, sizeof m);
+            for (std::size_t n = 0; n < BitPlaneCount; ++n) {
+                Chunk p;
+                std::memcpy(&p, planes[n] + at, sizeof p);
+                p = (p & ~m) | (fill[n] & m);
+                std::memcpy(planes[n] + at, &p, sizeof p);
+            }
+            std::memset(mask + at, 0, sizeof m);
+        }
     }
     m_top = PlaneHeight;
     m_bottom = -1;

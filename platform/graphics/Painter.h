@@ -3,6 +3,7 @@
 #include "platform/graphics/GraphicsPlane.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -31,6 +32,41 @@ class LineBatch {
     // Draws the gathered pixels in the colour on the draw page and empties the batch.
     void apply(GraphicsPlane& plane, std::uint8_t colour);
 
+    // The squares of SquareSide pixels with corners at multiples of SquareSide: a line between
+    // two points on the border of one such square can be added without finding the square.
+    static constexpr long SquareSide = 16;
+    // The index of point (x, y) on the border of a square, counted row by row from its top
+    // left corner. Pre: 0 <= x, y <= SquareSide and the point lies on the border.
+    static constexpr std::uint8_t squarePoint(long x, long y)
+    {
+        if (y == 0)
+            return static_cast<std::uint8_t>(x);
+        if (y == SquareSide)
+            return static_cast<std::uint8_t>(3 * SquareSide - 1 + x);
+        return static_cast<std::uint8_t>(SquareSide - 1 + 2 * y + (x == 0 ? 0 : 1));
+    }
+    // The same as addPixels for the line between border points a and b of the square with its
+    // top left corner at (left, top), but the area apply() writes is not widened. Pre: left and
+    // top are multiples of SquareSide, the square with its far sides included lies on the
+    // plane, and reach() has been given an area that holds it.
+    void addSquareLine(long left, long top, std::uint8_t a, std::uint8_t b)
+    {
+        const std::uint32_t entry = m_lineEntries[std::size_t{a} * 4 * SquareSide + b];
+        const std::uint32_t* rows = m_rowWords + (entry >> 5);
+        std::uint8_t* at = m_mask.data() + (top + (entry & 31)) * PlaneBytesPerRow + (left >> 3);
+        // The rows end at a zero word; a loop counted from the data stays a plain scalar loop.
+        for (std::uint32_t row = *rows; row != 0; row = *++rows, at += PlaneBytesPerRow) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, at, sizeof word);
+            word |= row;
+            std::memcpy(at, &word, sizeof word);
+        }
+    }
+    // Widens the area apply() writes to hold rows top..bottom and bytes leftByte..rightByte of
+    // every row between them. Pre: 0 <= top <= bottom < PlaneHeight and 0 <= leftByte <=
+    // rightByte < PlaneBytesPerRow.
+    void reach(long top, long bottom, long leftByte, long rightByte);
+
   private:
     bool addInSquare(long x1, long y1, long x2, long y2);
     void walkOnPlane(long x1, long y1, long x2, long y2);
@@ -41,6 +77,9 @@ class LineBatch {
     // that a row of a short line can be ORed four bytes at a time anywhere in a row.
     std::vector<std::uint8_t> m_mask;
     const SquareLines* m_squares;
+    // The square lines' table: see SquareLines.
+    const std::uint32_t* m_lineEntries;
+    const std::uint32_t* m_rowWords;
     long m_top = PlaneHeight, m_bottom = -1, m_leftByte = PlaneBytesPerRow, m_rightByte = -1;
 };
 
