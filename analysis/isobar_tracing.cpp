@@ -298,33 +298,83 @@ void Analysis::traceCell(LONG gx, LONG gy, SINGLE I, SINGLE H, std::uint8_t colo
     keepCrossings(s, grid, settings, last);
 }
 
+namespace {
+
+// A 16 x 16 mark as rows of 16 bits for each bit plane, the leftmost pixel in the top bit.
+struct MarkBits {
+    std::array<std::array<std::uint16_t, GlyphSize_px>, platform::BitPlaneCount> rows{};
+};
+
+// The mark whose glyph box starts at byte `firstByte` of rows GlyphTop_px.., on the read page.
+MarkBits captureMark(const platform::GraphicsPlane& plane, int firstByte)
+{
+    MarkBits mark;
+    const int page = plane.readPage();
+    for (std::size_t n = 0; n < platform::BitPlaneCount; ++n) {
+        const auto& bits = plane.bitPlane(page, static_cast<int>(n));
+        for (std::size_t r = 0; r < GlyphSize_px; ++r) {
+            const auto at = (GlyphTop_px + r) * platform::PlaneBytesPerRow +
+                            static_cast<std::size_t>(firstByte);
+            mark.rows[n][r] = static_cast<std::uint16_t>(bits[at] << 8 | bits[at + 1]);
+        }
+    }
+    return mark;
+}
+
+// ORs or XORs the mark's pixel values into the draw page with its top left corner at (x, y),
+// as putBlock does; rows off the plane are dropped. Pre: 0 <= x and x + 16 <= PlaneWidth.
+template <bool Xor>
+void stampMark(platform::GraphicsPlane& plane, long x, long y, const MarkBits& mark)
+{
+    const int page = plane.drawPage();
+    const auto shift = static_cast<unsigned>(8 - (x & 7));
+    const auto firstByte = static_cast<std::size_t>(x >> 3);
+    for (std::size_t n = 0; n < platform::BitPlaneCount; ++n) {
+        auto& bits = plane.bitPlane(page, static_cast<int>(n));
+        for (long r = 0; r < GlyphSize_px; ++r) {
+            const long py = y + r;
+            if (py < 0 || py >= platform::PlaneHeight)
+                continue;
+            const std::uint32_t word = std::uint32_t{mark.rows[n][static_cast<std::size_t>(r)]}
+                                       << shift;
+            std::uint8_t* at =
+                bits.data() + static_cast<std::size_t>(py) * platform::PlaneBytesPerRow + firstByte;
+            for (int b = 0; b < 3; ++b) {
+                const auto part = static_cast<std::uint8_t>(word >> (16 - 8 * b));
+                at[b] = static_cast<std::uint8_t>(Xor ? at[b] ^ part : at[b] | part);
+            }
+        }
+    }
+}
+
+} // namespace
+
 // The marks are the system font's 高, 低 and 台 in the isobar colour, stamped twice: ORed with
 // their corner at (x - 6, y - 6), then XORed at (x - 7, y - 7), which shows the character in
 // relief on a dark background.
 void Analysis::stampCentreMarks(std::uint8_t colour)
 {
     platform::drawText(m.graphics, GlyphRow, GlyphColumn, m_centreGlyphs, colour);
-    std::array<platform::Block, 3> glyph;
-    for (int i = 0; i < 3; ++i) {
-        const int left = GlyphLeft_px + GlyphSize_px * i;
-        glyph[static_cast<std::size_t>(i)] = platform::getBlock(
-            m.graphics, left, GlyphTop_px, left + GlyphSize_px - 1, GlyphTop_px + GlyphSize_px - 1);
-    }
+    std::array<MarkBits, 3> glyph;
+    for (int i = 0; i < 3; ++i)
+        glyph[static_cast<std::size_t>(i)] =
+            captureMark(m.graphics, (GlyphLeft_px + GlyphSize_px * i) / 8);
     platform::fillBox(m.graphics, GlyphLeft_px, GlyphTop_px, GlyphLeft_px + 3 * GlyphSize_px,
                       GlyphTop_px + GlyphSize_px - 1, 0);
     const LONG first = std::max<LONG>(s.TenkiSuu + s.SenpakuSuu, 0);
     for (LONG k = first; k <= lastEntry(); ++k) {
         const EntryKind kind = kindOf(k);
-        const platform::Block* mark = kind == EntryKind::High      ? &glyph[0]
-                                      : kind == EntryKind::Low     ? &glyph[1]
-                                      : kind == EntryKind::Typhoon ? &glyph[2]
-                                                                   : nullptr;
+        const MarkBits* mark = kind == EntryKind::High      ? &glyph[0]
+                               : kind == EntryKind::Low     ? &glyph[1]
+                               : kind == EntryKind::Typhoon ? &glyph[2]
+                                                            : nullptr;
         const LONG x = s.TitenIti(k, 0), y = s.TitenIti(k, 1);
         if (!mark || !(7 < x && x < 392 && 7 < y && y < 392))
             continue;
-        platform::putBlock(m.graphics, x - 6, y - 6, *mark, platform::PutMode::Or);
-        platform::putBlock(m.graphics, x - 7, y - 7, *mark, platform::PutMode::Xor);
+        stampMark<false>(m.graphics, x - 6, y - 6, *mark);
+        stampMark<true>(m.graphics, x - 7, y - 7, *mark);
     }
+    m.graphics.touch();
 }
 
 } // namespace nimro10
