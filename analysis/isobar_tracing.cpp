@@ -105,6 +105,50 @@ template <bool Moderate = false>
     return n;
 }
 
+// The crossings of a cell that is a square of the batch, with the top left corner (left, top):
+// as findCrossings, and also each crossing's point on the square's border in pt. Returns false
+// when a crossing lies off its side (a corner on the level can throw it past the far corner);
+// pt is then of no use.
+[[gnu::always_inline]] inline bool findSquareCrossings(const Cell& k, SINGLE level, long left,
+                                                       long top, int& n, LONG* px, LONG* py,
+                                                       std::uint8_t* pt)
+{
+    using platform::LineBatch;
+    constexpr auto Side = static_cast<unsigned long>(LineBatch::SquareSide);
+    const auto onLevel = [&k](SINGLE e) { return e == 0 ? k.eps : e; };
+    const SINGLE e1 = onLevel(k.a - level), e2 = onLevel(k.b - level);
+    const SINGLE e3 = onLevel(k.c - level), e4 = onLevel(k.d - level);
+    n = 0;
+    unsigned long worst = 0;
+    // A crossing on a side at `along` pixels from the side's top or left end.
+    const auto add = [&](LONG x, LONG y, LONG along, std::uint8_t point) {
+        ++n;
+        px[n] = x;
+        py[n] = y;
+        pt[n] = point;
+        worst = std::max(worst, static_cast<unsigned long>(along));
+    };
+    if (e1 * e2 < 0) {
+        const LONG x = nearestModerate(k.left - e1 * k.sx / (k.b - k.a));
+        add(x, top, x - left, static_cast<std::uint8_t>(x - left));
+    }
+    if (e2 * e3 < 0) {
+        const LONG y = nearestModerate(k.top - e2 * k.sy / (k.c - k.b));
+        add(left + LineBatch::SquareSide, y, y - top,
+            LineBatch::squarePoint(LineBatch::SquareSide, (y - top) & 31));
+    }
+    if (e3 * e4 < 0) {
+        const LONG x = nearestModerate(k.left + e4 * k.sx / (k.d - k.c));
+        add(x, top + LineBatch::SquareSide, x - left,
+            LineBatch::squarePoint(x - left, LineBatch::SquareSide));
+    }
+    if (e4 * e1 < 0) {
+        const LONG y = nearestModerate(k.top + e1 * k.sy / (k.a - k.d));
+        add(left, y, y - top, LineBatch::squarePoint(0, (y - top) & 31));
+    }
+    return worst <= Side;
+}
+
 // Cell (gx, gy) with corners a, b, c, d, the least mn and the greatest mx, as its levels see it.
 Cell cellOf(SINGLE a, SINGLE b, SINGLE c, SINGLE d, SINGLE mn, SINGLE mx, LONG gx, LONG gy,
             const LevelSettings& k)
@@ -139,6 +183,16 @@ struct LastLevel {
     bool any = false;
 };
 
+// A saddle: crossing 1 joins the nearer of crossings 2 and 4, a tie joining 4. True when it
+// joins 4 (and 2 then joins 3).
+[[gnu::always_inline]] inline bool saddleJoinsFour(const std::array<LONG, 5>& px,
+                                                   const std::array<LONG, 5>& py)
+{
+    const LONG d12 = (px[1] - px[2]) * (px[1] - px[2]) + (py[1] - py[2]) * (py[1] - py[2]);
+    const LONG d14 = (px[1] - px[4]) * (px[1] - px[4]) + (py[1] - py[4]) * (py[1] - py[4]);
+    return d12 >= d14;
+}
+
 // Where a cell's segments go. In the general form every segment goes through addPixels; in the
 // square form the cell is one square of the batch lying on the plane and the batch's area
 // already holds it, so a segment whose ends lie on the square's border takes its rows from the
@@ -165,6 +219,26 @@ template <bool Squares> struct SegmentSink {
         lines.addPixels(x1, y1, x2, y2);
     }
 };
+
+// The segments of one level of a cell that is a square of the batch, from the crossings'
+// border points; a saddle pairs its crossings as in traceLevels.
+[[gnu::always_inline]] inline void drawSquareLevel(platform::LineBatch& lines, long left, long top,
+                                                   int n, const std::array<LONG, 5>& px,
+                                                   const std::array<LONG, 5>& py,
+                                                   const std::array<std::uint8_t, 5>& pt)
+{
+    if (n == 2) {
+        lines.addSquareLine(left, top, pt[1], pt[2]);
+    } else if (n == 4) {
+        if (saddleJoinsFour(px, py)) {
+            lines.addSquareLine(left, top, pt[1], pt[4]);
+            lines.addSquareLine(left, top, pt[2], pt[3]);
+        } else {
+            lines.addSquareLine(left, top, pt[3], pt[4]);
+            lines.addSquareLine(left, top, pt[1], pt[2]);
+        }
+    }
+}
 
 // Traces the isobars of cell (gx, gy) into the batch and notes the last level drawn.
 // Pre: 0 <= gx, gy and gx + 1, gy + 1 <= 30.
@@ -196,16 +270,21 @@ template <bool Squares>
         if (level >= mn && level <= mx) {
             last = {gx, gy, level, true};
             std::array<LONG, 5> px, py;
-            const int n = findCrossings<Squares>(cell, level, px.data(), py.data());
+            int n = 0;
+            if constexpr (Squares) {
+                std::array<std::uint8_t, 5> pt;
+                if (findSquareCrossings(cell, level, segment.left, segment.top, n, px.data(),
+                                        py.data(), pt.data())) {
+                    drawSquareLevel(lines, segment.left, segment.top, n, px, py, pt);
+                    n = 0;
+                }
+            } else {
+                n = findCrossings(cell, level, px.data(), py.data());
+            }
             if (n == 2) {
                 segment(px[1], py[1], px[2], py[2]);
             } else if (n == 4) {
-                // A saddle: crossing 1 joins the nearer of crossings 2 and 4, a tie joining 4.
-                const LONG d12 =
-                    (px[1] - px[2]) * (px[1] - px[2]) + (py[1] - py[2]) * (py[1] - py[2]);
-                const LONG d14 =
-                    (px[1] - px[4]) * (px[1] - px[4]) + (py[1] - py[4]) * (py[1] - py[4]);
-                if (d12 >= d14) {
+                if (saddleJoinsFour(px, py)) {
                     segment(px[1], py[1], px[4], py[4]);
                     segment(px[2], py[2], px[3], py[3]);
                 } else {
