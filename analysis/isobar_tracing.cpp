@@ -259,8 +259,9 @@ template <bool Squares>
     const SINGLE mn = std::min(std::min(a, b), std::min(c, d));
     const SINGLE mx = std::max(std::max(a, b), std::max(c, d));
     const SINGLE I = k.I;
-    const SINGLE L0 = static_cast<SINGLE>(nearestSmall(k.H + mn) / k.step) * I;
-    const SINGLE L1 = static_cast<SINGLE>(nearestSmall(mx) / k.step) * I;
+    // mx is a plausible corner, a whole number within the LONG range: it is its own nearest.
+    const SINGLE L0 = static_cast<SINGLE>(nearestSingle(k.H + mn) / k.step) * I;
+    const SINGLE L1 = static_cast<SINGLE>(static_cast<LONG>(mx) / k.step) * I;
     if (L0 > L1)
         return;
     const Cell cell = cellOf(a, b, c, d, mn, mx, gx, gy, k);
