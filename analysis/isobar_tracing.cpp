@@ -427,6 +427,25 @@ void stampMark(platform::GraphicsPlane& plane, long x, long y, const MarkBits& m
     }
 }
 
+// Fills the box from (GlyphLeft_px, GlyphTop_px) to (GlyphLeft_px + 48, GlyphTop_px + 15) on
+// the draw page with colour 0, as fillBox would: six whole bytes of each row and the top bit of
+// the seventh.
+void eraseGlyphBox(platform::GraphicsPlane& plane)
+{
+    static_assert(GlyphLeft_px % 8 == 0 && 3 * GlyphSize_px == 48);
+    const int page = plane.drawPage();
+    for (int n = 0; n < platform::BitPlaneCount; ++n) {
+        auto& bits = plane.bitPlane(page, n);
+        for (std::size_t r = 0; r < GlyphSize_px; ++r) {
+            std::uint8_t* at =
+                bits.data() + (GlyphTop_px + r) * platform::PlaneBytesPerRow + GlyphLeft_px / 8;
+            std::fill(at, at + 6, std::uint8_t{0});
+            at[6] &= 0x7F;
+        }
+    }
+    plane.touch();
+}
+
 } // namespace
 
 // The marks are the system font's 高, 低 and 台 in the isobar colour, stamped twice: ORed with
@@ -439,8 +458,7 @@ void Analysis::stampCentreMarks(std::uint8_t colour)
     for (int i = 0; i < 3; ++i)
         glyph[static_cast<std::size_t>(i)] =
             captureMark(m.graphics, (GlyphLeft_px + GlyphSize_px * i) / 8);
-    platform::fillBox(m.graphics, GlyphLeft_px, GlyphTop_px, GlyphLeft_px + 3 * GlyphSize_px,
-                      GlyphTop_px + GlyphSize_px - 1, 0);
+    eraseGlyphBox(m.graphics);
     const LONG first = std::max<LONG>(s.TenkiSuu + s.SenpakuSuu, 0);
     for (LONG k = first; k <= lastEntry(); ++k) {
         const EntryKind kind = kindOf(k);
