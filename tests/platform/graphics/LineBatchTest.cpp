@@ -120,5 +120,39 @@ TEST(LineBatch, EveryLineAcrossASquareMatchesDrawLineInBothDirections)
     }
 }
 
+// A line given by its two border points of a square, with the square's area reached up front,
+// must be the line drawLine draws between those points; a wrong point number or a wrong top row
+// shows as a misplaced line.
+TEST(LineBatch, SquareLineByBorderPointsMatchesDrawLine)
+{
+    std::vector<std::pair<long, long>> border;
+    for (long x = 0; x <= 16; ++x)
+        for (long y = 0; y <= 16; ++y)
+            if (x == 0 || y == 0 || x == 16 || y == 16)
+                border.emplace_back(x, y);
+    auto expected = std::make_unique<GraphicsPlane>(), actual = std::make_unique<GraphicsPlane>();
+    LineBatch batch;
+    for (const auto& [left, top] : {
+             std::pair<long, long>{ 16,  32},
+              {608, 368}
+    }) {
+        int mismatches = 0;
+        for (const auto& [ax, ay] : border)
+            for (const auto& [bx, by] : border) {
+                drawLine(*expected, left + ax, top + ay, left + bx, top + by, 7);
+                batch.reach(top, top + 16, left / 8, (left + 16) / 8);
+                batch.addSquareLine(left, top, LineBatch::squarePoint(ax, ay),
+                                    LineBatch::squarePoint(bx, by));
+                batch.apply(*actual, 7);
+                if (!samePages(*expected, *actual) && ++mismatches <= 3)
+                    ADD_FAILURE() << "line (" << ax << ", " << ay << ") to (" << bx << ", " << by
+                                  << ") in the square at (" << left << ", " << top << ")";
+                fillBox(*expected, left, top, left + 16, top + 16, 0);
+                fillBox(*actual, left, top, left + 16, top + 16, 0);
+            }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 } // namespace
 } // namespace platform
