@@ -807,31 +807,34 @@ void LineBatch::walkClipped(long x1, long y1, long x2, long y2)
     });
 }
 
-// Every bit plane takes its colour bit where the mask is set, over the bytes of the rows the
-// lines reached: the mask is clear outside the lines, where the planes keep their bytes. The
-// mask is cleared on the way.
-void LineBatch::apply(GraphicsPlane& plane, std::uint8_t colour)
+namespace {
+
+using Chunk = std::uint8_t __attribute__((vector_size(16)));
+constexpr long ChunkBytes = sizeof(Chunk);
+using PlanePointers = std::array<std::uint8_t*, BitPlaneCount>;
+
+// Bit plane n takes bit n of the colour where the mask chunk m is set.
+template <unsigned Colour, std::size_t N>
+[[gnu::always_inline]] inline void mergeChunk(const PlanePointers& planes, std::size_t at, Chunk m)
 {
-    if (m_bottom < m_top) {
-        plane.touch();
-        return;
-    }
-    // Sixteen bytes at a time, in chunks aligned within the rows (a row is five chunks); a
-    // chunk without a pixel of the lines is left alone.
-    using Chunk = std::uint8_t __attribute__((vector_size(16)));
-    constexpr long ChunkBytes = sizeof(Chunk);
-    const int page = plane.drawPage();
-    std::array<std::uint8_t*, BitPlaneCount> planes{};
-    std::array<Chunk, BitPlaneCount> fill{};
-    for (int n = 0; n < BitPlaneCount; ++n) {
-        planes[static_cast<std::size_t>(n)] = plane.bitPlane(page, n).data();
-        const auto bits = static_cast<std::uint8_t>(((colour >> n) & 1) ? 0xFF : 0x00);
-        fill[static_cast<std::size_t>(n)] = Chunk{} + bits;
-    }
-    std::uint8_t* const mask = m_mask.data();
-    const long firstChunk = m_leftByte / ChunkBytes, lastChunk = m_rightByte / ChunkBytes;
-    for (long y = m_top; y <= m_bottom; ++y) {
-        for (long c = firstChunk; c <= lastChunk; ++c) {
+    Chunk p;
+    std::memcpy(&p, planes[N] + at, sizeof p);
+    if constexpr (((Colour >> N) & 1) != 0)
+        p |= m;
+    else
+        p &= ~m;
+    std::memcpy(planes[N] + at, &p, sizeof p);
+}
+
+// Sixteen bytes at a time, in chunks aligned within rows top..bottom (a row is five chunks)
+// from the one holding leftByte to the one holding rightByte; a chunk without a pixel of the
+// lines is left alone. The mask is cleared on the way.
+template <unsigned Colour>
+void applyChunks(const PlanePointers& planes, std::uint8_t* mask, long top, long bottom,
+                 long leftByte, long rightByte)
+{
+    for (long y = top; y <= bottom; ++y) {
+        for (long c = leftByte / ChunkBytes; c <= rightByte / ChunkBytes; ++c) {
             const auto at = static_cast<std::size_t>(y * PlaneBytesPerRow + c * ChunkBytes);
             std::array<std::uint64_t, 2> words{};
             std::memcpy(words.data(), mask + at, sizeof words);
@@ -839,15 +842,41 @@ void LineBatch::apply(GraphicsPlane& plane, std::uint8_t colour)
                 continue;
             Chunk m;
             std::memcpy(&m, mask + at, sizeof m);
-            for (std::size_t n = 0; n < BitPlaneCount; ++n) {
-                Chunk p;
-                std::memcpy(&p, planes[n] + at, sizeof p);
-                p = (p & ~m) | (fill[n] & m);
-                std::memcpy(planes[n] + at, &p, sizeof p);
-            }
+            mergeChunk<Colour, 0>(planes, at, m);
+            mergeChunk<Colour, 1>(planes, at, m);
+            mergeChunk<Colour, 2>(planes, at, m);
+            mergeChunk<Colour, 3>(planes, at, m);
             std::memset(mask + at, 0, sizeof m);
         }
     }
+}
+
+using ChunkApplier = void (*)(const PlanePointers&, std::uint8_t*, long, long, long, long);
+
+template <std::size_t... Colours>
+constexpr std::array<ChunkApplier, sizeof...(Colours)>
+chunkAppliers(std::index_sequence<Colours...>)
+{
+    return {&applyChunks<Colours>...};
+}
+
+constexpr auto ChunkAppliers = chunkAppliers(std::make_index_sequence<16>{});
+
+} // namespace
+
+// Every bit plane takes its colour bit where the mask is set, over the bytes of the rows the
+// lines reached: the mask is clear outside the lines, where the planes keep their bytes.
+void LineBatch::apply(GraphicsPlane& plane, std::uint8_t colour)
+{
+    if (m_bottom < m_top) {
+        plane.touch();
+        return;
+    }
+    const int page = plane.drawPage();
+    PlanePointers planes{};
+    for (int n = 0; n < BitPlaneCount; ++n)
+        planes[static_cast<std::size_t>(n)] = plane.bitPlane(page, n).data();
+    ChunkAppliers[colour & 15u](planes, m_mask.data(), m_top, m_bottom, m_leftByte, m_rightByte);
     m_top = PlaneHeight;
     m_bottom = -1;
     m_leftByte = PlaneBytesPerRow;
