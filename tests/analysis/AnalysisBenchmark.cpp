@@ -8,9 +8,9 @@
 //   BM_TraceIsobarsFullGrid      first 155 us; then 101..140 us, 1.253 M instructions; then
 //                                56..94 us, 0.797 M; third round 51..53 us, 0.592 M; fourth
 //                                round 46..60 us (alternating runs of the third-round build:
-//                                51..72 us), 0.473 M instructions; fifth round 35..47 us
-//                                (alternating runs of the fourth-round build: 43..51 us),
-//                                0.306 M instructions
+//                                51..72 us), 0.473 M instructions; fifth round 34..40 us
+//                                (alternating runs of the fourth-round build: 45..54 us),
+//                                0.301 M instructions
 // Targets on a 2-core machine: under 100 us and under 20 us. The grid target held in all six
 // runs of the fourth round, with little margin under load; the tracing target is not met.
 // Fourth round: the rows of a short line end at a zero word, so the row loop is a plain scalar
@@ -31,13 +31,14 @@
 // border as it is found, so a segment goes straight to the square-line table (an end thrown off
 // its side by a corner on the level takes the general path); crossings round without a range
 // test; a cell's last level needs no rounding; the mask is applied sixteen bytes at a time over
-// the bytes reached, skipping empty chunks; the centre marks are captured as bit rows and ORed
-// and XORed a plane row at a time, and the glyph box is erased bytewise. Where the tracing time
-// goes now: the cells' levels and crossings ~150 k, the square-line rows ~85 k (about 10 k rows
-// ORed at ~6 instructions), applying the mask ~44 k (369 rows of four chunks, the last mostly
-// empty), the centre marks ~20 k (the glyph print 6 k). Reaching 20 us needs about half of
-// this again: the row ORs and the mask pass together cost about as much as ORing into the
-// planes directly, so what is left is the per-level arithmetic and per-cell set-up.
+// the bytes reached, skipping empty chunks, with the colour fixed at compile time; the centre marks
+// are captured as bit rows and ORed and XORed a plane row at a time, and the glyph box is erased
+// bytewise. Where the tracing time goes now: the cells' levels and crossings ~150 k, the
+// square-line rows ~85 k (about 10 k rows ORed at ~6 instructions), applying the mask ~38 k (369
+// rows of four chunks, the last mostly empty), the centre marks ~20 k (the glyph print 6 k).
+// Reaching 20 us needs about half of this again: the row ORs and the mask pass together cost about
+// as much as ORing into the planes directly, so what is left is the per-level arithmetic and
+// per-cell set-up.
 
 #include "AnalysisFixture.h"
 
