@@ -36,9 +36,13 @@
 // bytewise. Where the tracing time goes now: the cells' levels and crossings ~150 k, the
 // square-line rows ~85 k (about 10 k rows ORed at ~6 instructions), applying the mask ~38 k (369
 // rows of four chunks, the last mostly empty), the centre marks ~20 k (the glyph print 6 k).
-// Reaching 20 us needs about half of this again: the row ORs and the mask pass together cost about
-// as much as ORing into the planes directly, so what is left is the per-level arithmetic and
-// per-cell set-up.
+// Instructions are no longer the whole story: callgrind's branch and cache models put ~3000
+// mispredicted branches (the exit of every line's row loop ~930, the level loop ~460, the first
+// side test ~330, the mask's empty-chunk test ~350) and ~3600 first-level cache misses (mask and
+// four planes, ~120 KB) on top. A branchless side test computing all four crossings cost 70 k
+// instructions and was no faster. Reaching 20 us needs rows ORed without a data-dependent exit (a
+// fixed 17 rows from the square's top, which needs a table of 17 words per pair) and the mask
+// applied a cell row at a time while it is still cached.
 
 #include "AnalysisFixture.h"
 
