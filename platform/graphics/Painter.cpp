@@ -591,7 +591,8 @@ void putBlock(GraphicsPlane& plane, int x, int y, const Block& block, PutMode mo
 // corners at multiples of 16 (the ends then lie 0..16 pixels right of and below its top left
 // corner). Such a line spans at most 17 rows of 17 pixels; each row is kept as the four mask
 // bytes from the square's left edge, in memory order, so it is ORed into the mask in one go.
-// The rows of a line come from the walk of walkLine itself, in the line's own direction.
+// The rows of a line come from the walk of walkLine itself, in the line's own direction. They
+// are kept twice: from the line's top row to a zero word, and as all 17 rows of the square.
 class SquareLines {
   public:
     static constexpr long Side = 16;
@@ -624,10 +625,9 @@ class SquareLines {
     {
         return m_rows.data() + m_first[std::size_t{a} * BorderPoints + b];
     }
-    // For each pair a * 64 + b, the line's first entry in rowWords() times 32 plus its top
-    // row counted from the square's top side.
-    const std::uint32_t* lineEntries() const { return m_line.data(); }
-    const std::uint32_t* rowWords() const { return m_rows.data(); }
+    // For each pair a * 64 + b, Side + 1 words: the line's rows from the square's top row down,
+    // zero where the line has no pixel.
+    const std::uint32_t* squareRows() const { return m_squareRows.data(); }
 
   private:
     static constexpr std::size_t BorderPoints = 4 * Side;
@@ -646,11 +646,11 @@ class SquareLines {
                 static_cast<std::uint8_t>(0x80u >> (x & 7));
         });
         m_first[pair] = static_cast<std::uint32_t>(m_rows.size());
-        m_line[pair] = m_first[pair] * 32 + static_cast<std::uint32_t>(top);
         for (long row = 0; row <= std::max(y1, y2) - top; ++row) {
             std::uint32_t word = 0;
             std::memcpy(&word, bytes[static_cast<std::size_t>(row)].data(), sizeof word);
             m_rows.push_back(word);
+            m_squareRows[pair * (Side + 1) + static_cast<std::size_t>(top + row)] = word;
         }
         m_rows.push_back(0);
     }
@@ -658,7 +658,8 @@ class SquareLines {
     std::array<std::uint8_t, (Side + 1) * (Side + 1)> m_border{};
     std::array<std::pair<long, long>, BorderPoints> m_point{};
     std::array<std::uint32_t, BorderPoints * BorderPoints> m_first{};
-    std::array<std::uint32_t, BorderPoints * BorderPoints> m_line{};
+    std::vector<std::uint32_t> m_squareRows =
+        std::vector<std::uint32_t>(BorderPoints * BorderPoints * (Side + 1));
     std::vector<std::uint32_t> m_rows;
 };
 
@@ -676,8 +677,7 @@ constexpr std::size_t MaskSpare_bytes = 8;
 
 LineBatch::LineBatch()
     : m_mask(static_cast<std::size_t>(BitPlaneSize_bytes) + MaskSpare_bytes),
-      m_squares(&squareLines()), m_lineEntries(m_squares->lineEntries()),
-      m_rowWords(m_squares->rowWords())
+      m_squares(&squareLines()), m_squareRows(m_squares->squareRows())
 {
 }
 

@@ -51,14 +51,15 @@ class LineBatch {
     // plane, and reach() has been given an area that holds it.
     void addSquareLine(long left, long top, std::uint8_t a, std::uint8_t b)
     {
-        const std::uint32_t entry = m_lineEntries[std::size_t{a} * 4 * SquareSide + b];
-        const std::uint32_t* rows = m_rowWords + (entry >> 5);
-        std::uint8_t* at = m_mask.data() + (top + (entry & 31)) * PlaneBytesPerRow + (left >> 3);
-        // The rows end at a zero word; a loop counted from the data stays a plain scalar loop.
-        for (std::uint32_t row = *rows; row != 0; row = *++rows, at += PlaneBytesPerRow) {
+        const std::uint32_t* rows =
+            m_squareRows + (std::size_t{a} * 4 * SquareSide + b) * (SquareSide + 1);
+        std::uint8_t* at = m_mask.data() + top * PlaneBytesPerRow + (left >> 3);
+        // All rows of the square, those without a pixel of the line ORing 0: a loop of fixed
+        // length has no exit to mispredict.
+        for (long r = 0; r <= SquareSide; ++r, at += PlaneBytesPerRow) {
             std::uint32_t word = 0;
             std::memcpy(&word, at, sizeof word);
-            word |= row;
+            word |= rows[r];
             std::memcpy(at, &word, sizeof word);
         }
     }
@@ -77,9 +78,8 @@ class LineBatch {
     // that a row of a short line can be ORed four bytes at a time anywhere in a row.
     std::vector<std::uint8_t> m_mask;
     const SquareLines* m_squares;
-    // The square lines' table: see SquareLines.
-    const std::uint32_t* m_lineEntries;
-    const std::uint32_t* m_rowWords;
+    // The square lines' rows by pairs of border points: see SquareLines::squareRows.
+    const std::uint32_t* m_squareRows;
     long m_top = PlaneHeight, m_bottom = -1, m_leftByte = PlaneBytesPerRow, m_rightByte = -1;
 };
 
