@@ -827,8 +827,8 @@ template <unsigned Colour, std::size_t N>
 }
 
 // Sixteen bytes at a time, in chunks aligned within rows top..bottom (a row is five chunks)
-// from the one holding leftByte to the one holding rightByte; a chunk without a pixel of the
-// lines is left alone. The mask is cleared on the way.
+// from the one holding leftByte to the one holding rightByte; an empty chunk is merged like
+// any other (a test for it is mispredicted too often to pay). The mask is cleared on the way.
 template <unsigned Colour>
 void applyChunks(const PlanePointers& planes, std::uint8_t* mask, long top, long bottom,
                  long leftByte, long rightByte)
@@ -836,10 +836,6 @@ void applyChunks(const PlanePointers& planes, std::uint8_t* mask, long top, long
     for (long y = top; y <= bottom; ++y) {
         for (long c = leftByte / ChunkBytes; c <= rightByte / ChunkBytes; ++c) {
             const auto at = static_cast<std::size_t>(y * PlaneBytesPerRow + c * ChunkBytes);
-            std::array<std::uint64_t, 2> words{};
-            std::memcpy(words.data(), mask + at, sizeof words);
-            if ((words[0] | words[1]) == 0)
-                continue;
             Chunk m;
             std::memcpy(&m, mask + at, sizeof m);
             mergeChunk<Colour, 0>(planes, at, m);

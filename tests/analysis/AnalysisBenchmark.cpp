@@ -8,9 +8,9 @@
 //   BM_TraceIsobarsFullGrid      first 155 us; then 101..140 us, 1.253 M instructions; then
 //                                56..94 us, 0.797 M; third round 51..53 us, 0.592 M; fourth
 //                                round 46..60 us (alternating runs of the third-round build:
-//                                51..72 us), 0.473 M instructions; fifth round 34..40 us
-//                                (alternating runs of the fourth-round build: 45..54 us),
-//                                0.301 M instructions
+//                                51..72 us), 0.473 M instructions; fifth round 29..37 us
+//                                (alternating runs of the fourth-round build: 43..54 us),
+//                                0.306 M instructions
 // Targets on a 2-core machine: under 100 us and under 20 us. The grid target held in all six
 // runs of the fourth round, with little margin under load; the tracing target is not met.
 // Fourth round: the rows of a short line end at a zero word, so the row loop is a plain scalar
@@ -31,7 +31,7 @@
 // border as it is found, so a segment goes straight to the square-line table (an end thrown off
 // its side by a corner on the level takes the general path); crossings round without a range
 // test; a cell's last level needs no rounding; the mask is applied sixteen bytes at a time over
-// the bytes reached, skipping empty chunks, with the colour fixed at compile time; the centre marks
+// the bytes reached, with the colour fixed at compile time; the centre marks
 // are captured as bit rows and ORed and XORed a plane row at a time, and the glyph box is erased
 // bytewise. Where the tracing time goes now: the cells' levels and crossings ~150 k, the
 // square-line rows ~85 k (about 10 k rows ORed at ~6 instructions), applying the mask ~38 k (369
@@ -40,9 +40,11 @@
 // mispredicted branches (the exit of every line's row loop ~930, the level loop ~460, the first
 // side test ~330, the mask's empty-chunk test ~350) and ~3600 first-level cache misses (mask and
 // four planes, ~120 KB) on top. A branchless side test computing all four crossings cost 70 k
-// instructions and was no faster. Reaching 20 us needs rows ORed without a data-dependent exit (a
-// fixed 17 rows from the square's top, which needs a table of 17 words per pair) and the mask
-// applied a cell row at a time while it is still cached.
+// instructions and was no faster. So a square line now ORs all 17 rows of its square from a
+// second table of 17 words per pair (a fixed loop, no exit to mispredict, about as many
+// instructions), and the mask pass merges empty chunks too: 29..37 us in alternating runs against
+// 29..53 us before these two, 0.306 M instructions. Still to try for 20 us: the mask applied a
+// cell row at a time while it is still cached, and a level loop with fewer branches.
 
 #include "AnalysisFixture.h"
 
