@@ -343,9 +343,13 @@ void Analysis::TouatuSenByouga(SINGLE I, SINGLE H)
         constexpr LONG Side = platform::LineBatch::SquareSide;
         if (cellsAreSquares(s, lastX, lastY, settings)) {
             m_lines.reach(Side, (lastY + 1) * Side, Side / 8, (lastX + 1) * Side / 8);
-            for (LONG gy = 1; gy <= lastY; ++gy)
+            // A row of cells leaves its rows but the last final: they reach the plane while
+            // they are still in the cache.
+            for (LONG gy = 1; gy <= lastY; ++gy) {
                 for (LONG gx = 1; gx <= lastX; ++gx)
                     traceLevels<true>(grid, gx, gy, settings, m_lines, last);
+                m_lines.applyRowsTo(m.graphics, colour, (gy + 1) * Side - 1);
+            }
         } else {
             for (LONG gy = 1; gy <= lastY; ++gy)
                 for (LONG gx = 1; gx <= lastX; ++gx)

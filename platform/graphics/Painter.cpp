@@ -860,6 +860,23 @@ constexpr auto ChunkAppliers = chunkAppliers(std::make_index_sequence<16>{});
 
 } // namespace
 
+void LineBatch::applyRowsTo(GraphicsPlane& plane, std::uint8_t colour, long lastRow)
+{
+    if (lastRow >= m_bottom) {
+        apply(plane, colour);
+        return;
+    }
+    if (lastRow < m_top)
+        return;
+    const int page = plane.drawPage();
+    PlanePointers planes{};
+    for (int n = 0; n < BitPlaneCount; ++n)
+        planes[static_cast<std::size_t>(n)] = plane.bitPlane(page, n).data();
+    ChunkAppliers[colour & 15u](planes, m_mask.data(), m_top, lastRow, m_leftByte, m_rightByte);
+    m_top = lastRow + 1;
+    plane.touch();
+}
+
 // Every bit plane takes its colour bit where the mask is set, over the bytes of the rows the
 // lines reached: the mask is clear outside the lines, where the planes keep their bytes.
 void LineBatch::apply(GraphicsPlane& plane, std::uint8_t colour)

@@ -63,6 +63,9 @@ class LineBatch {
             std::memcpy(at, &word, sizeof word);
         }
     }
+    // Draws the gathered pixels of rows up to lastRow as apply() does and keeps the rest. Lines
+    // added later may reach those rows again.
+    void applyRowsTo(GraphicsPlane& plane, std::uint8_t colour, long lastRow);
     // Widens the area apply() writes to hold rows top..bottom and bytes leftByte..rightByte of
     // every row between them. Pre: 0 <= top <= bottom < PlaneHeight and 0 <= leftByte <=
     // rightByte < PlaneBytesPerRow.

@@ -8,9 +8,9 @@
 //   BM_TraceIsobarsFullGrid      first 155 us; then 101..140 us, 1.253 M instructions; then
 //                                56..94 us, 0.797 M; third round 51..53 us, 0.592 M; fourth
 //                                round 46..60 us (alternating runs of the third-round build:
-//                                51..72 us), 0.473 M instructions; fifth round 29..37 us
+//                                51..72 us), 0.473 M instructions; fifth round 28..38 us
 //                                (alternating runs of the fourth-round build: 43..54 us),
-//                                0.306 M instructions
+//                                0.312 M instructions
 // Targets on a 2-core machine: under 100 us and under 20 us. The grid target held in all six
 // runs of the fourth round, with little margin under load; the tracing target is not met.
 // Fourth round: the rows of a short line end at a zero word, so the row loop is a plain scalar
@@ -43,8 +43,10 @@
 // instructions and was no faster. So a square line now ORs all 17 rows of its square from a
 // second table of 17 words per pair (a fixed loop, no exit to mispredict, about as many
 // instructions), and the mask pass merges empty chunks too: 29..37 us in alternating runs against
-// 29..53 us before these two, 0.306 M instructions. Still to try for 20 us: the mask applied a
-// cell row at a time while it is still cached, and a level loop with fewer branches.
+// 29..53 us before these two, 0.306 M instructions. Last, each row of cells draws its finished
+// rows of the mask while they are still cached: 28..38 us against 27..40 us in alternating runs,
+// 0.312 M instructions, a small gain at best. Still to try for 20 us: a level loop with fewer
+// branches, and fewer instructions per cell.
 
 #include "AnalysisFixture.h"
 

@@ -154,5 +154,20 @@ TEST(LineBatch, SquareLineByBorderPointsMatchesDrawLine)
     }
 }
 
+// Drawing the top rows early must lose no pixel: neither of the lines already gathered below
+// them, nor of a line added afterwards that reaches back into them.
+TEST(LineBatch, RowsDrawnEarlyThenMoreLinesEqualDrawingAllInTurn)
+{
+    auto expected = patternedPlane(), actual = patternedPlane();
+    LineBatch batch;
+    drawLine(*expected, 10, 5, 90, 60, 7);
+    drawLine(*expected, 200, 150, 20, 12, 7);
+    batch.addPixels(10, 5, 90, 60);
+    batch.applyRowsTo(*actual, 7, 30);
+    batch.addPixels(200, 150, 20, 12);
+    batch.apply(*actual, 7);
+    EXPECT_TRUE(samePages(*expected, *actual));
+}
+
 } // namespace
 } // namespace platform
