@@ -56,7 +56,6 @@ struct Gyogyou::Impl {
     void Form_Load();
     void Tugi_Click();
     void marker(Marker kind);
-    void refuse(RowEntry entry);
     void Setumei_Click();
     void Modoru_Click();
 
@@ -94,12 +93,6 @@ void Gyogyou::Impl::Form_Load()
     KansokuData.setSelectedIndex(list.count() - 1);
 }
 
-void Gyogyou::Impl::refuse(RowEntry entry)
-{
-    cautionOnRefusal(prompts, entry);
-    KansokuData.bind(state.fisheryList);
-}
-
 void Gyogyou::Impl::Tugi_Click()
 {
     FisheryFields fields;
@@ -108,12 +101,12 @@ void Gyogyou::Impl::Tugi_Click()
     fields.pressure = Kiatu.box.text();
     fields.kind = Syurui.selectedIndex();
     fields.kindText = Syurui.text();
-    refuse(enterFisheryRow(state, fields));
+    cautionOnRefusal(prompts, enterFisheryRow(state, fields));
 }
 
 void Gyogyou::Impl::marker(Marker kind)
 {
-    refuse(enterMarkerRow(state, kind));
+    cautionOnRefusal(prompts, enterMarkerRow(state, kind));
 }
 
 void Gyogyou::Impl::Setumei_Click()

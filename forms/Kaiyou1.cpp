@@ -106,7 +106,6 @@ void Kaiyou1::Impl::Tugi_Click()
     fields.weatherText = Tenki.text();
     fields.pressure = Kiatu.box.text();
     cautionOnRefusal(prompts, enterShipRow(state, fields));
-    KansokuData.bind(state.shipList);
 }
 
 void Kaiyou1::Impl::Setumei_Click()

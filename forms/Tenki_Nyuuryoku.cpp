@@ -100,8 +100,6 @@ void Tenki_Nyuuryoku::Impl::Tugi_Click()
     fields.pressure = Kiatu.box.text();
     fields.temperature = Ondo.box.text();
     enterStationRow(state, fields);
-    // The edit line follows the rewritten row even when the selection stayed on it.
-    KansokuData.bind(state.stationList);
 }
 
 void Tenki_Nyuuryoku::Impl::Setumei_Click()

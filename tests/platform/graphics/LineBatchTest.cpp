@@ -83,16 +83,23 @@ TEST(LineBatch, ManyLinesTogetherEqualDrawingThemInTurnAndTheBatchEmpties)
     EXPECT_TRUE(samePages(*expected, *actual)) << "a second apply must draw nothing";
 }
 
-// Short lines between two points on the border of a 16 x 16 square take their pixels from a
-// table; each must be the line drawLine draws from its first end to its second, the square at
-// the plane's bottom right corner included (its right and bottom edges lie off the plane).
-TEST(LineBatch, EveryLineAcrossASquareMatchesDrawLineInBothDirections)
+// The 64 points on the border of a 16 x 16 square, relative to its top-left corner.
+std::vector<std::pair<long, long>> squareBorder()
 {
     std::vector<std::pair<long, long>> border;
     for (long x = 0; x <= 16; ++x)
         for (long y = 0; y <= 16; ++y)
             if (x == 0 || y == 0 || x == 16 || y == 16)
                 border.emplace_back(x, y);
+    return border;
+}
+
+// Short lines between two points on the border of a 16 x 16 square take their pixels from a
+// table; each must be the line drawLine draws from its first end to its second, the square at
+// the plane's bottom right corner included (its right and bottom edges lie off the plane).
+TEST(LineBatch, EveryLineAcrossASquareMatchesDrawLineInBothDirections)
+{
+    const auto border = squareBorder();
     auto expected = std::make_unique<GraphicsPlane>(), actual = std::make_unique<GraphicsPlane>();
     LineBatch batch;
     for (const auto& [left, top] : {
@@ -125,11 +132,7 @@ TEST(LineBatch, EveryLineAcrossASquareMatchesDrawLineInBothDirections)
 // shows as a misplaced line.
 TEST(LineBatch, SquareLineByBorderPointsMatchesDrawLine)
 {
-    std::vector<std::pair<long, long>> border;
-    for (long x = 0; x <= 16; ++x)
-        for (long y = 0; y <= 16; ++y)
-            if (x == 0 || y == 0 || x == 16 || y == 16)
-                border.emplace_back(x, y);
+    const auto border = squareBorder();
     auto expected = std::make_unique<GraphicsPlane>(), actual = std::make_unique<GraphicsPlane>();
     LineBatch batch;
     for (const auto& [left, top] : {
