@@ -12,9 +12,15 @@
 #include "drawing/MapDrawing.h"
 #include "platform/graphics/Painter.h"
 #include "platform/runtime/Rounding.h"
+#include "platform/text/Font.h"
 #include "platform/text/GraphicsText.h"
+#include "platform/text/Sjis.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace nimro10 {
 
@@ -105,50 +111,6 @@ template <bool Moderate = false>
     return n;
 }
 
-// The crossings of a cell that is a square of the batch, with the top left corner (left, top):
-// as findCrossings, and also each crossing's point on the square's border in pt. Returns false
-// when a crossing lies off its side (a corner on the level can throw it past the far corner);
-// pt is then of no use.
-[[gnu::always_inline]] inline bool findSquareCrossings(const Cell& k, SINGLE level, long left,
-                                                       long top, int& n, LONG* px, LONG* py,
-                                                       std::uint8_t* pt)
-{
-    using platform::LineBatch;
-    constexpr auto Side = static_cast<unsigned long>(LineBatch::SquareSide);
-    const auto onLevel = [&k](SINGLE e) { return e == 0 ? k.eps : e; };
-    const SINGLE e1 = onLevel(k.a - level), e2 = onLevel(k.b - level);
-    const SINGLE e3 = onLevel(k.c - level), e4 = onLevel(k.d - level);
-    n = 0;
-    unsigned long worst = 0;
-    // A crossing on a side at `along` pixels from the side's top or left end.
-    const auto add = [&](LONG x, LONG y, LONG along, std::uint8_t point) {
-        ++n;
-        px[n] = x;
-        py[n] = y;
-        pt[n] = point;
-        worst = std::max(worst, static_cast<unsigned long>(along));
-    };
-    if (e1 * e2 < 0) {
-        const LONG x = nearestModerate(k.left - e1 * k.sx / (k.b - k.a));
-        add(x, top, x - left, static_cast<std::uint8_t>(x - left));
-    }
-    if (e2 * e3 < 0) {
-        const LONG y = nearestModerate(k.top - e2 * k.sy / (k.c - k.b));
-        add(left + LineBatch::SquareSide, y, y - top,
-            LineBatch::squarePoint(LineBatch::SquareSide, (y - top) & 31));
-    }
-    if (e3 * e4 < 0) {
-        const LONG x = nearestModerate(k.left + e4 * k.sx / (k.d - k.c));
-        add(x, top + LineBatch::SquareSide, x - left,
-            LineBatch::squarePoint(x - left, LineBatch::SquareSide));
-    }
-    if (e4 * e1 < 0) {
-        const LONG y = nearestModerate(k.top + e1 * k.sy / (k.a - k.d));
-        add(left, y, y - top, LineBatch::squarePoint(0, (y - top) & 31));
-    }
-    return worst <= Side;
-}
-
 // Cell (gx, gy) with corners a, b, c, d, the least mn and the greatest mx, as its levels see it.
 Cell cellOf(SINGLE a, SINGLE b, SINGLE c, SINGLE d, SINGLE mn, SINGLE mx, LONG gx, LONG gy,
             const LevelSettings& k)
@@ -220,39 +182,39 @@ template <bool Squares> struct SegmentSink {
     }
 };
 
-// The segments of one level of a cell that is a square of the batch, from the crossings'
-// border points; a saddle pairs its crossings as in traceLevels.
-[[gnu::always_inline]] inline void drawSquareLevel(platform::LineBatch& lines, long left, long top,
-                                                   int n, const std::array<LONG, 5>& px,
-                                                   const std::array<LONG, 5>& py,
-                                                   const std::array<std::uint8_t, 5>& pt)
+// The segments of one level of a cell: crossings 1 and 2 joined, or a saddle's four paired.
+template <bool Squares>
+[[gnu::always_inline]] inline void drawLevel(const Cell& cell, SINGLE level,
+                                             const SegmentSink<Squares>& segment)
 {
+    std::array<LONG, 5> px, py;
+    const int n = findCrossings<Squares>(cell, level, px.data(), py.data());
     if (n == 2) {
-        lines.addSquareLine(left, top, pt[1], pt[2]);
+        segment(px[1], py[1], px[2], py[2]);
     } else if (n == 4) {
         if (saddleJoinsFour(px, py)) {
-            lines.addSquareLine(left, top, pt[1], pt[4]);
-            lines.addSquareLine(left, top, pt[2], pt[3]);
+            segment(px[1], py[1], px[4], py[4]);
+            segment(px[2], py[2], px[3], py[3]);
         } else {
-            lines.addSquareLine(left, top, pt[3], pt[4]);
-            lines.addSquareLine(left, top, pt[1], pt[2]);
+            segment(px[3], py[3], px[4], py[4]);
+            segment(px[1], py[1], px[2], py[2]);
         }
     }
 }
 
-// Traces the isobars of cell (gx, gy) into the batch and notes the last level drawn.
+// Traces the isobars of cell (gx, gy) into the batch and notes the last level drawn; Squares
+// when the cell is a square of the batch whose area holds it.
 // Pre: 0 <= gx, gy and gx + 1, gy + 1 <= 30.
 template <bool Squares>
-[[gnu::always_inline]] inline void traceLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy,
-                                               const LevelSettings& k, platform::LineBatch& lines,
-                                               LastLevel& last)
+void traceLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy, const LevelSettings& k,
+                 platform::LineBatch& lines, LastLevel& last)
 {
     const auto a = static_cast<SINGLE>(grid(gx, gy));
     const auto b = static_cast<SINGLE>(grid(gx + 1, gy));
     const auto c = static_cast<SINGLE>(grid(gx + 1, gy + 1));
     const auto d = static_cast<SINGLE>(grid(gx, gy + 1));
     const auto plausible = [&k](SINGLE v) { return v > k.low && v < k.high; };
-    if (!(plausible(a) & plausible(b) & plausible(c) & plausible(d)))
+    if (!(plausible(a) && plausible(b) && plausible(c) && plausible(d)))
         return;
     if (a == b && b == c && c == d)
         return;
@@ -270,34 +232,383 @@ template <bool Squares>
     for (SINGLE level = L0; level <= L1; level += I) {
         if (level >= mn && level <= mx) {
             last = {gx, gy, level, true};
-            std::array<LONG, 5> px, py;
-            int n = 0;
-            if constexpr (Squares) {
-                std::array<std::uint8_t, 5> pt;
-                if (findSquareCrossings(cell, level, segment.left, segment.top, n, px.data(),
-                                        py.data(), pt.data())) {
-                    drawSquareLevel(lines, segment.left, segment.top, n, px, py, pt);
-                    n = 0;
-                }
-            } else {
-                n = findCrossings(cell, level, px.data(), py.data());
-            }
-            if (n == 2) {
-                segment(px[1], py[1], px[2], py[2]);
-            } else if (n == 4) {
-                if (saddleJoinsFour(px, py)) {
-                    segment(px[1], py[1], px[4], py[4]);
-                    segment(px[2], py[2], px[3], py[3]);
-                } else {
-                    segment(px[3], py[3], px[4], py[4]);
-                    segment(px[1], py[1], px[2], py[2]);
-                }
-            }
+            drawLevel(cell, level, segment);
         }
         if (level + I == level)
             break;
     }
 }
+
+// The cells as squares of the batch. A first pass finds the levels of every cell, four cells of
+// a column of the grid at a time; then each row of cells lists its levels and draws them, so
+// that no loop's length changes from cell to cell.
+//
+// Whole levels: when the interval is a whole number and every level and corner a whole number
+// below 2^24, a cell's levels are exactly q x I for q from its first to its last quotient
+// (the single-precision steps add nothing to round), the divisions by the interval are exact in
+// single precision (the quotient of two such numbers is never rounded up to the next whole
+// number), a corner equal to a level is exactly one with a difference of zero, and the
+// crossings can be found for the four sides at once.
+class SquareTracer {
+    using F4 = float __attribute__((vector_size(16)));
+    using I4 = std::int32_t __attribute__((vector_size(16)));
+    using U4 = std::uint32_t __attribute__((vector_size(16)));
+
+  public:
+    static constexpr LONG Side = platform::LineBatch::SquareSide;
+
+    // True when the drawing's levels are whole as above and the cells 1..lastY of a column
+    // can be taken four at a time; cellsAreSquares must hold too.
+    static bool applies(const LevelSettings& k, LONG lastY)
+    {
+        return lastY >= 4 && k.I == static_cast<SINGLE>(k.step) && k.step < (LONG{1} << 22) &&
+               std::fabs(k.H) + k.high < 4194304.0f && k.high < 4194304.0f;
+    }
+
+    // Pre: applies(k, lastY), cellsAreSquares and 1 <= lastX.
+    SquareTracer(const ConstGridView<LONG>& grid, const LevelSettings& k,
+                 platform::LineBatch& lines, LONG lastX, LONG lastY)
+        : m_k(k), m_lines(lines), m_lastX(lastX)
+    {
+        for (LONG gx = 1; gx <= lastX; ++gx)
+            for (LONG gy = 1; gy <= lastY; gy += 4)
+                findLevels(grid, gx, std::min(gy, lastY - 3));
+    }
+
+    // Draws the levels of cells 1..lastX of row gy. Pre: the batch's area holds the cells.
+    void traceRow(LONG gy)
+    {
+        int items = 0;
+        for (LONG gx = 1; gx <= m_lastX; ++gx) {
+            const auto at = static_cast<std::size_t>(gx * Column + gy);
+            const LONG count = m_count[at], first = m_first[at];
+            // Most cells have at most four levels: four items are written whatever the count,
+            // so that no loop's length depends on it.
+            if (items > ItemCapacity - 4) {
+                drawItems(gy, items);
+                items = 0;
+            }
+            const I4 gxs = I4{} + gx, qs = first + I4{0, 1, 2, 3};
+            std::memcpy(&m_gx[static_cast<std::size_t>(items)], &gxs, sizeof gxs);
+            std::memcpy(&m_q[static_cast<std::size_t>(items)], &qs, sizeof qs);
+            if (count <= 4) [[likely]] {
+                items += count;
+                continue;
+            }
+            items += 4;
+            for (LONG j = 4; j < count; ++j) {
+                if (items == ItemCapacity) {
+                    drawItems(gy, items);
+                    items = 0;
+                }
+                setItem(items++, gx, first + j);
+            }
+        }
+        drawItems(gy, items);
+    }
+
+    const LastLevel& last() const { return m_last; }
+
+  private:
+
+    // Cell (gx, gy) is entry gx * Column + gy of the tables.
+    static constexpr LONG Column = 32;
+    // The corners a, b, c, d of a cell.
+    struct SquareCell {
+        F4 corners;
+    };
+    // Item i is level m_q[i] x I of the cell in column m_gx[i]; m_line[i] is its line once
+    // found. Four spare items let the last four be found together.
+    static constexpr std::int32_t OtherLines = -1;
+    void setItem(int i, LONG gx, LONG q)
+    {
+        m_gx[static_cast<std::size_t>(i)] = gx;
+        m_q[static_cast<std::size_t>(i)] = q;
+    }
+    static constexpr int ItemCapacity = 256;
+
+    static int negativeLanes(I4 m)
+    {
+#if defined(__SSE__)
+        return __builtin_ia32_movmskps(reinterpret_cast<F4>(m));
+#else
+        return (m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8);
+#endif
+    }
+    static F4 select(I4 m, F4 yes, F4 no)
+    {
+        return reinterpret_cast<F4>((reinterpret_cast<I4>(yes) & m) |
+                                    (reinterpret_cast<I4>(no) & ~m));
+    }
+    static I4 select(I4 m, I4 yes, I4 no)
+    {
+        return (yes & m) | (no & ~m);
+    }
+    static F4 lesser(F4 x, F4 y)
+    {
+        return select(y < x, y, x);
+    }
+    static F4 greater(F4 x, F4 y)
+    {
+        return select(x < y, y, x);
+    }
+    static I4 load(const LONG* p)
+    {
+        I4 v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    template <typename T, typename V> static void store(T* p, const V& v)
+    {
+        static_assert(sizeof(T) * 4 == sizeof(V));
+        std::memcpy(p, &v, sizeof v);
+    }
+
+    // The levels of cells (gx, gy)..(gx, gy + 3) as the general trace finds them: how many,
+    // and the first quotient drawn.
+    void findLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy)
+    {
+        const F4 a = __builtin_convertvector(load(&grid(gx, gy)), F4);
+        const F4 d = __builtin_convertvector(load(&grid(gx, gy + 1)), F4);
+        const F4 b = __builtin_convertvector(load(&grid(gx + 1, gy)), F4);
+        const F4 c = __builtin_convertvector(load(&grid(gx + 1, gy + 1)), F4);
+        const auto plausible = [this](F4 v) { return (v > m_k.low) & (v < m_k.high); };
+        const F4 mn = lesser(lesser(a, b), lesser(c, d));
+        const F4 mx = greater(greater(a, b), greater(c, d));
+        const I4 drawn = plausible(a) & plausible(b) & plausible(c) & plausible(d) & (mn != mx);
+        const F4 step = F4{} + static_cast<SINGLE>(m_k.step);
+        constexpr SINGLE Shift = 12582912.0f; // 1.5 x 2^23: rounds halves to even
+        // Quotients truncated towards zero; the corners are positive.
+        const I4 q0 = __builtin_convertvector((((m_k.H + mn) + Shift) - Shift) / step, I4);
+        const I4 q1 = __builtin_convertvector(mx / step, I4);
+        // The first level not below mn.
+        const I4 below = __builtin_convertvector(mn / step, I4);
+        const I4 qmin = below - (__builtin_convertvector(below, F4) * step < mn);
+        const I4 first = select(qmin > q0, qmin, q0);
+        const I4 span = q1 - first + 1;
+        const auto at = static_cast<std::size_t>(gx * Column + gy);
+        store(&m_count[at], select(span > 0, span, I4{}) & drawn);
+        store(&m_first[at], first);
+        store(&m_eps[at], (mx - mn) / 1000.0f);
+        // The cells' corners, from four columns (a, b, c, d) to four rows.
+        const F4 ab01 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+        const F4 ab23 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+        const F4 cd01 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+        const F4 cd23 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+        const std::array<F4, 4> corners = {__builtin_shufflevector(ab01, cd01, 0, 1, 4, 5),
+                                           __builtin_shufflevector(ab01, cd01, 2, 3, 6, 7),
+                                           __builtin_shufflevector(ab23, cd23, 0, 1, 4, 5),
+                                           __builtin_shufflevector(ab23, cd23, 2, 3, 6, 7)};
+        for (std::size_t k = 0; k < 4; ++k)
+            m_cells[at + k] = {corners[k]};
+    }
+
+    // The items in two passes: the first finds the levels' lines, four levels at a time, the
+    // second draws them. Apart, the first has no branch, and the levels of one pass do not wait
+    // for each other.
+    void drawItems(LONG gy, int items)
+    {
+        if (items == 0)
+            return;
+        const long top = gy * Side;
+        for (int i = items; i < items + 4; ++i)
+            setItem(i, m_gx[static_cast<std::size_t>(items - 1)],
+                    m_q[static_cast<std::size_t>(items - 1)]);
+        for (int i = 0; i < items; i += 4)
+            findLines(gy, static_cast<std::size_t>(i));
+        for (int i = 0; i < items; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const long left = m_gx[k] * Side;
+            const std::int32_t line = m_line[k];
+            if (line == OtherLines) [[unlikely]] {
+                const auto at = static_cast<std::size_t>(m_gx[k] * Column + gy);
+                drawItem(m_cells[at], m_eps[at], left, top, static_cast<SINGLE>(m_q[k]) * m_k.I);
+                continue;
+            }
+            m_lines.addSquareLine(left, top, static_cast<std::uint8_t>(line >> 6),
+                                  static_cast<std::uint8_t>(line & 63));
+        }
+        const auto lastItem = static_cast<std::size_t>(items - 1);
+        m_last = {m_gx[lastItem], gy, static_cast<SINGLE>(m_q[lastItem]) * m_k.I, true};
+    }
+
+    // The lines of items i..i + 3 when each is a single line between two crossings on their
+    // sides, as the pair of its border points a * 64 + b; OtherLines for anything else (no
+    // crossing, a saddle, a crossing off its side). Each lane holds one item, and the four
+    // sides are found as in findCrossings, in the same operations.
+    void findLines(LONG gy, std::size_t i)
+    {
+        std::array<F4, 4> corner;
+        std::array<SINGLE, 4> epsOf;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const auto at = static_cast<std::size_t>(m_gx[i + k] * Column + gy);
+            corner[k] = m_cells[at].corners;
+            epsOf[k] = m_eps[at];
+        }
+        // From four cells' corners (a, b, c, d) to the items' a, b, c and d.
+        const F4 ab01 = __builtin_shufflevector(corner[0], corner[1], 0, 4, 1, 5);
+        const F4 cd01 = __builtin_shufflevector(corner[0], corner[1], 2, 6, 3, 7);
+        const F4 ab23 = __builtin_shufflevector(corner[2], corner[3], 0, 4, 1, 5);
+        const F4 cd23 = __builtin_shufflevector(corner[2], corner[3], 2, 6, 3, 7);
+        const F4 a = __builtin_shufflevector(ab01, ab23, 0, 1, 4, 5);
+        const F4 b = __builtin_shufflevector(ab01, ab23, 2, 3, 6, 7);
+        const F4 c = __builtin_shufflevector(cd01, cd23, 0, 1, 4, 5);
+        const F4 d = __builtin_shufflevector(cd01, cd23, 2, 3, 6, 7);
+        I4 gx, q;
+        std::memcpy(&gx, &m_gx[i], sizeof gx);
+        std::memcpy(&q, &m_q[i], sizeof q);
+        const F4 level = __builtin_convertvector(q, F4) * m_k.I;
+        F4 eps;
+        std::memcpy(&eps, epsOf.data(), sizeof eps);
+        // A difference of zero takes eps; adding zero leaves the others as they are.
+        const auto onLevel = [&](F4 corner4) {
+            const F4 e = corner4 - level;
+            return e + reinterpret_cast<F4>(reinterpret_cast<I4>(eps) & (e == 0));
+        };
+        const F4 e1 = onLevel(a), e2 = onLevel(b), e3 = onLevel(c), e4 = onLevel(d);
+        const I4 c1 = e1 * e2 < 0, c2 = e2 * e3 < 0, c3 = e3 * e4 < 0, c4 = e4 * e1 < 0;
+        const I4 left = gx * static_cast<std::int32_t>(Side);
+        const auto top = static_cast<std::int32_t>(gy * Side);
+        const F4 fLeft = __builtin_convertvector(left, F4);
+        const F4 fTop = F4{} + static_cast<SINGLE>(top);
+        constexpr auto S = static_cast<SINGLE>(Side);
+        constexpr SINGLE Shift = 12582912.0f; // 1.5 x 2^23: rounds halves to even
+        // A crossing's distance from the start of its side, 0 where the side is not crossed.
+        const auto offset = [](F4 at, I4 crossed, I4 origin) {
+            const F4 rounded = (at + Shift) - Shift;
+            return (__builtin_convertvector(
+                        reinterpret_cast<F4>(reinterpret_cast<I4>(rounded) & crossed), I4) -
+                    origin) &
+                   crossed;
+        };
+        const I4 off1 = offset(fLeft - e1 * S / (b - a), c1, left);
+        const I4 off2 = offset(fTop - e2 * S / (c - b), c2, I4{} + top);
+        const I4 off3 = offset(fLeft + e4 * S / (d - c), c3, left);
+        const I4 off4 = offset(fTop + e1 * S / (a - d), c4, I4{} + top);
+        const auto beyond = [](I4 off) { return reinterpret_cast<U4>(off) > 16u; };
+        const I4 offSide = beyond(off1) | beyond(off2) | beyond(off3) | beyond(off4);
+        // The border points: t, 16 + 2t, 47 + t and 15 + 2t on sides 1..4, but for the
+        // corners (16, 16) on side 2 and (0, 0) on side 4.
+        const I4 p1 = off1;
+        const I4 p2 = 16 + off2 + off2 + ((off2 == 16) & 15);
+        const I4 p3 = 47 + off3;
+        const I4 p4 = 15 + off4 + off4 - ((off4 == 0) & 15);
+        // With two crossings, the first is on the first side crossed (never side 4), the
+        // second on the last: the line is from x 64 + to, the sum of both points plus 63 x from.
+        const I4 q1 = p1 & c1, q2 = p2 & c2, q3 = p3 & c3, q4 = p4 & c4;
+        const I4 from = q1 + (q2 & ~c1) + (q3 & ~(c1 | c2));
+        const I4 single = (c1 + c2 + c3 + c4) == -2;
+        const I4 line =
+            select(single & ~offSide, (q1 + q2) + (q3 + q4) + from * 63, I4{} + OtherLines);
+        std::memcpy(&m_line[i], &line, sizeof line);
+    }
+
+    // The crossings' distances from the start of their sides; 0 on sides not crossed. Side i
+    // (1..4: top, right, bottom, left) is crossed at origin + num / along on the side, where
+    // along is the difference of its ends: b - a, c - b, d - c, a - d.
+    [[gnu::always_inline]] static I4 crossingOffsets(const SquareCell& cell, F4 e, I4 crossed,
+                                                     long left, long top)
+    {
+        constexpr auto S = static_cast<SINGLE>(Side);
+        const F4 num = __builtin_shufflevector(e, e, 0, 1, 3, 0) * F4{-S, -S, S, S};
+        const auto l = static_cast<std::int32_t>(left), t = static_cast<std::int32_t>(top);
+        const I4 origin = I4{l, t, l, t};
+        constexpr SINGLE Shift = 12582912.0f; // 1.5 x 2^23: rounds halves to even
+        const F4 along =
+            __builtin_shufflevector(cell.corners, cell.corners, 1, 2, 3, 0) - cell.corners;
+        const F4 at = ((__builtin_convertvector(origin, F4) + num / along) + Shift) - Shift;
+        return (__builtin_convertvector(reinterpret_cast<F4>(reinterpret_cast<I4>(at) & crossed),
+                                        I4) -
+                origin) &
+               crossed;
+    }
+
+    // The border points of crossings at these distances: t, 16 + 2t, 47 + t and 15 + 2t on
+    // sides 1..4, but for the corners (16, 16) on side 2 and (0, 0) on side 4.
+    [[gnu::always_inline]] static I4 borderPoints(I4 off)
+    {
+        return I4{0, 16, 47, 15} + off + (off & I4{0, -1, 0, -1}) +
+               ((off == 16) & I4{0, 15, 0, 0}) - ((off == 0) & I4{0, 0, 0, 15});
+    }
+
+    // One level of a cell, whatever its crossings.
+    void drawItem(const SquareCell& cell, SINGLE eps, long left, long top, SINGLE level)
+    {
+        const F4 raw = cell.corners - level;
+        const F4 e = select(raw == 0, F4{} + eps, raw);
+        const F4 next = __builtin_shufflevector(e, e, 1, 2, 3, 0);
+        const I4 crossed = e * next < 0;
+        const int sides = negativeLanes(crossed);
+        if (sides == 0)
+            return;
+        const I4 off = crossingOffsets(cell, e, crossed, left, top);
+        if (negativeLanes(reinterpret_cast<U4>(off) > 16u) != 0) {
+            drawGeneral(cell, eps, left, top, level);
+            return;
+        }
+        std::array<std::int32_t, 4> pt;
+        const I4 point = borderPoints(off);
+        std::memcpy(pt.data(), &point, sizeof point);
+        const auto line = [&](int i, int j) {
+            m_lines.addSquareLine(left, top, static_cast<std::uint8_t>(pt[i]),
+                                  static_cast<std::uint8_t>(pt[j]));
+        };
+        if (sides == 15) {
+            // A saddle: crossing 1 joins the nearer of 2 and 4, a tie joining 4.
+            const LONG d12 = (off[0] - Side) * (off[0] - Side) + off[1] * off[1];
+            const LONG d14 = off[0] * off[0] + off[3] * off[3];
+            if (d12 >= d14) {
+                line(0, 3);
+                line(1, 2);
+            } else {
+                line(2, 3);
+                line(0, 1);
+            }
+            return;
+        }
+        const SidePair pair = PairOf[static_cast<std::size_t>(sides)];
+        if (pair.first != pair.second)
+            line(pair.first, pair.second);
+    }
+
+    // A level whose crossing lies off its side: the general way, with the crossings found one
+    // by one.
+    void drawGeneral(const SquareCell& cell, SINGLE eps, long left, long top, SINGLE level)
+    {
+        const F4 c = cell.corners;
+        const Cell k{
+            c[0],   c[1],  c[2], c[3], eps, static_cast<SINGLE>(left), static_cast<SINGLE>(top),
+            m_k.sx, m_k.sy};
+        drawLevel(k, level, SegmentSink<true>{m_lines, left, top});
+    }
+
+    struct SidePair {
+        std::uint8_t first, second;
+    };
+    // The first two sides crossed, for each set of crossed sides (bit i for side i + 1).
+    static constexpr std::array<SidePair, 16> PairOf = [] {
+        std::array<SidePair, 16> pairs{};
+        for (unsigned m = 0; m < 16; ++m) {
+            if (std::popcount(m) != 2)
+                continue;
+            const auto first = static_cast<std::uint8_t>(std::countr_zero(m));
+            const auto second = static_cast<std::uint8_t>(std::countr_zero(m & (m - 1)));
+            pairs[m] = {first, second};
+        }
+        return pairs;
+    }();
+
+    const LevelSettings& m_k;
+    platform::LineBatch& m_lines;
+    LONG m_lastX;
+    // The cells 1..lastX by 1..lastY, filled by the constructor.
+    static constexpr std::size_t Cells = 31 * Column;
+    std::array<SquareCell, Cells> m_cells;
+    std::array<SINGLE, Cells> m_eps;
+    std::array<LONG, Cells> m_first, m_count;
+    std::array<std::int32_t, ItemCapacity + 4> m_gx, m_q, m_line;
+    LastLevel m_last;
+};
 
 // The crossings of the last level drawn stay in the shared scratch; entries past the ones
 // found are 0. Nothing changes when no level was drawn.
@@ -345,10 +656,20 @@ void Analysis::TouatuSenByouga(SINGLE I, SINGLE H)
             m_lines.reach(Side, (lastY + 1) * Side, Side / 8, (lastX + 1) * Side / 8);
             // A row of cells leaves its rows but the last final: they reach the plane while
             // they are still in the cache.
-            for (LONG gy = 1; gy <= lastY; ++gy) {
-                for (LONG gx = 1; gx <= lastX; ++gx)
-                    traceLevels<true>(grid, gx, gy, settings, m_lines, last);
-                m_lines.applyRowsTo(m.graphics, colour, (gy + 1) * Side - 1);
+            if (SquareTracer::applies(settings, lastY)) {
+                const auto tracer =
+                    std::make_unique<SquareTracer>(grid, settings, m_lines, lastX, lastY);
+                for (LONG gy = 1; gy <= lastY; ++gy) {
+                    tracer->traceRow(gy);
+                    m_lines.applyRowsTo(m.graphics, colour, (gy + 1) * Side - 1);
+                }
+                last = tracer->last();
+            } else {
+                for (LONG gy = 1; gy <= lastY; ++gy) {
+                    for (LONG gx = 1; gx <= lastX; ++gx)
+                        traceLevels<true>(grid, gx, gy, settings, m_lines, last);
+                    m_lines.applyRowsTo(m.graphics, colour, (gy + 1) * Side - 1);
+                }
             }
         } else {
             for (LONG gy = 1; gy <= lastY; ++gy)
@@ -405,28 +726,55 @@ MarkBits captureMark(const platform::GraphicsPlane& plane, int firstByte)
     return mark;
 }
 
+// The marks as drawText paints them into the glyph box, read back from the same page: every
+// byte of the box is painted, with the glyph's byte in the planes the colour sets and zeros in
+// the others, so what was there before does not matter.
+std::array<MarkBits, 3> paintedMarks(std::string_view glyphs, std::uint8_t colour)
+{
+    std::array<MarkBits, 3> marks;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::uint8_t* glyph = platform::fullWidthGlyph(
+            static_cast<std::uint8_t>(glyphs[2 * i]), static_cast<std::uint8_t>(glyphs[2 * i + 1]));
+        for (std::size_t n = 0; n < platform::BitPlaneCount; ++n)
+            for (std::size_t r = 0; r < GlyphSize_px; ++r)
+                marks[i].rows[n][r] =
+                    glyph != nullptr && ((colour >> n) & 1) != 0
+                        ? static_cast<std::uint16_t>(glyph[2 * r] << 8 | glyph[2 * r + 1])
+                        : std::uint16_t{0};
+    }
+    return marks;
+}
+
+// True when the glyphs are three two-byte characters, as paintedMarks takes them.
+bool threeFullWidth(std::string_view glyphs)
+{
+    return glyphs.size() == 6 && platform::sjisCharLength(glyphs, 0) == 2 &&
+           platform::sjisCharLength(glyphs, 2) == 2 && platform::sjisCharLength(glyphs, 4) == 2;
+}
+
 // ORs or XORs the mark's pixel values into the draw page with its top left corner at (x, y),
-// as putBlock does; rows off the plane are dropped. Pre: 0 <= x and x + 16 <= PlaneWidth.
+// as putBlock does; rows off the plane are dropped. A row of a plane is one four-byte word of
+// which the last byte takes zeros. Pre: 0 <= x and x + 32 <= PlaneWidth.
 template <bool Xor>
 void stampMark(platform::GraphicsPlane& plane, long x, long y, const MarkBits& mark)
 {
     const int page = plane.drawPage();
-    const auto shift = static_cast<unsigned>(8 - (x & 7));
+    const auto shift = static_cast<unsigned>(16 - (x & 7));
     const auto firstByte = static_cast<std::size_t>(x >> 3);
+    const long firstRow = std::max<long>(0, -y);
+    const long lastRow = std::min<long>(GlyphSize_px, platform::PlaneHeight - y) - 1;
     for (std::size_t n = 0; n < platform::BitPlaneCount; ++n) {
-        auto& bits = plane.bitPlane(page, static_cast<int>(n));
-        for (long r = 0; r < GlyphSize_px; ++r) {
-            const long py = y + r;
-            if (py < 0 || py >= platform::PlaneHeight)
-                continue;
-            const std::uint32_t word = std::uint32_t{mark.rows[n][static_cast<std::size_t>(r)]}
-                                       << shift;
-            std::uint8_t* at =
-                bits.data() + static_cast<std::size_t>(py) * platform::PlaneBytesPerRow + firstByte;
-            for (int b = 0; b < 3; ++b) {
-                const auto part = static_cast<std::uint8_t>(word >> (16 - 8 * b));
-                at[b] = static_cast<std::uint8_t>(Xor ? at[b] ^ part : at[b] | part);
-            }
+        std::uint8_t* const bits = plane.bitPlane(page, static_cast<int>(n)).data() + firstByte;
+        for (long r = firstRow; r <= lastRow; ++r) {
+            // The row's 16 bits shifted into the top 24 bits of a word, byte-swapped into
+            // memory order: bytes 0, 1 and 2 of the row.
+            const std::uint32_t part = __builtin_bswap32(
+                std::uint32_t{mark.rows[n][static_cast<std::size_t>(r)]} << shift);
+            std::uint8_t* at = bits + static_cast<std::size_t>(y + r) * platform::PlaneBytesPerRow;
+            std::uint32_t word;
+            std::memcpy(&word, at, sizeof word);
+            word = Xor ? word ^ part : word | part;
+            std::memcpy(at, &word, sizeof word);
         }
     }
 }
@@ -457,11 +805,16 @@ void eraseGlyphBox(platform::GraphicsPlane& plane)
 // relief on a dark background.
 void Analysis::stampCentreMarks(std::uint8_t colour)
 {
-    platform::drawText(m.graphics, GlyphRow, GlyphColumn, m_centreGlyphs, colour);
     std::array<MarkBits, 3> glyph;
-    for (int i = 0; i < 3; ++i)
-        glyph[static_cast<std::size_t>(i)] =
-            captureMark(m.graphics, (GlyphLeft_px + GlyphSize_px * i) / 8);
+    if (m.graphics.readPage() == m.graphics.drawPage() && threeFullWidth(m_centreGlyphs)) {
+        // The box is erased after the glyphs are read back: painting them first changes nothing.
+        glyph = paintedMarks(m_centreGlyphs, colour);
+    } else {
+        platform::drawText(m.graphics, GlyphRow, GlyphColumn, m_centreGlyphs, colour);
+        for (int i = 0; i < 3; ++i)
+            glyph[static_cast<std::size_t>(i)] =
+                captureMark(m.graphics, (GlyphLeft_px + GlyphSize_px * i) / 8);
+    }
     eraseGlyphBox(m.graphics);
     const LONG first = std::max<LONG>(s.TenkiSuu + s.SenpakuSuu, 0);
     for (LONG k = first; k <= lastEntry(); ++k) {

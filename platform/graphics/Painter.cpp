@@ -625,9 +625,10 @@ class SquareLines {
     {
         return m_rows.data() + m_first[std::size_t{a} * BorderPoints + b];
     }
-    // For each pair a * 64 + b, Side + 1 words: the line's rows from the square's top row down,
-    // zero where the line has no pixel.
-    const std::uint32_t* squareRows() const { return m_squareRows.data(); }
+    // For each pair a * 64 + b, LineBatch::StripLineWords words: the line's rows 0..15 of the
+    // square as they lie in its strip (bytes 0 and 1 of a row's four), then as they lie in the
+    // next strip (byte 2), then row 16 in both; zero where the line has no pixel.
+    const std::uint16_t* stripRows() const { return m_stripRows.data(); }
 
   private:
     static constexpr std::size_t BorderPoints = 4 * Side;
@@ -650,7 +651,11 @@ class SquareLines {
             std::uint32_t word = 0;
             std::memcpy(&word, bytes[static_cast<std::size_t>(row)].data(), sizeof word);
             m_rows.push_back(word);
-            m_squareRows[pair * (Side + 1) + static_cast<std::size_t>(top + row)] = word;
+            const auto& b = bytes[static_cast<std::size_t>(row)];
+            const auto r = static_cast<std::size_t>(top + row);
+            std::uint16_t* words = m_stripRows.data() + pair * LineBatch::StripLineWords;
+            words[r < Side ? r : 2 * Side] = static_cast<std::uint16_t>(b[0] | b[1] << 8);
+            words[r < Side ? Side + r : 2 * Side + 1] = b[2];
         }
         m_rows.push_back(0);
     }
@@ -658,8 +663,8 @@ class SquareLines {
     std::array<std::uint8_t, (Side + 1) * (Side + 1)> m_border{};
     std::array<std::pair<long, long>, BorderPoints> m_point{};
     std::array<std::uint32_t, BorderPoints * BorderPoints> m_first{};
-    std::vector<std::uint32_t> m_squareRows =
-        std::vector<std::uint32_t>(BorderPoints * BorderPoints * (Side + 1));
+    std::vector<std::uint16_t> m_stripRows =
+        std::vector<std::uint16_t>(BorderPoints * BorderPoints * LineBatch::StripLineWords);
     std::vector<std::uint32_t> m_rows;
 };
 
@@ -677,7 +682,8 @@ constexpr std::size_t MaskSpare_bytes = 8;
 
 LineBatch::LineBatch()
     : m_mask(static_cast<std::size_t>(BitPlaneSize_bytes) + MaskSpare_bytes),
-      m_squares(&squareLines()), m_squareRows(m_squares->squareRows())
+      m_squares(&squareLines()), m_stripRows(m_squares->stripRows()),
+      m_strips(static_cast<std::size_t>(StripCount * StripLength))
 {
 }
 
@@ -751,10 +757,10 @@ void LineBatch::include(long x1, long y1, long x2, long y2)
 
 void LineBatch::reach(long top, long bottom, long leftByte, long rightByte)
 {
-    m_top = std::min(m_top, top);
-    m_bottom = std::max(m_bottom, bottom);
-    m_leftByte = std::min(m_leftByte, leftByte);
-    m_rightByte = std::max(m_rightByte, rightByte);
+    m_stripTop = std::min(m_stripTop, top);
+    m_stripBottom = std::max(m_stripBottom, bottom);
+    m_firstStrip = std::min(m_firstStrip, leftByte / 2);
+    m_lastStrip = std::max(m_lastStrip, rightByte / 2);
 }
 
 // The walk of walkLine in two loops. When x changes at least as much as y, x steps at every
@@ -847,53 +853,161 @@ void applyChunks(const PlanePointers& planes, std::uint8_t* mask, long top, long
     }
 }
 
-using ChunkApplier = void (*)(const PlanePointers&, std::uint8_t*, long, long, long, long);
-
+// An instance of an applier for each of the 16 colours, so that the colour's bits are known in
+// its loops: make(std::integral_constant<unsigned, Colour>{}) gives the colour's instance.
 template <std::size_t... Colours>
-constexpr std::array<ChunkApplier, sizeof...(Colours)>
-chunkAppliers(std::index_sequence<Colours...>)
+constexpr auto forEachColour(std::index_sequence<Colours...>, auto make)
 {
-    return {&applyChunks<Colours>...};
+    return std::array{make(std::integral_constant<unsigned, Colours>{})...};
 }
 
-constexpr auto ChunkAppliers = chunkAppliers(std::make_index_sequence<16>{});
+constexpr auto ChunkAppliers = forEachColour(std::make_index_sequence<16>{}, [](auto colour) {
+    return &applyChunks<decltype(colour)::value>;
+});
+
+using Words = std::uint16_t __attribute__((vector_size(16)));
+using Pairs = std::uint32_t __attribute__((vector_size(16)));
+using Quads = std::uint64_t __attribute__((vector_size(16)));
+
+// Eight rows of eight strips, r[k] lane j holding row j of strip k, turned into the rows: lane
+// k of r[j] holds row j of strip k afterwards.
+[[gnu::always_inline]] inline void transpose(std::array<Words, 8>& r)
+{
+    std::array<Pairs, 8> t;
+    for (std::size_t k = 0; k < 8; k += 2) {
+        t[k] = reinterpret_cast<Pairs>(
+            __builtin_shufflevector(r[k], r[k + 1], 0, 8, 1, 9, 2, 10, 3, 11));
+        t[k + 1] = reinterpret_cast<Pairs>(
+            __builtin_shufflevector(r[k], r[k + 1], 4, 12, 5, 13, 6, 14, 7, 15));
+    }
+    std::array<Quads, 8> u;
+    for (std::size_t k = 0; k < 8; k += 4) {
+        u[k] = reinterpret_cast<Quads>(__builtin_shufflevector(t[k], t[k + 2], 0, 4, 1, 5));
+        u[k + 1] = reinterpret_cast<Quads>(__builtin_shufflevector(t[k], t[k + 2], 2, 6, 3, 7));
+        u[k + 2] = reinterpret_cast<Quads>(__builtin_shufflevector(t[k + 1], t[k + 3], 0, 4, 1, 5));
+        u[k + 3] = reinterpret_cast<Quads>(__builtin_shufflevector(t[k + 1], t[k + 3], 2, 6, 3, 7));
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+        r[2 * k] = reinterpret_cast<Words>(__builtin_shufflevector(u[k], u[k + 4], 0, 2));
+        r[2 * k + 1] = reinterpret_cast<Words>(__builtin_shufflevector(u[k], u[k + 4], 1, 3));
+    }
+}
+
+// Row `row` of a block of eight strips, in the mask bytes of the plane row at `at`, merged into
+// the planes in the colour.
+template <unsigned Colour>
+[[gnu::always_inline]] inline void mergeStripRow(const PlanePointers& planes, std::size_t at,
+                                                 const Words& row)
+{
+    Chunk m;
+    std::memcpy(&m, &row, sizeof m);
+    mergeChunk<Colour, 0>(planes, at, m);
+    mergeChunk<Colour, 1>(planes, at, m);
+    mergeChunk<Colour, 2>(planes, at, m);
+    mergeChunk<Colour, 3>(planes, at, m);
+}
+
+// Rows top..bottom of strips first..last merged into the planes in the colour, and cleared.
+// Eight strips side by side are sixteen bytes of a plane row; the blocks of eight start at the
+// first strip (the last block moved left to stay on the plane, where it takes strips the block
+// before has cleared already). Rows go eight at a time from a multiple of eight, of which only
+// those from top to bottom are used.
+template <unsigned Colour>
+void applyStripChunks(const PlanePointers& planes, std::uint16_t* strips, long top, long bottom,
+                      long first, long last)
+{
+    constexpr long Length = LineBatch::StripLength;
+    constexpr long LastBlock = LineBatch::StripCount - 8;
+    const PlanePointers p = planes;
+    for (long y0 = top & ~7L; y0 <= bottom; y0 += 8) {
+        const long from = std::max(top, y0) - y0, to = std::min(bottom, y0 + 7) - y0;
+        for (long s0 = first; s0 <= last; s0 += 8) {
+            const long strip = std::min(s0, LastBlock);
+            std::uint16_t* block = strips + strip * Length + y0;
+            std::array<Words, 8> r;
+            for (std::size_t k = 0; k < 8; ++k)
+                std::memcpy(&r[k], block + static_cast<long>(k) * Length, sizeof(Words));
+            transpose(r);
+            const auto at = static_cast<std::size_t>(y0 * PlaneBytesPerRow + strip * 2);
+            if (from == 0 && to == 7) {
+                for (std::size_t j = 0; j < 8; ++j)
+                    mergeStripRow<Colour>(p, at + j * PlaneBytesPerRow, r[j]);
+                for (std::size_t k = 0; k < 8; ++k)
+                    std::memset(block + static_cast<long>(k) * Length, 0, sizeof(Words));
+            } else {
+                for (long j = from; j <= to; ++j)
+                    mergeStripRow<Colour>(p, at + static_cast<std::size_t>(j) * PlaneBytesPerRow,
+                                          r[static_cast<std::size_t>(j)]);
+                for (std::size_t k = 0; k < 8; ++k)
+                    std::fill(block + static_cast<long>(k) * Length + from,
+                              block + static_cast<long>(k) * Length + to + 1, std::uint16_t{0});
+            }
+        }
+    }
+}
+
+constexpr auto StripAppliers = forEachColour(std::make_index_sequence<16>{}, [](auto colour) {
+    return &applyStripChunks<decltype(colour)::value>;
+});
 
 } // namespace
 
 void LineBatch::applyRowsTo(GraphicsPlane& plane, std::uint8_t colour, long lastRow)
 {
-    if (lastRow >= m_bottom) {
-        apply(plane, colour);
-        return;
-    }
-    if (lastRow < m_top)
-        return;
-    const int page = plane.drawPage();
-    PlanePointers planes{};
-    for (int n = 0; n < BitPlaneCount; ++n)
-        planes[static_cast<std::size_t>(n)] = plane.bitPlane(page, n).data();
-    ChunkAppliers[colour & 15u](planes, m_mask.data(), m_top, lastRow, m_leftByte, m_rightByte);
-    m_top = lastRow + 1;
+    applyStrips(plane, colour, lastRow);
+    applyMask(plane, colour, lastRow);
+}
+
+void LineBatch::apply(GraphicsPlane& plane, std::uint8_t colour)
+{
+    applyStrips(plane, colour, PlaneHeight - 1);
+    applyMask(plane, colour, PlaneHeight - 1);
     plane.touch();
 }
 
 // Every bit plane takes its colour bit where the mask is set, over the bytes of the rows the
 // lines reached: the mask is clear outside the lines, where the planes keep their bytes.
-void LineBatch::apply(GraphicsPlane& plane, std::uint8_t colour)
+void LineBatch::applyMask(GraphicsPlane& plane, std::uint8_t colour, long lastRow)
 {
-    if (m_bottom < m_top) {
-        plane.touch();
+    const long bottom = std::min(lastRow, m_bottom);
+    if (bottom < m_top)
         return;
-    }
     const int page = plane.drawPage();
     PlanePointers planes{};
     for (int n = 0; n < BitPlaneCount; ++n)
         planes[static_cast<std::size_t>(n)] = plane.bitPlane(page, n).data();
-    ChunkAppliers[colour & 15u](planes, m_mask.data(), m_top, m_bottom, m_leftByte, m_rightByte);
-    m_top = PlaneHeight;
-    m_bottom = -1;
-    m_leftByte = PlaneBytesPerRow;
-    m_rightByte = -1;
+    ChunkAppliers[colour & 15u](planes, m_mask.data(), m_top, bottom, m_leftByte, m_rightByte);
+    m_top = bottom + 1;
+    if (bottom == m_bottom) {
+        m_top = PlaneHeight;
+        m_bottom = -1;
+        m_leftByte = PlaneBytesPerRow;
+        m_rightByte = -1;
+    }
+    plane.touch();
+}
+
+// The strips' rows up to lastRow, eight rows of eight strips at a time turned into eight rows
+// of sixteen mask bytes, reach the planes as the mask's rows do; the strips are cleared on the
+// way.
+void LineBatch::applyStrips(GraphicsPlane& plane, std::uint8_t colour, long lastRow)
+{
+    const long bottom = std::min(lastRow, m_stripBottom);
+    if (bottom < m_stripTop)
+        return;
+    const int page = plane.drawPage();
+    PlanePointers planes{};
+    for (int n = 0; n < BitPlaneCount; ++n)
+        planes[static_cast<std::size_t>(n)] = plane.bitPlane(page, n).data();
+    StripAppliers[colour & 15u](planes, m_strips.data(), m_stripTop, bottom, m_firstStrip,
+                                m_lastStrip);
+    m_stripTop = bottom + 1;
+    if (bottom == m_stripBottom) {
+        m_stripTop = PlaneHeight;
+        m_stripBottom = -1;
+        m_firstStrip = StripCount;
+        m_lastStrip = -1;
+    }
     plane.touch();
 }
 

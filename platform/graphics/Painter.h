@@ -49,29 +49,51 @@ class LineBatch {
     // top left corner at (left, top), but the area apply() writes is not widened. Pre: left and
     // top are multiples of SquareSide, the square with its far sides included lies on the
     // plane, and reach() has been given an area that holds it.
+    //
+    // Such lines are kept apart from the others, in one strip of 16-bit rows for each column of
+    // squares, so that a line's 17 rows lie side by side: its own 16 pixels of each row in the
+    // square's strip, its pixels on the right side in the next strip.
     void addSquareLine(long left, long top, std::uint8_t a, std::uint8_t b)
     {
-        const std::uint32_t* rows =
-            m_squareRows + (std::size_t{a} * 4 * SquareSide + b) * (SquareSide + 1);
-        std::uint8_t* at = m_mask.data() + top * PlaneBytesPerRow + (left >> 3);
-        // All rows of the square, those without a pixel of the line ORing 0: a loop of fixed
-        // length has no exit to mispredict.
-        for (long r = 0; r <= SquareSide; ++r, at += PlaneBytesPerRow) {
-            std::uint32_t word = 0;
-            std::memcpy(&word, at, sizeof word);
-            word |= rows[r];
-            std::memcpy(at, &word, sizeof word);
-        }
+        const std::uint16_t* rows =
+            m_stripRows + (std::size_t{a} * 4 * SquareSide + b) * StripLineWords;
+        std::uint16_t* own = m_strips.data() + (left / SquareSide) * StripLength + top;
+        std::uint16_t* right = own + StripLength;
+        orWords(own, rows);
+        orWords(own + 8, rows + 8);
+        orWords(right, rows + 16);
+        orWords(right + 8, rows + 24);
+        own[SquareSide] = static_cast<std::uint16_t>(own[SquareSide] | rows[32]);
+        right[SquareSide] = static_cast<std::uint16_t>(right[SquareSide] | rows[33]);
     }
+    // The words of a square line: its rows 0..15 in the square's strip, then in the next
+    // strip, then row 16 in both, and two spare words.
+    static constexpr std::size_t StripLineWords = 36;
+    // The strips: one for each 16 pixels of a row, of StripLength rows (a multiple of 8).
+    static constexpr long StripCount = PlaneWidth / SquareSide;
+    static constexpr long StripLength = PlaneHeight + 8;
     // Draws the gathered pixels of rows up to lastRow as apply() does and keeps the rest. Lines
     // added later may reach those rows again.
     void applyRowsTo(GraphicsPlane& plane, std::uint8_t colour, long lastRow);
-    // Widens the area apply() writes to hold rows top..bottom and bytes leftByte..rightByte of
-    // every row between them. Pre: 0 <= top <= bottom < PlaneHeight and 0 <= leftByte <=
-    // rightByte < PlaneBytesPerRow.
+    // Widens the area of square lines apply() writes to hold rows top..bottom and bytes
+    // leftByte..rightByte of every row between them (whole strips of 16 pixels are written).
+    // Other lines widen their own area as they are added. Pre: 0 <= top <= bottom < PlaneHeight
+    // and 0 <= leftByte <= rightByte < PlaneBytesPerRow.
     void reach(long top, long bottom, long leftByte, long rightByte);
 
   private:
+    using Words = std::uint16_t __attribute__((vector_size(16)));
+    static void orWords(std::uint16_t* to, const std::uint16_t* from)
+    {
+        Words a, b;
+        std::memcpy(&a, to, sizeof a);
+        std::memcpy(&b, from, sizeof b);
+        a |= b;
+        std::memcpy(to, &a, sizeof a);
+    }
+    void applyStrips(GraphicsPlane& plane, std::uint8_t colour, long lastRow);
+    void applyMask(GraphicsPlane& plane, std::uint8_t colour, long lastRow);
+
     bool addInSquare(long x1, long y1, long x2, long y2);
     void walkOnPlane(long x1, long y1, long x2, long y2);
     void walkClipped(long x1, long y1, long x2, long y2);
@@ -81,9 +103,13 @@ class LineBatch {
     // that a row of a short line can be ORed four bytes at a time anywhere in a row.
     std::vector<std::uint8_t> m_mask;
     const SquareLines* m_squares;
-    // The square lines' rows by pairs of border points: see SquareLines::squareRows.
-    const std::uint32_t* m_squareRows;
+    // The square lines' words by pairs of border points: see SquareLines::stripRows.
+    const std::uint16_t* m_stripRows;
+    std::vector<std::uint16_t> m_strips;
+    // The area of the mask the other lines reached, and the area reach() was given, in rows and
+    // in strips.
     long m_top = PlaneHeight, m_bottom = -1, m_leftByte = PlaneBytesPerRow, m_rightByte = -1;
+    long m_stripTop = PlaneHeight, m_stripBottom = -1, m_firstStrip = StripCount, m_lastStrip = -1;
 };
 
 // Rectangle outline with corners (x1, y1) and (x2, y2), both included, in any order.

@@ -1,52 +1,43 @@
-// Figures (release preset, median CPU time of 5 repetitions, on a shared 15-core machine whose
-// load swings between 2 and 16, so single runs scatter by up to 50%; instruction counts per call
-// under callgrind are the steady measure):
-//   BM_ComputeGridFullReportSet  first 347 us; then 140 us, 1.165 M instructions; then
-//                                82..140 us, 1.070 M; third round 75..89 us, 1.08 M; fourth
-//                                round 76..95 us (alternating runs of the third-round build:
-//                                85..118 us), 0.90 M instructions
-//   BM_TraceIsobarsFullGrid      first 155 us; then 101..140 us, 1.253 M instructions; then
-//                                56..94 us, 0.797 M; third round 51..53 us, 0.592 M; fourth
-//                                round 46..60 us (alternating runs of the third-round build:
-//                                51..72 us), 0.473 M instructions; fifth round 28..38 us
-//                                (alternating runs of the fourth-round build: 43..54 us),
-//                                0.312 M instructions
-// Targets on a 2-core machine: under 100 us and under 20 us. The grid target held in all six
-// runs of the fourth round, with little margin under load; the tracing target is not met.
-// Fourth round: the rows of a short line end at a zero word, so the row loop is a plain scalar
-// loop (counted, the vectoriser had turned a dozen ORs into gathers and scatters through the
-// stack), and that path is inlined into addPixels, as are a cell's levels and crossings; blocks are
-// merged a byte of pixels at a time with the mode chosen once. In the grid passes the ring samples
-// around a node of the arrays come from a table built by the same arithmetic, the smoothing sums
-// three columns of column triples instead of building two full box planes, halving rounds in whole
-// numbers, the filled rows come from the columns by a 32 x 32 bit transpose, and the progress map
-// compares each cell pair with the mark's image. Where the grid time goes now (per call): filling
-// 184 k (11 passes), smoothing 165 k (4), progress maps 153 k (8, half of it TextPlane::write of
-// marks that change), extrapolation 130 k (its marks ~24 k), rings 165 k, merged list 45 k. Where
-// the tracing time goes now (889 segments in 529 cells): the cells' levels and crossings ~198 k,
-// the short-line path ~149 k (about 60 of its ~170 per segment are the ~11 row ORs, the rest
-// finding the square, the border points and the bounds), applying the mask ~54 k, block puts ~28 k
-// and captures ~19 k. Fifth round (tracing only): with cells of 16 pixels on the plane the
-// batch's area is reached once for all cells and every crossing gives its point on the square's
-// border as it is found, so a segment goes straight to the square-line table (an end thrown off
-// its side by a corner on the level takes the general path); crossings round without a range
-// test; a cell's last level needs no rounding; the mask is applied sixteen bytes at a time over
-// the bytes reached, with the colour fixed at compile time; the centre marks
-// are captured as bit rows and ORed and XORed a plane row at a time, and the glyph box is erased
-// bytewise. Where the tracing time goes now: the cells' levels and crossings ~150 k, the
-// square-line rows ~85 k (about 10 k rows ORed at ~6 instructions), applying the mask ~38 k (369
-// rows of four chunks, the last mostly empty), the centre marks ~20 k (the glyph print 6 k).
-// Instructions are no longer the whole story: callgrind's branch and cache models put ~3000
-// mispredicted branches (the exit of every line's row loop ~930, the level loop ~460, the first
-// side test ~330, the mask's empty-chunk test ~350) and ~3600 first-level cache misses (mask and
-// four planes, ~120 KB) on top. A branchless side test computing all four crossings cost 70 k
-// instructions and was no faster. So a square line now ORs all 17 rows of its square from a
-// second table of 17 words per pair (a fixed loop, no exit to mispredict, about as many
-// instructions), and the mask pass merges empty chunks too: 29..37 us in alternating runs against
-// 29..53 us before these two, 0.306 M instructions. Last, each row of cells draws its finished
-// rows of the mask while they are still cached: 28..38 us against 27..40 us in alternating runs,
-// 0.312 M instructions, a small gain at best. Still to try for 20 us: a level loop with fewer
-// branches, and fewer instructions per cell.
+// Figures (release preset, fastest of 9 repetitions in each of several alternating runs, on a
+// shared 15-core machine whose speed swings by up to a factor of two with the other work on
+// its host; instruction counts per call under callgrind are the steady measure):
+//   BM_ComputeGridFullReportSet  first 347 us; after four rounds 58..95 us, 0.90 M instructions
+//   BM_TraceIsobarsFullGrid      first 155 us; after five rounds 27..38 us, 0.31 M; now
+//                                16..20 us on a quiet host (alternating runs of the fifth-round
+//                                build: 27..35 us), 0.177 M instructions
+// Targets on a 2-core machine: under 100 us and under 20 us.
+//
+// The grid passes: the ring samples around a node come from a table built by the same
+// arithmetic, the smoothing sums three columns of column triples, halving rounds in whole
+// numbers, the filled rows come from the columns by a 32 x 32 bit transpose, and the progress
+// map compares each cell pair with the mark's image. Where the time goes (per call): filling
+// 184 k (11 passes), smoothing 165 k (4), progress maps 153 k (8), extrapolation 130 k, rings
+// 165 k, merged list 45 k.
+//
+// The tracing, when the cells are 16-pixel squares and the levels whole numbers (the usual
+// case; anything else takes the general path, which is unchanged):
+// - A first pass finds every cell's levels four cells of a grid column at a time: corners,
+//   plausibility, the first and last quotient. Each row of cells then lists its levels four
+//   items per cell whatever the count, so that no loop's length depends on the data.
+// - The levels' lines are found four levels at a time, one level per lane, with the four sides'
+//   crossings in the operations of the general path; the line is a pair of border points of
+//   the square. A second loop draws them; saddles, levels without two crossings and crossings
+//   off their side are the rare exceptions there. Found together, a level did not wait for the
+//   one before: the loop was bound by its chain of about 70 cycles, not by its instructions.
+// - A square line is 17 rows of 17 pixels: they are ORed from a table into strips of 16-bit
+//   rows, one strip per 16 pixels of a row, so that a line's rows lie side by side (four
+//   16-byte ORs and two words) instead of on 17 rows of the mask.
+// - Each row of cells then turns eight rows of eight strips at a time into rows of the plane
+//   (an 8 x 8 transpose of 16-bit words) and merges them into the four bit planes while they
+//   are cached.
+// - The centre marks are the font's glyphs in the colour, read from the font when the read page
+//   is the draw page (the glyph box is erased afterwards either way), and stamped a four-byte
+//   word per row.
+// Where the tracing time goes now (per call): finding the lines ~59 k (889 levels), drawing them
+// ~31 k, the strips into the planes ~37 k (369 rows of three 16-byte chunks in four planes, about
+// 3 us of plane traffic), the cells' levels and the lists ~37 k, the marks ~4 k. Knocking parts
+// out of a build of this round (17 us in all, quiet host): without drawing the lines 13 us,
+// without the lines at all 8 us, without any row of cells 6.4 us.
 
 #include "AnalysisFixture.h"
 

@@ -172,5 +172,47 @@ TEST(LineBatch, RowsDrawnEarlyThenMoreLinesEqualDrawingAllInTurn)
     EXPECT_TRUE(samePages(*expected, *actual));
 }
 
+// Square lines over a whole field of squares, from the left edge of the plane to the right,
+// with other lines among them, drawn a few rows at a time (at rows that end a square, and at
+// rows within one), must be the lines drawLine draws: a line's pixels on the right side of its
+// square belong to the next column of squares, and its last row to the next row of squares.
+TEST(LineBatch, SquareLinesOverAFieldDrawnRowsAtATimeEqualDrawingAllInTurn)
+{
+    const auto border = squareBorder();
+    for (const std::uint8_t colour : {std::uint8_t{7}, std::uint8_t{15}, std::uint8_t{2}}) {
+        auto expected = patternedPlane(), actual = patternedPlane();
+        LineBatch batch;
+        batch.reach(16, 384, 0, 78);
+        unsigned seed = colour;
+        const auto next = [&seed](unsigned bound) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % bound;
+        };
+        const long drawnTo[] = {31, 39, 47, 100, 255, 383};
+        std::size_t step = 0;
+        for (long top = 16; top <= 368; top += 16) {
+            for (long left = 0; left <= 608; left += 16)
+                for (int k = 0; k < 3; ++k) {
+                    const auto [ax, ay] = border[next(static_cast<unsigned>(border.size()))];
+                    const auto [bx, by] = border[next(static_cast<unsigned>(border.size()))];
+                    drawLine(*expected, left + ax, top + ay, left + bx, top + by, colour);
+                    batch.addSquareLine(left, top, LineBatch::squarePoint(ax, ay),
+                                        LineBatch::squarePoint(bx, by));
+                }
+            const long x = static_cast<long>(next(600)), y = top + static_cast<long>(next(20));
+            drawLine(*expected, x, y, x + 30, y - 5, colour);
+            batch.addPixels(x, y, x + 30, y - 5);
+            if (step < std::size(drawnTo) && top + 16 > drawnTo[step])
+                batch.applyRowsTo(*actual, colour, drawnTo[step++]);
+        }
+        batch.apply(*actual, colour);
+        EXPECT_TRUE(samePages(*expected, *actual)) << "colour " << int{colour};
+        // The batch is empty again: applying it changes nothing.
+        auto again = patternedPlane();
+        batch.apply(*again, colour);
+        EXPECT_TRUE(samePages(*again, *patternedPlane()));
+    }
+}
+
 } // namespace
 } // namespace platform
