@@ -378,12 +378,15 @@ class SquareTracer {
         const I4 drawn = plausible(a) & plausible(b) & plausible(c) & plausible(d) & (mn != mx);
         const F4 step = F4{} + static_cast<SINGLE>(m_k.step);
         constexpr SINGLE Shift = 12582912.0f; // 1.5 x 2^23: rounds halves to even
+        // Cells not drawn take zeros, so that every quotient lies in the LONG range.
+        const F4 lo = reinterpret_cast<F4>(reinterpret_cast<I4>(mn) & drawn);
+        const F4 hi = reinterpret_cast<F4>(reinterpret_cast<I4>(mx) & drawn);
         // Quotients truncated towards zero; the corners are positive.
-        const I4 q0 = __builtin_convertvector((((m_k.H + mn) + Shift) - Shift) / step, I4);
-        const I4 q1 = __builtin_convertvector(mx / step, I4);
+        const I4 q0 = __builtin_convertvector((((m_k.H + lo) + Shift) - Shift) / step, I4);
+        const I4 q1 = __builtin_convertvector(hi / step, I4);
         // The first level not below mn.
-        const I4 below = __builtin_convertvector(mn / step, I4);
-        const I4 qmin = below - (__builtin_convertvector(below, F4) * step < mn);
+        const I4 below = __builtin_convertvector(lo / step, I4);
+        const I4 qmin = below - (__builtin_convertvector(below, F4) * step < lo);
         const I4 first = select(qmin > q0, qmin, q0);
         const I4 span = q1 - first + 1;
         const auto at = static_cast<std::size_t>(gx * Column + gy);
