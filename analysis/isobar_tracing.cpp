@@ -310,7 +310,6 @@ class SquareTracer {
     const LastLevel& last() const { return m_last; }
 
   private:
-
     // Cell (gx, gy) is entry gx * Column + gy of the tables.
     static constexpr LONG Column = 32;
     // The corners a, b, c, d of a cell.
@@ -659,21 +658,20 @@ void Analysis::TouatuSenByouga(SINGLE I, SINGLE H)
             m_lines.reach(Side, (lastY + 1) * Side, Side / 8, (lastX + 1) * Side / 8);
             // A row of cells leaves its rows but the last final: they reach the plane while
             // they are still in the cache.
-            if (SquareTracer::applies(settings, lastY)) {
-                const auto tracer =
-                    std::make_unique<SquareTracer>(grid, settings, m_lines, lastX, lastY);
-                for (LONG gy = 1; gy <= lastY; ++gy) {
+            const auto tracer =
+                SquareTracer::applies(settings, lastY)
+                    ? std::make_unique<SquareTracer>(grid, settings, m_lines, lastX, lastY)
+                    : nullptr;
+            for (LONG gy = 1; gy <= lastY; ++gy) {
+                if (tracer)
                     tracer->traceRow(gy);
-                    m_lines.applyRowsTo(m.graphics, colour, (gy + 1) * Side - 1);
-                }
-                last = tracer->last();
-            } else {
-                for (LONG gy = 1; gy <= lastY; ++gy) {
+                else
                     for (LONG gx = 1; gx <= lastX; ++gx)
                         traceLevels<true>(grid, gx, gy, settings, m_lines, last);
-                    m_lines.applyRowsTo(m.graphics, colour, (gy + 1) * Side - 1);
-                }
+                m_lines.applyRowsTo(m.graphics, colour, (gy + 1) * Side - 1);
             }
+            if (tracer)
+                last = tracer->last();
         } else {
             for (LONG gy = 1; gy <= lastY; ++gy)
                 for (LONG gx = 1; gx <= lastX; ++gx)

@@ -714,10 +714,9 @@ void LineBatch::addPixels(long x1, long y1, long x2, long y2)
 
 void LineBatch::include(long x1, long y1, long x2, long y2)
 {
-    m_top = std::min({m_top, std::max(std::min(y1, y2), 0L)});
-    m_bottom = std::max({m_bottom, std::min(std::max(y1, y2), long{PlaneHeight - 1})});
-    m_leftByte = std::min({m_leftByte, std::max(std::min(x1, x2), 0L) >> 3});
-    m_rightByte = std::max({m_rightByte, std::min(std::max(x1, x2), long{PlaneWidth - 1}) >> 3});
+    m_maskArea.widen(
+        std::max(std::min(y1, y2), 0L), std::min(std::max(y1, y2), long{PlaneHeight - 1}),
+        std::max(std::min(x1, x2), 0L) >> 3, std::min(std::max(x1, x2), long{PlaneWidth - 1}) >> 3);
 }
 
 // The rows end at a zero word (every row of a line holds a pixel). The loop's length is known
@@ -747,20 +746,14 @@ void LineBatch::include(long x1, long y1, long x2, long y2)
     const std::uint8_t b = m_squares->border(x2 - left, y2 - top);
     if (a == SquareLines::NotOnBorder || b == SquareLines::NotOnBorder)
         return false;
-    m_top = std::min(m_top, first);
-    m_bottom = std::max(m_bottom, last);
-    m_leftByte = std::min(m_leftByte, minX >> 3);
-    m_rightByte = std::max(m_rightByte, maxX >> 3);
+    m_maskArea.widen(first, last, minX >> 3, maxX >> 3);
     orRows(m_squares->rows(a, b), m_mask.data() + first * PlaneBytesPerRow + (left >> 3));
     return true;
 }
 
 void LineBatch::reach(long top, long bottom, long leftByte, long rightByte)
 {
-    m_stripTop = std::min(m_stripTop, top);
-    m_stripBottom = std::max(m_stripBottom, bottom);
-    m_firstStrip = std::min(m_firstStrip, leftByte / 2);
-    m_lastStrip = std::max(m_lastStrip, rightByte / 2);
+    m_stripArea.widen(top, bottom, leftByte / 2, rightByte / 2);
 }
 
 // The walk of walkLine in two loops. When x changes at least as much as y, x steps at every
@@ -832,6 +825,19 @@ template <unsigned Colour, std::size_t N>
     std::memcpy(planes[N] + at, &p, sizeof p);
 }
 
+// Sixteen mask bytes merged into the planes at byte `at` of each, in the colour.
+template <unsigned Colour>
+[[gnu::always_inline]] inline void mergeMask(const PlanePointers& planes, std::size_t at,
+                                             const void* mask)
+{
+    Chunk m;
+    std::memcpy(&m, mask, sizeof m);
+    mergeChunk<Colour, 0>(planes, at, m);
+    mergeChunk<Colour, 1>(planes, at, m);
+    mergeChunk<Colour, 2>(planes, at, m);
+    mergeChunk<Colour, 3>(planes, at, m);
+}
+
 // Sixteen bytes at a time, in chunks aligned within rows top..bottom (a row is five chunks)
 // from the one holding leftByte to the one holding rightByte; an empty chunk is merged like
 // any other (a test for it is mispredicted too often to pay). The mask is cleared on the way.
@@ -842,13 +848,8 @@ void applyChunks(const PlanePointers& planes, std::uint8_t* mask, long top, long
     for (long y = top; y <= bottom; ++y) {
         for (long c = leftByte / ChunkBytes; c <= rightByte / ChunkBytes; ++c) {
             const auto at = static_cast<std::size_t>(y * PlaneBytesPerRow + c * ChunkBytes);
-            Chunk m;
-            std::memcpy(&m, mask + at, sizeof m);
-            mergeChunk<Colour, 0>(planes, at, m);
-            mergeChunk<Colour, 1>(planes, at, m);
-            mergeChunk<Colour, 2>(planes, at, m);
-            mergeChunk<Colour, 3>(planes, at, m);
-            std::memset(mask + at, 0, sizeof m);
+            mergeMask<Colour>(planes, at, mask + at);
+            std::memset(mask + at, 0, ChunkBytes);
         }
     }
 }
@@ -893,20 +894,6 @@ using Quads = std::uint64_t __attribute__((vector_size(16)));
     }
 }
 
-// Row `row` of a block of eight strips, in the mask bytes of the plane row at `at`, merged into
-// the planes in the colour.
-template <unsigned Colour>
-[[gnu::always_inline]] inline void mergeStripRow(const PlanePointers& planes, std::size_t at,
-                                                 const Words& row)
-{
-    Chunk m;
-    std::memcpy(&m, &row, sizeof m);
-    mergeChunk<Colour, 0>(planes, at, m);
-    mergeChunk<Colour, 1>(planes, at, m);
-    mergeChunk<Colour, 2>(planes, at, m);
-    mergeChunk<Colour, 3>(planes, at, m);
-}
-
 // Rows top..bottom of strips first..last merged into the planes in the colour, and cleared.
 // Eight strips side by side are sixteen bytes of a plane row; the blocks of eight start at the
 // first strip (the last block moved left to stay on the plane, where it takes strips the block
@@ -931,13 +918,13 @@ void applyStripChunks(const PlanePointers& planes, std::uint16_t* strips, long t
             const auto at = static_cast<std::size_t>(y0 * PlaneBytesPerRow + strip * 2);
             if (from == 0 && to == 7) {
                 for (std::size_t j = 0; j < 8; ++j)
-                    mergeStripRow<Colour>(p, at + j * PlaneBytesPerRow, r[j]);
+                    mergeMask<Colour>(p, at + j * PlaneBytesPerRow, &r[j]);
                 for (std::size_t k = 0; k < 8; ++k)
                     std::memset(block + static_cast<long>(k) * Length, 0, sizeof(Words));
             } else {
                 for (long j = from; j <= to; ++j)
-                    mergeStripRow<Colour>(p, at + static_cast<std::size_t>(j) * PlaneBytesPerRow,
-                                          r[static_cast<std::size_t>(j)]);
+                    mergeMask<Colour>(p, at + static_cast<std::size_t>(j) * PlaneBytesPerRow,
+                                      &r[static_cast<std::size_t>(j)]);
                 for (std::size_t k = 0; k < 8; ++k)
                     std::fill(block + static_cast<long>(k) * Length + from,
                               block + static_cast<long>(k) * Length + to + 1, std::uint16_t{0});
@@ -965,26 +952,37 @@ void LineBatch::apply(GraphicsPlane& plane, std::uint8_t colour)
     plane.touch();
 }
 
-// Every bit plane takes its colour bit where the mask is set, over the bytes of the rows the
-// lines reached: the mask is clear outside the lines, where the planes keep their bytes.
-void LineBatch::applyMask(GraphicsPlane& plane, std::uint8_t colour, long lastRow)
+namespace {
+
+// Draws rows area.top..min(lastRow, area.bottom) with draw(planes, bottom), the planes being
+// those of the draw page, and takes them off the area.
+template <typename Area, typename Draw>
+void drawRows(GraphicsPlane& plane, Area& area, long lastRow, Draw draw)
 {
-    const long bottom = std::min(lastRow, m_bottom);
-    if (bottom < m_top)
+    const long bottom = std::min(lastRow, area.bottom);
+    if (bottom < area.top)
         return;
     const int page = plane.drawPage();
     PlanePointers planes{};
     for (int n = 0; n < BitPlaneCount; ++n)
         planes[static_cast<std::size_t>(n)] = plane.bitPlane(page, n).data();
-    ChunkAppliers[colour & 15u](planes, m_mask.data(), m_top, bottom, m_leftByte, m_rightByte);
-    m_top = bottom + 1;
-    if (bottom == m_bottom) {
-        m_top = PlaneHeight;
-        m_bottom = -1;
-        m_leftByte = PlaneBytesPerRow;
-        m_rightByte = -1;
-    }
+    draw(planes, bottom);
+    area.top = bottom + 1;
+    if (bottom == area.bottom)
+        area = Area{};
     plane.touch();
+}
+
+} // namespace
+
+// Every bit plane takes its colour bit where the mask is set, over the bytes of the rows the
+// lines reached: the mask is clear outside the lines, where the planes keep their bytes.
+void LineBatch::applyMask(GraphicsPlane& plane, std::uint8_t colour, long lastRow)
+{
+    drawRows(plane, m_maskArea, lastRow, [&](const PlanePointers& planes, long bottom) {
+        ChunkAppliers[colour & 15u](planes, m_mask.data(), m_maskArea.top, bottom, m_maskArea.first,
+                                    m_maskArea.last);
+    });
 }
 
 // The strips' rows up to lastRow, eight rows of eight strips at a time turned into eight rows
@@ -992,23 +990,10 @@ void LineBatch::applyMask(GraphicsPlane& plane, std::uint8_t colour, long lastRo
 // way.
 void LineBatch::applyStrips(GraphicsPlane& plane, std::uint8_t colour, long lastRow)
 {
-    const long bottom = std::min(lastRow, m_stripBottom);
-    if (bottom < m_stripTop)
-        return;
-    const int page = plane.drawPage();
-    PlanePointers planes{};
-    for (int n = 0; n < BitPlaneCount; ++n)
-        planes[static_cast<std::size_t>(n)] = plane.bitPlane(page, n).data();
-    StripAppliers[colour & 15u](planes, m_strips.data(), m_stripTop, bottom, m_firstStrip,
-                                m_lastStrip);
-    m_stripTop = bottom + 1;
-    if (bottom == m_stripBottom) {
-        m_stripTop = PlaneHeight;
-        m_stripBottom = -1;
-        m_firstStrip = StripCount;
-        m_lastStrip = -1;
-    }
-    plane.touch();
+    drawRows(plane, m_stripArea, lastRow, [&](const PlanePointers& planes, long bottom) {
+        StripAppliers[colour & 15u](planes, m_strips.data(), m_stripArea.top, bottom,
+                                    m_stripArea.first, m_stripArea.last);
+    });
 }
 
 } // namespace platform

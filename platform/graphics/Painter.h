@@ -2,6 +2,7 @@
 
 #include "platform/graphics/GraphicsPlane.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -106,10 +107,21 @@ class LineBatch {
     // The square lines' words by pairs of border points: see SquareLines::stripRows.
     const std::uint16_t* m_stripRows;
     std::vector<std::uint16_t> m_strips;
-    // The area of the mask the other lines reached, and the area reach() was given, in rows and
-    // in strips.
-    long m_top = PlaneHeight, m_bottom = -1, m_leftByte = PlaneBytesPerRow, m_rightByte = -1;
-    long m_stripTop = PlaneHeight, m_stripBottom = -1, m_firstStrip = StripCount, m_lastStrip = -1;
+    // Rows top..bottom and columns first..last of a store still to be drawn; empty when
+    // bottom < top.
+    struct Area {
+        long top = PlaneHeight, bottom = -1, first = PlaneBytesPerRow, last = -1;
+        void widen(long t, long b, long f, long l)
+        {
+            top = std::min(top, t);
+            bottom = std::max(bottom, b);
+            first = std::min(first, f);
+            last = std::max(last, l);
+        }
+    };
+    // The mask's area the other lines reached, in bytes, and the area reach() was given, in
+    // strips.
+    Area m_maskArea, m_stripArea;
 };
 
 // Rectangle outline with corners (x1, y1) and (x2, y2), both included, in any order.
