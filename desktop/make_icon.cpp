@@ -55,8 +55,8 @@ void drawIcon(platform::GraphicsPlane& plane, int size)
     const double unit = size / 64.0;
     auto at = [unit](double x, double y) { return Point{x * unit, y * unit}; };
     platform::fillBox(plane, 0, 0, size - 1, size - 1, Sea);
-    drawDisc(plane, at(0, 66), 24 * unit, Land);
-    const Point arc[] = {at(14, 56), at(22, 46), at(27, 35), at(30, 24), at(37, 12)};
+    drawDisc(plane, at(0, 66), 18 * unit, Land);
+    const Point arc[] = {at(19, 53), at(25, 44), at(28, 34), at(31, 24), at(38, 12)};
     for (std::size_t i = 0; i + 1 < std::size(arc); ++i)
         drawWideLine(plane, arc[i], arc[i + 1], std::max(2.0, 7 * unit), Land);
     // Small icons keep two isobars, so that they stay apart.
