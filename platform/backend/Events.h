@@ -61,6 +61,7 @@ struct MouseEvent {
     int x_px = 0; // plane pixels, 0..639
     int y_px = 0; // plane pixels, 0..399
     std::uint8_t modifiers = ModNone;
+    std::uint8_t clicks = 1; // presses in quick succession at one place: 2 for a double click
     int column() const { return x_px / 8; }
     int row() const { return y_px / 16; }
 };

@@ -230,6 +230,7 @@ Translation SdlInputTranslator::mouseButton(const SDL_MouseButtonEvent& button)
     mouse.x_px = clampPlaneX(button.x);
     mouse.y_px = clampPlaneY(button.y);
     mouse.modifiers = translateModifiers(m_mods);
+    mouse.clicks = button.clicks == 0 ? std::uint8_t{1} : button.clicks;
     return {mouse, HostAction::None};
 }
 
