@@ -228,6 +228,20 @@ TEST(SdlInput, MousePositionsAreClampedToThePlane)
     }
 }
 
+// A double click reaches the program as the second press of a pair, so that a file dialog can
+// choose the file clicked twice.
+TEST(SdlInput, PressesCarryTheirClickCount)
+{
+    for (const Uint8 clicks : {Uint8{1}, Uint8{2}}) {
+        SDL_Event press = mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
+        press.button.clicks = clicks;
+        SdlInputTranslator input;
+        const Translation t = input.translate(press);
+        ASSERT_TRUE(t.event && std::holds_alternative<MouseEvent>(*t.event));
+        EXPECT_EQ(std::get<MouseEvent>(*t.event).clicks, clicks);
+    }
+}
+
 TEST(SdlInput, WindowCloseIsQuit)
 {
     SDL_Event quit{};
