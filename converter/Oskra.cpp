@@ -1,10 +1,10 @@
 #include "converter/Oskra.h"
 
 #include "converter/Picture.h"
+#include "platform/dosfs/PathText.h"
 #include "platform/runtime/FieldReader.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/Rounding.h"
-#include "platform/dosfs/PathText.h"
 #include "platform/text/Sjis.h"
 
 #include <functional>
@@ -84,9 +84,10 @@ std::optional<std::string> askText(Console& console, std::string_view utf8Questi
             console.print(sjis("「"));
             console.printTyped(answer.typed);
             console.print(sjis("」の「"));
-            console.printTyped(
-                std::string_view(answer.typed).substr(answer.line.failedAt, answer.line.failedLength));
-            console.printLine(sjis("」は使えない文字です（シフトＪＩＳにない文字）。もう一度入力して下さい。"));
+            console.printTyped(std::string_view(answer.typed)
+                                   .substr(answer.line.failedAt, answer.line.failedLength));
+            console.printLine(
+                sjis("」は使えない文字です（シフトＪＩＳにない文字）。もう一度入力して下さい。"));
             continue;
         }
         const std::string refusal = check ? check(answer.line.text) : std::string();

@@ -53,14 +53,20 @@ std::string trimmed(std::string_view s)
     return std::string(s);
 }
 
-// A list whose rows act when pressed with the mouse or chosen with Return, while the cursor
-// keys only move the selection: a folder list that went into every folder the cursor passed
-// over could not be used from the keyboard.
+// A list whose rows act when pressed with the mouse (the folder and place lists) or double
+// clicked (the file list, where a press only selects and puts the name in the name field),
+// while the cursor keys only move the selection: a folder list that went into every folder
+// the cursor passed over could not be used from the keyboard.
 class PressList : public ui::ListBox {
   public:
-    using ui::ListBox::ListBox;
+    enum class ActOn { Press, DoubleClick };
 
-    // Raised when a row is pressed with the mouse or Return is pressed on the list.
+    PressList(std::string name, ui::Rect bounds, int tabIndex, ActOn actOn)
+        : ui::ListBox(std::move(name), bounds, tabIndex), m_actOn(actOn)
+    {
+    }
+
+    // Raised when a row is pressed (double clicked) with the mouse.
     std::function<void()> onChoose;
 
     void mousePress(int row, int column, const MouseEvent& event) override
@@ -68,30 +74,17 @@ class PressList : public ui::ListBox {
         const int before = selectedIndex();
         setSelectedIndex(-1);
         ui::ListBox::mousePress(row, column, event);
-        if (selectedIndex() < 0)
+        const bool hit = selectedIndex() >= 0;
+        if (!hit)
             setSelectedIndex(before);
-        else if (onChoose)
+        const bool acts =
+            m_actOn == ActOn::Press || (event.clicks >= 2 && selectedIndex() == before);
+        if (hit && acts && onChoose)
             onChoose();
     }
-};
 
-// The file list: a press selects a file (and puts its name in the name field), a double click
-// on a file chooses it.
-class FileList : public ui::ListBox {
-  public:
-    using ui::ListBox::ListBox;
-
-    // Raised by a double click on a row.
-    std::function<void()> onDoubleClick;
-
-    void mousePress(int row, int column, const MouseEvent& event) override
-    {
-        const int before = selectedIndex();
-        ui::ListBox::mousePress(row, column, event);
-        if (event.clicks >= 2 && selectedIndex() >= 0 && selectedIndex() == before &&
-            onDoubleClick)
-            onDoubleClick();
-    }
+  private:
+    ActOn m_actOn;
 };
 
 // One showing of the dialog: its form, its controls and where it is.
@@ -125,9 +118,12 @@ class Session {
                               sjis("ファイル ") + m_request.pattern);
         m_form.add<ui::Label>("FoldersLabel", Rect{4, 30, 1, 22}, sjis("フォルダ"));
         m_form.add<ui::Label>("PlacesLabel", Rect{4, 52, 1, 18}, sjis("場所"));
-        m_files = &m_form.add<FileList>("Files", Rect{5, 0, ListRows, 30}, 1);
-        m_dirs = &m_form.add<PressList>("Folders", Rect{5, 30, ListRows, 22}, 2);
-        m_places = &m_form.add<PressList>("Places", Rect{5, 52, ListRows, 18}, 3);
+        m_files = &m_form.add<PressList>("Files", Rect{5, 0, ListRows, 30}, 1,
+                                         PressList::ActOn::DoubleClick);
+        m_dirs = &m_form.add<PressList>("Folders", Rect{5, 30, ListRows, 22}, 2,
+                                        PressList::ActOn::Press);
+        m_places =
+            &m_form.add<PressList>("Places", Rect{5, 52, ListRows, 18}, 3, PressList::ActOn::Press);
         auto& ok = m_form.add<ui::CommandButton>("OK", Rect{16, 36, 3, 16}, sjis("ＯＫ"), 4);
         auto& cancel =
             m_form.add<ui::CommandButton>("Cancel", Rect{16, 54, 3, 16}, sjis("キャンセル"), 5);
@@ -156,7 +152,7 @@ class Session {
                 m_name->setText(m_listedName);
             }
         };
-        m_files->onDoubleClick = [this] { chooseSelectedFile(); };
+        m_files->onChoose = [this] { chooseSelectedFile(); };
         m_files->onEnter = [this] {
             if (m_files->selectedIndex() >= 0)
                 chooseSelectedFile();
@@ -333,7 +329,7 @@ class Session {
     ui::Form m_form;
     ui::Label* m_where = nullptr;
     ui::TextBox* m_name = nullptr;
-    FileList* m_files = nullptr;
+    PressList* m_files = nullptr;
     PressList* m_dirs = nullptr;
     PressList* m_places = nullptr;
 };

@@ -182,8 +182,8 @@ Status HostFileSystem::listDirectory(std::string_view path, std::vector<Director
     if (DIR* dir = ::opendir(host.c_str()); dir != nullptr)
         ::closedir(dir);
     else
-        return failure(path, errno == EACCES ? "を開けません（読む権限がありません）"
-                                             : "を開けません");
+        return failure(path,
+                       errno == EACCES ? "を開けません（読む権限がありません）" : "を開けません");
     std::vector<DirectoryEntry> entries;
     const std::vector<std::string> names = sortedNames(host);
     for (const std::string& name : names) {

@@ -45,9 +45,9 @@ std::string dosSpelling(std::string_view hostName, Spelling spelling)
         }
         std::string converted;
         // "¥" becomes "\", a separator; "‾" becomes "~".
-        const bool held = utf8ToSjisExact(character, converted) &&
-                          !(converted.size() == 1 &&
-                            needsStandIn(static_cast<unsigned char>(converted[0])));
+        const bool held =
+            utf8ToSjisExact(character, converted) &&
+            !(converted.size() == 1 && needsStandIn(static_cast<unsigned char>(converted[0])));
         if (held && (spelling == Spelling::Loose || sjisToUtf8(converted) == character))
             out += converted;
         else
@@ -96,8 +96,7 @@ std::optional<std::string> matchHostName(std::string_view dosComponent,
     return std::nullopt;
 }
 
-std::string listedName(const std::string& hostName,
-                       const std::vector<std::string>& sortedHostNames)
+std::string listedName(const std::string& hostName, const std::vector<std::string>& sortedHostNames)
 {
     std::string loose = dosSpelling(hostName, Spelling::Loose);
     if (matchHostName(loose, sortedHostNames) == hostName)

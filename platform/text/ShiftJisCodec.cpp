@@ -138,9 +138,8 @@ Conversion ShiftJisCodec::toSjis(std::string_view outside)
 // not take a good character after it along.
 Conversion ShiftJisCodec::fromSjis(std::string_view sjisText)
 {
-    return m_fromSjis->convert(sjisText, nullptr, [](std::string_view, std::size_t) {
-        return std::size_t{1};
-    });
+    return m_fromSjis->convert(sjisText, nullptr,
+                               [](std::string_view, std::size_t) { return std::size_t{1}; });
 }
 
 std::string ShiftJisCodec::toSjisShowing(std::string_view outside, std::string_view sjisStandIn)

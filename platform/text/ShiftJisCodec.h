@@ -10,9 +10,9 @@ namespace platform {
 // The outcome of a strict conversion: the whole text converted, or the place of the first
 // character that could not be.
 struct Conversion {
-    std::string text;         // the converted text; on failure what came before the bad character
+    std::string text; // the converted text; on failure what came before the bad character
     bool ok = true;
-    std::size_t failedAt = 0; // on failure: byte offset of the bad character in the input
+    std::size_t failedAt = 0;     // on failure: byte offset of the bad character in the input
     std::size_t failedLength = 0; // on failure: its length in bytes (1 for a malformed byte)
 
     explicit operator bool() const { return ok; }

@@ -23,8 +23,9 @@ class OskraProcess : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        m_dir = fs::path(testing::TempDir()) /
-                ("oskra_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_dir =
+            fs::path(testing::TempDir()) /
+            ("oskra_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         put("FORG.001", oskra::test::patternReceiverFile());
@@ -84,13 +85,13 @@ TEST_F(OskraProcess, EndOfInputAtAnyQuestionWritesNothing)
         const char* argument;
     };
     const Case cases[] = {
-        {                 "", "FORG.001"}, // at the plane-file question
-        {              "y\n", "FORG.001"}, // at the plane files' name
-        {"y\nA\ny\n", "FORG.001"},         // at the 400 x 400 name
-        {      "n\nn\ny\n", "FORG.001"},   // at the 800 x 800 name
-        {         "n\ny\nB\n", "FORG.001"}, // at the 800 x 800 question
-        {                 "",    nullptr}, // at the drive question
-        {           "./\n",      nullptr}, // at the file name
+        {         "", "FORG.001"}, // at the plane-file question
+        {      "y\n", "FORG.001"}, // at the plane files' name
+        {"y\nA\ny\n", "FORG.001"}, // at the 400 x 400 name
+        {"n\nn\ny\n", "FORG.001"}, // at the 800 x 800 name
+        {"n\ny\nB\n", "FORG.001"}, // at the 800 x 800 question
+        {         "",    nullptr}, // at the drive question
+        {     "./\n",    nullptr}, // at the file name
     };
     put("HIMA.G1", "old");
     for (const Case& c : cases) {
@@ -112,10 +113,10 @@ TEST_F(OskraProcess, NamesShiftJisCannotHoldAreRefusedAndAskedAgain)
         std::set<std::string> files;
     };
     const std::vector<Case> cases = {
-        {              "y\nPREC😀\n\nn\nn\n",                                        HimaPlanes},
-        {      "n\ny\ncafé\nCAFE\nn\n",                       {"CAFE.bmp"}},
-        {"n\nn\ny\nX\xff\n", {}}, // a byte that is no UTF-8, then the input ends
-        {                 "y😀\ny\n\nn\nn\n",                                        HimaPlanes},
+        { "y\nPREC😀\n\nn\nn\n",   HimaPlanes},
+        {"n\ny\ncafé\nCAFE\nn\n", {"CAFE.bmp"}},
+        {      "n\nn\ny\nX\xff\n",           {}}, // a byte that is no UTF-8, then the input ends
+        {    "y😀\ny\n\nn\nn\n",   HimaPlanes},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.answers, "FORG.001");
@@ -131,7 +132,8 @@ TEST_F(OskraProcess, AnArgumentShiftJisCannotHoldFailsAndOpensNothingElse)
     const Outcome r = run("y\n\nn\nn\n", "F😀.001");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.files, std::set<std::string>{"F.001"});
-    EXPECT_NE(r.shown.find("F😀.001」にはシフトＪＩＳにない文字がある"), std::string::npos) << r.shown;
+    EXPECT_NE(r.shown.find("F😀.001」にはシフトＪＩＳにない文字がある"), std::string::npos)
+        << r.shown;
 }
 
 // ".bmp" and ".BMP" of one base are one file where names are case-blind, and a base ending in

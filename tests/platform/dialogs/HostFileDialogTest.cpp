@@ -171,16 +171,16 @@ TEST_F(HostFileDialogTest, PatternIsCaseBlindAndFoldersAreListedWithAWayUp)
 TEST_F(HostFileDialogTest, EveryHostNameIsOfferedAndOpensExactlyItself)
 {
     const std::vector<std::string> hostNames = {
-        "\u8868.dat",       // 表: its second byte is 0x5C
-        "\uff5e.dat",       // the full-width tilde
-        "\u301c.dat",       // the wave dash: 0x8160 too
-        "\u2460.dat",       // ①
-        "\ud55c.dat",       // no Shift-JIS character
-        "\u00a5.dat",       // the yen sign would come back as "\"
+        "\u8868.dat",      // 表: its second byte is 0x5C
+        "\uff5e.dat",      // the full-width tilde
+        "\u301c.dat",      // the wave dash: 0x8160 too
+        "\u2460.dat",      // ①
+        "\ud55c.dat",      // no Shift-JIS character
+        "\u00a5.dat",      // the yen sign would come back as "\"
         "a\\b.dat",        // a "\" would split the path
         "\xff\xfe.dat",    // no UTF-8 at all
-        "F\U0001F600.dat",  // an emoji
-        "esc\x1b[2J.dat",   // a control character
+        "F\U0001F600.dat", // an emoji
+        "esc\x1b[2J.dat",  // a control character
         "F.dat",
     };
     for (const std::string& name : hostNames)
@@ -237,17 +237,18 @@ TEST_F(HostFileDialogTest, ANameFromTheListIsUsedAsListed)
     };
     const auto row = [](int r) { return FirstListRow + r; };
     const std::vector<Case> cases = {
-        {"press, OK", seq({press(row(0), FileColumn), click(OkRow, OkColumn)}), " WINTER.DAT"},
-        {"press, Return",
-         seq({press(row(3), FileColumn), {key(Key::Return)}}), "WINTER.DAT "},
-        {"double click", doubleClick(row(0), FileColumn + 4), " WINTER.DAT"},
-        {"keys, Return", keysTo(FileList, 0), " WINTER.DAT"},
+        {                  "press, OK",seq({press(row(0), FileColumn), click(OkRow, OkColumn)})," WINTER.DAT"                                                                                                 },
+        {              "press, Return",     seq({press(row(3), FileColumn), {key(Key::Return)}}),   "WINTER.DAT "},
+        {               "double click",                                       doubleClick(row(0), FileColumn + 4)," WINTER.DAT"},
+        {               "keys, Return",                                          keysTo(FileList,              0),               " WINTER.DAT"},
         {"a name with * from the list", seq({press(row(1), FileColumn), click(OkRow, OkColumn)}),
-         "a*.dat"},
-        {"typed with blanks", name(" WINTER.DAT "), "WINTER.DAT"},
-        {"listed, then edited", seq({press(row(0), FileColumn), click(NameRow, NameColumn),
-                                     {key(Key::End), typed(" "), key(Key::Return)}}),
-         "WINTER.DAT"},
+         "a*.dat"                                            },
+        {          "typed with blanks",                                     name(" WINTER.DAT "),    "WINTER.DAT"                    },
+        {        "listed, then edited",
+         seq({press(row(0), FileColumn),
+         click(NameRow, NameColumn),
+         {key(Key::End), typed(" "), key(Key::Return)}}),
+         "WINTER.DAT"                                    },
     };
     for (const auto& c : cases) {
         folders.lastFolder = at("w");
@@ -281,14 +282,23 @@ TEST_F(HostFileDialogTest, DoubleClickAndReturnInTheListChooseTheFile)
         const char* chosen;
     };
     const std::vector<Case> cases = {
-        {"double click", doubleClick(FirstListRow + 1, FileColumn + 4), 0, "y.dat"},
-        {"two single clicks", seq({press(FirstListRow + 1, FileColumn),
-                                   press(FirstListRow + 1, FileColumn), {key(Key::Escape)}}),
-         -1, ""},
+        {                   "double click",doubleClick(FirstListRow + 1,FileColumn + 4),       0, "y.dat"},
+        {   "double click below the files",
+         seq({press(FirstListRow + 1, FileColumn),
+         doubleClick(FirstListRow + 6, FileColumn + 4),
+         {key(Key::Escape)}}),
+         -1,      ""        },
+        {              "two single clicks",
+         seq({press(FirstListRow + 1, FileColumn),
+         press(FirstListRow + 1, FileColumn),
+         {key(Key::Escape)}}),
+         -1,      ""        },
         {"Return in the list after typing",
-         seq({press(FirstListRow, FileColumn), click(NameRow, NameColumn), {typed("zz")},
-              {key(Key::Tab), key(Key::Return)}}),
-         0, "x.DAT"},
+         seq({press(FirstListRow, FileColumn),
+         click(NameRow, NameColumn),
+         {typed("zz")},
+         {key(Key::Tab), key(Key::Return)}}),
+         0, "x.DAT"        },
     };
     for (const auto& c : cases) {
         folders.lastFolder.clear();
