@@ -40,9 +40,9 @@ std::string sjisFileName(const std::string& argument)
     platform::ShiftJisCodec codec;
     platform::Conversion name = codec.toSjis(argument);
     if (!name)
-        throw std::invalid_argument(
-            "the file name holds \"" + argument.substr(name.failedAt, name.failedLength) +
-            "\", which Shift-JIS cannot hold; no file was read or written");
+        throw std::invalid_argument("the file name holds \"" +
+                                    argument.substr(name.failedAt, name.failedLength) +
+                                    "\", which Shift-JIS cannot hold; no file was read or written");
     return std::move(name.text);
 }
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -129,14 +129,15 @@ TEST(Render, ProcessRefusesFileNamesShiftJisCannotHold)
         const char* name;
     };
     const Case cases[] = {
-        {"--save-obs", "PREC\U0001F600.DAT"},
-        {"--load-obs", "P\U0001F600REC.DAT"},
-        {"--save-cnt", "PREC\xff.DAT"},
-        {"--save-picture", "PREC\u00e9"},
+        {    "--save-obs", "PREC\U0001F600.DAT"},
+        {    "--load-obs", "P\U0001F600REC.DAT"},
+        {    "--save-cnt",       "PREC\xff.DAT"},
+        {"--save-picture",         "PREC\u00e9"},
     };
     for (const Case& c : cases) {
-        const std::string command = "cd '" + dir.string() + "' && '" NIMRO_RENDER "' --load-obs PREC.DAT " +
-                                    c.option + " '" + c.name + "' > err.txt 2>&1";
+        const std::string command = "cd '" + dir.string() +
+                                    "' && '" NIMRO_RENDER "' --load-obs PREC.DAT " + c.option +
+                                    " '" + c.name + "' > err.txt 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.option;
         const std::string err = readBytes(dir / "err.txt");
@@ -160,12 +161,13 @@ struct FailingRender {
 TEST(Render, FailsWithTheCommandsMessage)
 {
     const FailingRender cases[] = {
-        {                               {"--3d"}, "「天気図」の「等圧線」で計算してから"},
+        {                               {"--3d"},"「天気図」の「等圧線」で計算してから"                                                 },
         {                          {"--isobars"},                   "気圧が入力されていません"},
         {{"--load-obs", "/nonexistent/NONE.DAT"},                                             "--load-obs"},
         {                            {"--bogus"},                                         "unknown option"},
         {                         {"--interval"},                                      "needs an argument"},
-        {{"--save-obs", "/tmp/caf\u00e9.dat"}, "--save-obs /tmp/caf\u00e9.dat: the file name holds \"\u00e9\""},
+        {   {"--save-obs", "/tmp/caf\u00e9.dat"},
+         "--save-obs /tmp/caf\u00e9.dat: the file name holds \"\u00e9\""                                  },
     };
     for (const auto& c : cases) {
         std::ostringstream err;

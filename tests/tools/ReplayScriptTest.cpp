@@ -70,12 +70,13 @@ struct BadLine {
 TEST(ReplayScript, NamesTheLineOfAnError)
 {
     const BadLine cases[] = {
-        {"key Tab\nkey Hyper",                         "line 2: unknown key \"Hyper\""},
-        {          "click 10",                "line 1: click takes a column and a row"},
-        {   "\n\nclick 80 30",                   "line 3: position outside the screen"},
-        {          "jump 1 2",                      "line 1: unknown command \"jump\""},
-        {   "click 1 2 thumb", "line 1: bad position or button in \"click 1 2 thumb\""},
-        {"key Tab\ntext PREC\U0001F600", "line 2: text holds \"\U0001F600\", which Shift-JIS cannot hold"},
+        {          "key Tab\nkey Hyper","line 2: unknown key \"Hyper\""                                        },
+        {                    "click 10",                "line 1: click takes a column and a row"},
+        {             "\n\nclick 80 30",                   "line 3: position outside the screen"},
+        {                    "jump 1 2",                      "line 1: unknown command \"jump\""},
+        {             "click 1 2 thumb", "line 1: bad position or button in \"click 1 2 thumb\""},
+        {"key Tab\ntext PREC\U0001F600",
+         "line 2: text holds \"\U0001F600\", which Shift-JIS cannot hold"                       },
     };
     for (const auto& c : cases) {
         const auto parse = nimro10::parseReplayScript(c.script);
