@@ -48,7 +48,8 @@ struct KeyEvent {
     std::uint8_t modifiers = ModNone;
 };
 
-// Text typed by the user, already converted to Shift-JIS (characters it cannot hold dropped).
+// Text typed by the user, already converted to Shift-JIS (a character it cannot hold is shown
+// as "？", never dropped).
 struct TextEvent {
     std::string sjis;
 };

@@ -112,7 +112,7 @@ TEST(SdlInput, KeysMapToTheProgramsKeysWithModifiers)
     }
 }
 
-TEST(SdlInput, TypedTextBecomesShiftJisAndIsDroppedUnderCtrlOrAlt)
+TEST(SdlInput, TypedTextBecomesShiftJisWithAStandInAndIsDroppedUnderCtrlOrAlt)
 {
     struct Case {
         const char* utf8;
@@ -124,8 +124,8 @@ TEST(SdlInput, TypedTextBecomesShiftJisAndIsDroppedUnderCtrlOrAlt)
         {        "A", KMOD_LSHIFT,  std::string("A")},
         {   "気圧",   KMOD_NONE,    sjis("気圧")},
         {"ｷｱﾂ",   KMOD_NONE, sjis("ｷｱﾂ")},
-        {    "a€b",   KMOD_NONE, std::string("ab")}, // the euro sign has no Shift-JIS code
-        {      "€",   KMOD_NONE,      std::nullopt},
+        {    "a€b",   KMOD_NONE, sjis("a？b")}, // the euro sign has no Shift-JIS code
+        {      "€",   KMOD_NONE,      sjis("？")},
         {        "f",   KMOD_LALT,      std::nullopt},
         {        "c",  KMOD_RCTRL,      std::nullopt},
     };
