@@ -161,7 +161,7 @@ TEST_F(HostFileSystemTest, EveryListedNameOpensExactlyItsOwnFile)
         {"\u301c.DAT"},                  // the wave dash alone: listed as 0x8160
         {"\u301c.DAT", "\uff5e.DAT"}, // both spellings of 0x8160
         {"\u00a5.dat", "\\.dat", "a\\b.dat", "\xff\xfe.dat", "\ud55c.dat", "esc\x1b[31m.dat",
-         "\u203e.dat", "~.dat", "\u8868.dat", "\u2212.dat"},
+         "\u203e.dat", "~.dat", "\u8868.dat", "\u2212.dat", "\uff77\uff71\uff82.dat"},
     };
     int n = 0;
     for (const auto& names : folders) {
@@ -185,6 +185,17 @@ TEST_F(HostFileSystemTest, EveryListedNameOpensExactlyItsOwnFile)
     std::vector<DirectoryEntry> alone;
     ASSERT_TRUE(m_fs.listDirectory((m_root / "f2").string(), alone));
     EXPECT_EQ(alone[0].name, "\x81\x60.DAT");
+    // Typed, "~" never reaches "‾" (code page 932 writes both as 0x7E).
+    fs::create_directory(m_root / "f4b");
+    put("f4b/\u203e.dat", "overline");
+    std::string bytes;
+    EXPECT_FALSE(m_fs.readFile((m_root / "f4b").string() + "\\~.dat", bytes).ok);
+    // Half-width katakana are listed as themselves.
+    std::vector<DirectoryEntry> kana;
+    ASSERT_TRUE(m_fs.listDirectory((m_root / "f4").string(), kana));
+    EXPECT_EQ(std::count_if(kana.begin(), kana.end(),
+                            [](const DirectoryEntry& e) { return e.name == sjis("ｷｱﾂ.dat"); }),
+              1);
 }
 
 TEST_F(HostFileSystemTest, AFolderThatCannotBeListedIsAFailure)
