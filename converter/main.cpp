@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     oskra::Console console(std::cin, std::cout, oskra::terminalCodeset());
     std::optional<std::string> argument;
     if (argc > 1)
-        argument = console.fromTerminal(argv[1]);
+        argument = argv[1];
     platform::dosfs::HostFileSystem fs;
     return static_cast<int>(oskra::runOskra(argument, console, fs));
 }

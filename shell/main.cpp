@@ -4,7 +4,7 @@
 #include "platform/Version.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/dosfs/HostFileSystem.h"
-#include "platform/text/Sjis.h"
+#include "platform/dosfs/HostNames.h"
 #include "shell/Application.h"
 #include "shell/work_folder.h"
 
@@ -34,9 +34,10 @@ platform::dialogs::DialogFolders startFolders()
 {
     platform::dialogs::DialogFolders folders;
     std::error_code error;
-    folders.startFolder = platform::utf8ToSjisLossy(std::filesystem::current_path(error).string());
+    folders.startFolder =
+        platform::dosfs::dosPathOfHost(std::filesystem::current_path(error).string());
     if (const char* home = std::getenv("HOME"))
-        folders.homeFolder = platform::utf8ToSjisLossy(home);
+        folders.homeFolder = platform::dosfs::dosPathOfHost(home);
     return folders;
 }
 
