@@ -1,5 +1,9 @@
 #include "platform/text/Sjis.h"
 
+#ifdef NIMRO_CP932_TABLES
+#include "platform/text/Cp932Table.h"
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
@@ -32,6 +36,9 @@ std::string sjisCut(std::string_view s, std::size_t n)
 
 namespace {
 
+#ifdef NIMRO_CP932_TABLES
+using Converter = Cp932Converter;
+#else
 class Converter {
   public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from))
@@ -94,6 +101,7 @@ class Converter {
     }
     iconv_t m_cd;
 };
+#endif
 
 Converter& toSjis()
 {

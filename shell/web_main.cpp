@@ -1,0 +1,42 @@
+// Nimro10 in a web page: the application on the web back end, with its files in the browser's
+// lasting storage (the sample files are put there on the first visit).
+
+#include "platform/backend/web/WebBackend.h"
+#include "platform/dosfs/HostFileSystem.h"
+#include "platform/dosfs/SyncedFileSystem.h"
+#include "shell/Application.h"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+// The storage folder, and the samples the page's data package holds.
+constexpr const char* StorageFolder = "/nimro";
+constexpr const char* SamplesFolder = "/samples";
+
+} // namespace
+
+int main()
+{
+    try {
+        if (!platform::openWebStorage(StorageFolder, SamplesFolder))
+            std::cerr << "Nimro10: the browser's storage cannot be read; files last this visit only\n";
+        std::filesystem::current_path(StorageFolder);
+        platform::WebBackend backend;
+        platform::dosfs::HostFileSystem hostFiles;
+        platform::dosfs::SyncedFileSystem files(hostFiles, platform::flushWebStorage);
+        nimro10::ApplicationSetup setup;
+        setup.backend = &backend;
+        setup.fileSystem = &files;
+        setup.folders.startFolder = StorageFolder;
+        setup.folders.homeFolder = StorageFolder;
+        nimro10::Application application(std::move(setup));
+        application.run();
+    } catch (const std::exception& error) {
+        std::cerr << "Nimro10: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
