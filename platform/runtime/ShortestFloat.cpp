@@ -28,8 +28,12 @@ std::string shortestFixed(float value)
     if (point <= 0)
         return "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
     const auto before = static_cast<std::size_t>(point);
-    if (digits.size() <= before)
-        return digits + std::string(before - digits.size(), '0');
+    if (digits.size() <= before) {
+        // No fraction: the value is a whole number, and its exact digits are as short as the
+        // shortest digits followed by zeros, and nearer.
+        std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(value));
+        return buffer;
+    }
     return digits.substr(0, before) + "." + digits.substr(before);
 }
 
