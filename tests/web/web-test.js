@@ -134,7 +134,8 @@ async function runScript(page, name, outDir, options = {}) {
       throw new Error(`${name} line ${i + 1}: ${verb} is not driven by this test`);
     }
     await waitIdle(page);
-    timings.push({ line: i + 1, text: line, ms: Date.now() - started });
+    timings.push({ line: i + 1, text: line, ms: Date.now() - started,
+                   busyMs: await page.evaluate(() => window.nimroPage.lastBusyMs) });
   }
   return timings;
 }
@@ -179,13 +180,18 @@ async function main() {
   try {
     const page = await browser.newPage();
     page.on('pageerror', (e) => fail('page error: ' + e.message));
-    page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warn') console.log('page: ' + m.text()); });
+    page.on('console', (m) => {
+      if ((m.type() === 'error' || m.type() === 'warn') && !m.text().startsWith('Canvas2D'))
+        console.log('page: ' + m.text());
+    });
     await page.setViewport({ width: 1400, height: 1000 });
 
     const loadMs = await openPage(page, url);
     console.log(`page load to greeting: ${loadMs} ms`);
     const timings = await runScript(page, 'winter_map.txt', outDir);
-    for (const t of timings.filter((t) => t.ms > 40)) console.log(`  ${t.ms} ms for line ${t.line}: ${t.text}`);
+    // The program's own time for the slowest items (the isobars among them), for the README.
+    for (const t of [...timings].sort((a, b) => b.busyMs - a.busyMs).slice(0, 4))
+      console.log(`  ${t.busyMs.toFixed(1)} ms in the program for line ${t.line} (${t.text})`);
     const saved = await storedFile(page, 'WEBSAVE.DAT');
     const expectedSave = fs.readFileSync(path.join(expectedDir, 'WEBSAVE.DAT')).toString('base64');
     if (saved !== expectedSave) fail('WEBSAVE.DAT in the browser differs from nimro-replay\'s');

@@ -24,10 +24,14 @@ EM_JS(void, showFrame, (const std::uint8_t* rgba, int width, int height), {
 
 EM_JS(void, pageAction, (int action), { window.nimroPage.action(action); });
 
+// What the page (and the browser test) knows of the program: whether it waits for input, how
+// many events are queued, and how long it took for the last event before waiting again.
 EM_JS(void, reportWaiting, (int waiting, int pending), {
     window.nimroPage.waiting = waiting !== 0;
     window.nimroPage.pending = pending;
 });
+
+EM_JS(void, reportBusy, (double milliseconds), { window.nimroPage.lastBusyMs = milliseconds; });
 
 EM_ASYNC_JS(int, syncStorage, (int populate), {
     return await new Promise(function(resolve) {
@@ -119,7 +123,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nimro_web_text(const char* utf8)
         g_backend->push(std::move(*event));
 }
 
-WebBackend::WebBackend() : m_frame(FramePixels, 0xFF000000u), m_rgba(FramePixels * 4, 0)
+WebBackend::WebBackend()
+    : m_frame(FramePixels, 0xFF000000u), m_rgba(FramePixels * 4, 0), m_takenAt(emscripten_get_now())
 {
     g_backend = this;
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
@@ -171,6 +176,7 @@ std::optional<Event> WebBackend::take()
     Event event = std::move(m_events.front());
     m_events.pop_front();
     m_waiting = false;
+    m_takenAt = emscripten_get_now();
     reportWaiting(0, static_cast<int>(m_events.size()));
     return event;
 }
@@ -182,8 +188,11 @@ std::optional<Event> WebBackend::waitEvent()
     for (;;) {
         if (std::optional<Event> event = take())
             return event;
-        m_waiting = true;
-        reportWaiting(1, 0);
+        if (!m_waiting) {
+            m_waiting = true;
+            reportBusy(emscripten_get_now() - m_takenAt);
+            reportWaiting(1, 0);
+        }
         emscripten_sleep(8);
     }
 }

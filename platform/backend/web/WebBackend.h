@@ -47,6 +47,7 @@ class WebBackend : public Backend {
     std::vector<std::uint8_t> m_rgba;
     WebInputTranslator m_input;
     bool m_waiting = false;
+    double m_takenAt = 0; // when the last event was taken, in the page's milliseconds
 };
 
 // Mounts the browser's lasting storage (IndexedDB) at `folder`, reads what earlier visits

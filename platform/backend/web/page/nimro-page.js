@@ -136,6 +136,7 @@ document.addEventListener('fullscreenchange', fitCanvas);
 window.nimroPage = {
   frames: 0,
   waiting: false,
+  lastBusyMs: 0,
   pending: 0,
   // RGBA bytes of the whole picture.
   showFrame(rgba, width, height) {
