@@ -21,15 +21,20 @@ constexpr const char* SamplesFolder = "/samples";
 int main()
 {
     try {
-        if (!platform::openWebStorage(StorageFolder, SamplesFolder))
-            std::cerr << "Nimro10: the browser's storage cannot be read; files last this visit only\n";
+        // Without lasting storage (a browser that refuses IndexedDB) the folder still works,
+        // for this visit only, and saves are not held up by a storage that cannot take them.
+        const bool lasting = platform::openWebStorage(StorageFolder, SamplesFolder);
+        if (!lasting)
+            std::cerr
+                << "Nimro10: the browser's storage cannot be used; files last this visit only\n";
         std::filesystem::current_path(StorageFolder);
         platform::WebBackend backend;
         platform::dosfs::HostFileSystem hostFiles;
-        platform::dosfs::SyncedFileSystem files(hostFiles, platform::flushWebStorage);
+        platform::dosfs::SyncedFileSystem syncedFiles(hostFiles, platform::flushWebStorage);
         nimro10::ApplicationSetup setup;
         setup.backend = &backend;
-        setup.fileSystem = &files;
+        setup.fileSystem =
+            lasting ? static_cast<platform::dosfs::FileSystem*>(&syncedFiles) : &hostFiles;
         setup.folders.startFolder = StorageFolder;
         setup.folders.homeFolder = StorageFolder;
         nimro10::Application application(std::move(setup));

@@ -30,8 +30,14 @@ std::string numberText(float value)
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Reads sign, digits and one point from the start, skipping blanks anywhere. Returns the value
 // and the position of the first byte not taken.
@@ -80,7 +86,10 @@ std::pair<double, std::size_t> readNumber(std::string_view text)
 
 } // namespace
 
-double textToNumber(std::string_view text) { return readNumber(text).first; }
+double textToNumber(std::string_view text)
+{
+    return readNumber(text).first;
+}
 
 std::optional<double> parseNumberField(std::string_view text)
 {

@@ -106,6 +106,7 @@ async function runScript(page, name, outDir, options = {}) {
     if (line === '' || line.startsWith('#')) continue;
     const [verb, ...rest] = line.split(/\s+/);
     const started = Date.now();
+    const framesBefore = await page.evaluate(() => window.nimroPage.frames);
     if (verb === 'key') {
       const name = rest[0];
       const lower = name.toLowerCase();
@@ -135,7 +136,8 @@ async function runScript(page, name, outDir, options = {}) {
     }
     await waitIdle(page);
     timings.push({ line: i + 1, text: line, ms: Date.now() - started,
-                   busyMs: await page.evaluate(() => window.nimroPage.lastBusyMs) });
+                   busyMs: await page.evaluate(() => window.nimroPage.lastBusyMs),
+                   frames: await page.evaluate((n) => window.nimroPage.frames - n, framesBefore) });
   }
   return timings;
 }
@@ -191,7 +193,7 @@ async function main() {
     const timings = await runScript(page, 'winter_map.txt', outDir);
     // The program's own time for the slowest items (the isobars among them), for the README.
     for (const t of [...timings].sort((a, b) => b.busyMs - a.busyMs).slice(0, 4))
-      console.log(`  ${t.busyMs.toFixed(1)} ms in the program for line ${t.line} (${t.text})`);
+      console.log(`  ${t.busyMs.toFixed(1)} ms in the program for line ${t.line} (${t.text}), ${t.frames} frames shown`);
     const saved = await storedFile(page, 'WEBSAVE.DAT');
     const expectedSave = fs.readFileSync(path.join(expectedDir, 'WEBSAVE.DAT')).toString('base64');
     if (saved !== expectedSave) fail('WEBSAVE.DAT in the browser differs from nimro-replay\'s');

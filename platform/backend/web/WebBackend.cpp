@@ -3,11 +3,10 @@
 #include "platform/compose/Compose.h"
 #include "platform/graphics/GraphicsPlane.h"
 
-#include <emscripten.h>
-#include <emscripten/html5.h>
-
 #include <algorithm>
 #include <cmath>
+#include <emscripten.h>
+#include <emscripten/html5.h>
 #include <filesystem>
 #include <system_error>
 
@@ -17,6 +16,7 @@ namespace {
 
 WebBackend* g_backend = nullptr;
 
+// clang-format off
 // The page (nimro-page.js) defines window.nimroPage with the canvas and the actions.
 EM_JS(void, showFrame, (const std::uint8_t* rgba, int width, int height), {
     window.nimroPage.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
@@ -27,7 +27,7 @@ EM_JS(void, pageAction, (int action), { window.nimroPage.action(action); });
 // What the page (and the browser test) knows of the program: whether it waits for input, how
 // many events are queued, and how long it took for the last event before waiting again.
 EM_JS(void, reportWaiting, (int waiting, int pending), {
-    window.nimroPage.waiting = waiting !== 0;
+    window.nimroPage.waiting = waiting != 0;
     window.nimroPage.pending = pending;
 });
 
@@ -35,7 +35,7 @@ EM_JS(void, reportBusy, (double milliseconds), { window.nimroPage.lastBusyMs = m
 
 EM_ASYNC_JS(int, syncStorage, (int populate), {
     return await new Promise(function(resolve) {
-        FS.syncfs(populate !== 0, function(error) { resolve(error ? 0 : 1); });
+        FS.syncfs(populate != 0, function(error) { resolve(error ? 0 : 1); });
     });
 });
 
@@ -43,6 +43,8 @@ EM_JS(void, mountStorage, (const char* folder), {
     FS.mkdir(UTF8ToString(folder));
     FS.mount(IDBFS, {}, UTF8ToString(folder));
 });
+
+// clang-format on
 
 // The element pixel size of the canvas as shown, to map mouse positions to plane pixels.
 int planeCoordinate(long position, double shownSize, int planeSize)
@@ -148,9 +150,21 @@ WebBackend::~WebBackend()
     g_backend = nullptr;
 }
 
+// The canvas changes only when the browser has its turn, so a present() keeps a copy of the
+// planes, and the frame is composed once, from the last copy, when the program next waits.
 void WebBackend::present(const GraphicsPlane& graphics, const TextPlane& text)
 {
-    composeFrame(graphics, text, m_frame);
+    m_graphics = graphics;
+    m_text = text;
+    m_changed = true;
+}
+
+void WebBackend::showChanges()
+{
+    if (!m_changed)
+        return;
+    m_changed = false;
+    composeFrame(m_graphics, m_text, m_frame);
     // 0xFFRRGGBB values to the canvas's R, G, B, A bytes.
     std::uint8_t* out = m_rgba.data();
     for (const std::uint32_t pixel : m_frame) {
@@ -188,6 +202,7 @@ std::optional<Event> WebBackend::waitEvent()
     for (;;) {
         if (std::optional<Event> event = take())
             return event;
+        showChanges();
         if (!m_waiting) {
             m_waiting = true;
             reportBusy(emscripten_get_now() - m_takenAt);
@@ -203,6 +218,7 @@ std::optional<Event> WebBackend::waitEventFor(std::chrono::milliseconds timeout)
     for (;;) {
         if (std::optional<Event> event = take())
             return event;
+        showChanges();
         const double left = deadline - emscripten_get_now();
         if (left <= 0)
             return std::nullopt;
@@ -216,7 +232,8 @@ bool openWebStorage(const std::string& folder, const std::string& samples)
     const bool read = syncStorage(1) != 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(samples, error)) {
-        const std::filesystem::path target = std::filesystem::path(folder) / entry.path().filename();
+        const std::filesystem::path target =
+            std::filesystem::path(folder) / entry.path().filename();
         if (!std::filesystem::exists(target, error))
             std::filesystem::copy_file(entry.path(), target, error);
     }

@@ -2,6 +2,8 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/web/WebInput.h"
+#include "platform/graphics/GraphicsPlane.h"
+#include "platform/text/TextPlane.h"
 
 #include <cstdint>
 #include <deque>
@@ -41,8 +43,13 @@ class WebBackend : public Backend {
 
   private:
     std::optional<Event> take();
+    // Puts the planes last presented on the canvas, if they changed since it was last drawn.
+    void showChanges();
 
     std::deque<Event> m_events;
+    GraphicsPlane m_graphics;
+    TextPlane m_text;
+    bool m_changed = false;
     std::vector<std::uint32_t> m_frame;
     std::vector<std::uint8_t> m_rgba;
     WebInputTranslator m_input;

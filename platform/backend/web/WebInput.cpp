@@ -118,7 +118,10 @@ WebTranslation WebInputTranslator::keyUp(std::string_view key, std::uint8_t modi
     if (key != "Alt" || !m_altAlone)
         return {};
     m_altAlone = false;
-    return {KeyEvent{Key::Grph, 0, modifiers}, WebAction::None, true};
+    return {
+        KeyEvent{Key::Grph, 0, modifiers},
+        WebAction::None, true
+    };
 }
 
 std::optional<Event> WebInputTranslator::text(std::string_view utf8) const
@@ -131,9 +134,8 @@ std::optional<Event> WebInputTranslator::text(std::string_view utf8) const
     return TextEvent{std::move(sjisText)};
 }
 
-std::optional<Event> WebInputTranslator::mouse(MouseEvent::Kind kind, int button,
-                                               int heldButtons, int x_px, int y_px,
-                                               std::uint8_t modifiers)
+std::optional<Event> WebInputTranslator::mouse(MouseEvent::Kind kind, int button, int heldButtons,
+                                               int x_px, int y_px, std::uint8_t modifiers)
 {
     MouseEvent event;
     event.kind = kind;

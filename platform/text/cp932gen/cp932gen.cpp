@@ -78,7 +78,9 @@ std::string utf8(std::uint32_t cp)
 // The single BMP code point a UTF-8 text holds, or nullopt.
 std::optional<std::uint32_t> singleCodePoint(const std::string& s)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i])); };
+    const auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i]));
+    };
     if (s.size() == 1 && byte(0) < 0x80)
         return byte(0);
     if (s.size() == 2 && (byte(0) & 0xE0) == 0xC0)
@@ -151,7 +153,9 @@ int main(int argc, char** argv)
             continue;
         if (encoder.convert(utf8(cp), out) != Outcome::Converted || out.empty() || out.size() > 2)
             continue;
-        const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(out[i])); };
+        const auto byte = [&](std::size_t i) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(out[i]));
+        };
         encodes.push_back({cp, out.size() == 1 ? byte(0) : byte(0) << 8 | byte(1)});
     }
 

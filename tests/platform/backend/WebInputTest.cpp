@@ -19,19 +19,19 @@ struct KeyCase {
 TEST(WebInput, KeysAsTheProgramSeesThem)
 {
     const KeyCase cases[] = {
-        {     "Enter",            ModNone,     KeyEvent{Key::Return, 0, ModNone}},
-        {       "Tab",           ModShift,       KeyEvent{Key::Tab, 0, ModShift}},
-        {   "ArrowUp",            ModNone,         KeyEvent{Key::Up, 0, ModNone}},
-        {  "PageDown",            ModNone,   KeyEvent{Key::PageDown, 0, ModNone}},
-        {       "F10",            ModNone,       KeyEvent{Key::Grph, 0, ModNone}},
-        {        "F5",            ModNone,         KeyEvent{Key::F5, 0, ModNone}},
-        {         " ",            ModNone,      KeyEvent{Key::Space, 0, ModNone}},
-        {         "a",            ModNone,                          std::nullopt},
-        {         "A",            ModCtrl, KeyEvent{Key::Character, 'a', ModCtrl}},
-        {         "x",             ModAlt,  KeyEvent{Key::Character, 'x', ModAlt}},
-        {         "あ",            ModCtrl,                          std::nullopt},
-        {     "Shift",           ModShift,                          std::nullopt},
-        {"AudioVolumeUp",          ModNone,                          std::nullopt},
+        {        "Enter",  ModNone,      KeyEvent{Key::Return, 0, ModNone}},
+        {          "Tab", ModShift,        KeyEvent{Key::Tab, 0, ModShift}},
+        {      "ArrowUp",  ModNone,          KeyEvent{Key::Up, 0, ModNone}},
+        {     "PageDown",  ModNone,    KeyEvent{Key::PageDown, 0, ModNone}},
+        {          "F10",  ModNone,        KeyEvent{Key::Grph, 0, ModNone}},
+        {           "F5",  ModNone,          KeyEvent{Key::F5, 0, ModNone}},
+        {            " ",  ModNone,       KeyEvent{Key::Space, 0, ModNone}},
+        {            "a",  ModNone,                           std::nullopt},
+        {            "A",  ModCtrl, KeyEvent{Key::Character, 'a', ModCtrl}},
+        {            "x",   ModAlt,  KeyEvent{Key::Character, 'x', ModAlt}},
+        {          "あ",  ModCtrl,                           std::nullopt},
+        {        "Shift", ModShift,                           std::nullopt},
+        {"AudioVolumeUp",  ModNone,                           std::nullopt},
     };
     for (const KeyCase& c : cases) {
         const auto got = translateWebKey(c.key, c.mods);
@@ -48,7 +48,7 @@ TEST(WebInput, TypingKeysAreLeftToTheBrowserAndOthersAreKept)
 {
     WebInputTranslator input;
     EXPECT_FALSE(input.keyDown("a", ModNone, false).consumed);
-    EXPECT_FALSE(input.keyDown(" ", ModNone, false).consumed); // its text still arrives
+    EXPECT_FALSE(input.keyDown(" ", ModNone, false).consumed);       // its text still arrives
     EXPECT_FALSE(input.keyDown("Process", ModNone, false).consumed); // the input method's
     EXPECT_TRUE(input.keyDown("Tab", ModNone, false).consumed);
     EXPECT_TRUE(input.keyDown("Backspace", ModNone, false).consumed);

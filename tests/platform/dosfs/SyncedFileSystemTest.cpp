@@ -1,7 +1,8 @@
 // Changes reach lasting storage before a save reports success.
 
-#include "platform/dosfs/MemoryFileSystem.h"
 #include "platform/dosfs/SyncedFileSystem.h"
+
+#include "platform/dosfs/MemoryFileSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -33,7 +33,8 @@ TEST(ShortestFloat, WritesWhatToCharsWrites)
 
 TEST(ShortestFloat, ReadsWhatFromCharsReads)
 {
-    for (const std::string text : {"0", "1013.25", "0.1", "12345678901234567890.5", "7.", "3.14159265358979323846"}) {
+    for (const std::string text :
+         {"0", "1013.25", "0.1", "12345678901234567890.5", "7.", "3.14159265358979323846"}) {
         double expected = 0;
         std::from_chars(text.data(), text.data() + text.size(), expected);
         EXPECT_EQ(platform::readDecimal(text), expected) << text;

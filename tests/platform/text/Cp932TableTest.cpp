@@ -2,6 +2,7 @@
 // convert byte for byte as the host's iconv does.
 
 #include "platform/text/Cp932Table.h"
+
 #include "platform/text/Sjis.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,8 @@ bool tableExact(std::string_view in, std::string& out)
 std::string tableToUtf8(std::string_view in)
 {
     std::string out;
-    Cp932Converter("UTF-8", "CP932").convert(in, out, Cp932Converter::OnBad::Replace,
-                                             "\xEF\xBF\xBD", 1);
+    Cp932Converter("UTF-8", "CP932")
+        .convert(in, out, Cp932Converter::OnBad::Replace, "\xEF\xBF\xBD", 1);
     return out;
 }
 
@@ -83,13 +84,14 @@ TEST(Cp932Table, DecodesEveryByteAndPairAsIconvDoes)
 TEST(Cp932Table, MalformedInputGoesAsWithIconv)
 {
     const std::vector<std::string> utf8Cases = {
-        "\xE3\x81",             // cut at the end
-        "a\xE3" "Ab",           // a lead byte followed by ASCII
-        "\xC0\xAF",             // overlong
-        "\xED\xA0\x80",         // surrogate
-        "\xF4\x90\x80\x80",     // above U+10FFFF
-        "\x80\xBF",             // continuation bytes alone
-        "\xF8\x88\x80\x80\x80", // five-byte form
+        "\xE3\x81", // cut at the end
+        "a\xE3"
+        "Ab",                                       // a lead byte followed by ASCII
+        "\xC0\xAF",                                 // overlong
+        "\xED\xA0\x80",                             // surrogate
+        "\xF4\x90\x80\x80",                         // above U+10FFFF
+        "\x80\xBF",                                 // continuation bytes alone
+        "\xF8\x88\x80\x80\x80",                     // five-byte form
         "\xE6\x97\xA5\xF0\x9F\x98\x80\xE6\x9C\xAC", // 日😀本
         "\xEF\xBD\x9E\xEF\xBC\x8D\xE2\x80\x94",     // ～－—
     };
