@@ -26,4 +26,16 @@ for script in tests/web/scripts/*.txt; do
     (cd "$expected" && "$OLDPWD/build/default/nimro-replay" "$OLDPWD/$script")
 done
 
-node tests/web/web-test.js build/web "$expected" tests/web/scripts
+# Sessions of the end-to-end tests, each from the samples alone: the 3-D view, correction by
+# mouse, the satellite picture and its cross-sections, typing into the entry forms, isobar files.
+# (The sequence display waits real time in the browser and none in nimro-replay.)
+more=(full_winter_map isobar_correction satellite_picture typed_report isobar_file_round_trip)
+scripts=()
+for name in "${more[@]}"; do
+    mkdir "$expected/$name"
+    cp samples/* "$expected/$name/"
+    (cd "$expected/$name" && "$OLDPWD/build/default/nimro-replay" "$OLDPWD/tests/e2e/scripts/$name.txt")
+    scripts+=("tests/e2e/scripts/$name.txt")
+done
+
+node tests/web/web-test.js build/web "$expected" tests/web/scripts "${scripts[@]}"

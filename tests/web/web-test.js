@@ -1,6 +1,6 @@
 // The web build in a real browser: Debian's Chromium, headless, driven by puppeteer-core.
 //
-//   node web-test.js SITE_DIR EXPECTED_DIR SCRIPTS_DIR
+//   node web-test.js SITE_DIR EXPECTED_DIR SCRIPTS_DIR [MORE_SCRIPT...]
 //
 // SITE_DIR is the built site, EXPECTED_DIR holds what nimro-replay made of the same scripts
 // (its screenshots and saved files, and UPLOADED.DAT, the file to upload), SCRIPTS_DIR the
@@ -10,7 +10,9 @@
 //     nimro-replay's;
 //   - reloads the page and finds the saved file still there;
 //   - uploads UPLOADED.DAT through the page's button and runs uploaded_map.txt, which loads
-//     it through the file dialog.
+//     it through the file dialog;
+//   - runs each MORE_SCRIPT in a page of its own with fresh storage, comparing the canvas with
+//     what nimro-replay made of it in EXPECTED_DIR/<script name>/.
 'use strict';
 
 const fs = require('fs');
@@ -19,7 +21,7 @@ const os = require('os');
 const path = require('path');
 const { readPng } = require('./png.js');
 
-const [siteDir, expectedDir, scriptsDir] = process.argv.slice(2);
+const [siteDir, expectedDir, scriptsDir, ...moreScripts] = process.argv.slice(2);
 if (!scriptsDir) {
   console.error('usage: node web-test.js SITE_DIR EXPECTED_DIR SCRIPTS_DIR');
   process.exit(2);
@@ -77,8 +79,10 @@ async function canvasPixels(page) {
   return pixels;
 }
 
-async function compareCanvas(page, expectedName, outDir) {
-  const expected = readPng(fs.readFileSync(path.join(expectedDir, expectedName)));
+async function compareCanvas(page, expectedPath, outDir) {
+  const folder = path.dirname(expectedPath);
+  const expectedName = (folder === expectedDir ? '' : path.basename(folder) + '-') + path.basename(expectedPath);
+  const expected = readPng(fs.readFileSync(expectedPath));
   const actual = await canvasPixels(page);
   let differing = 0, first = -1;
   for (let i = 0; i < actual.length; i++) {
@@ -96,8 +100,10 @@ async function compareCanvas(page, expectedName, outDir) {
 }
 
 // Runs a script; returns the milliseconds each item took to be handled, by line.
-async function runScript(page, name, outDir, options = {}) {
-  const lines = fs.readFileSync(path.join(scriptsDir, name), 'utf8').split('\n');
+async function runScript(page, scriptPath, outDir, options = {}) {
+  const name = path.basename(scriptPath);
+  const shots = options.expected || expectedDir;
+  const lines = fs.readFileSync(scriptPath, 'utf8').split('\n');
   const box = await (await page.$('#screen')).boundingBox();
   const scale = box.width / 640;
   const timings = [];
@@ -108,17 +114,24 @@ async function runScript(page, name, outDir, options = {}) {
     const started = Date.now();
     const framesBefore = await page.evaluate(() => window.nimroPage.frames);
     if (verb === 'key') {
-      const name = rest[0];
+      let name = rest[0];
+      const held = [];
+      for (let m; (m = /^(shift|ctrl|alt)\+(.+)$/i.exec(name)); name = m[2])
+        held.push({ shift: 'Shift', ctrl: 'Control', alt: 'Alt' }[m[1].toLowerCase()]);
       const lower = name.toLowerCase();
-      if (lower === 'grph' && options.altForGrph) {
+      for (const key of held) await page.keyboard.down(key);
+      if (lower === 'grph' && options.altForGrph && held.length === 0) {
         await page.keyboard.press('Alt');
       } else if (KeyNames[lower]) {
         await page.keyboard.press(KeyNames[lower]);
+      } else if (name.length === 1 && held.length > 0) {
+        await page.keyboard.press(name);
       } else if (name.length === 1) {
         await page.keyboard.type(name);
       } else {
-        throw new Error(`${name} line ${i + 1}: key ${name} is not driven by this test`);
+        throw new Error(`${scriptPath} line ${i + 1}: key ${name} is not driven by this test`);
       }
+      for (const key of held.reverse()) await page.keyboard.up(key);
     } else if (verb === 'text') {
       await page.keyboard.sendCharacter(lines[i].replace(/\r$/, '').replace(/^\s*text /, ''));
     } else if (verb === 'click') {
@@ -129,10 +142,10 @@ async function runScript(page, name, outDir, options = {}) {
       await waitIdle(page);
       await page.mouse.click(x, y, { button });
     } else if (verb === 'screenshot') {
-      await compareCanvas(page, rest[0], outDir);
+      await compareCanvas(page, path.join(shots, rest[0]), outDir);
       continue;
     } else {
-      throw new Error(`${name} line ${i + 1}: ${verb} is not driven by this test`);
+      throw new Error(`${scriptPath} line ${i + 1}: ${verb} is not driven by this test`);
     }
     await waitIdle(page);
     timings.push({ line: i + 1, text: line, ms: Date.now() - started,
@@ -190,7 +203,7 @@ async function main() {
 
     const loadMs = await openPage(page, url);
     console.log(`page load to greeting: ${loadMs} ms`);
-    const timings = await runScript(page, 'winter_map.txt', outDir);
+    const timings = await runScript(page, path.join(scriptsDir, 'winter_map.txt'), outDir);
     // The program's own time for the slowest items (the isobars among them), for the README.
     for (const t of [...timings].sort((a, b) => b.busyMs - a.busyMs).slice(0, 4))
       console.log(`  ${t.busyMs.toFixed(1)} ms in the program for line ${t.line} (${t.text}), ${t.frames} frames shown`);
@@ -208,7 +221,19 @@ async function main() {
     await upload.uploadFile(path.join(expectedDir, 'UPLOADED.DAT'));
     await page.waitForFunction(() => document.getElementById('status').textContent.includes('UPLOADED.DAT'),
                                { timeout: 10000 });
-    await runScript(page, 'uploaded_map.txt', outDir, { altForGrph: true });
+    await runScript(page, path.join(scriptsDir, 'uploaded_map.txt'), outDir, { altForGrph: true });
+    await page.close();
+
+    for (const script of moreScripts) {
+      const context = await browser.createBrowserContext();
+      const own = await context.newPage();
+      own.on('pageerror', (e) => fail(script + ': page error: ' + e.message));
+      await own.setViewport({ width: 1400, height: 1000 });
+      await openPage(own, url);
+      await runScript(own, script, outDir,
+                      { expected: path.join(expectedDir, path.basename(script, '.txt')) });
+      await context.close();
+    }
   } catch (e) {
     fail(e.stack || String(e));
   } finally {
