@@ -26,16 +26,23 @@ for script in tests/web/scripts/*.txt; do
     (cd "$expected" && "$OLDPWD/build/default/nimro-replay" "$OLDPWD/$script")
 done
 
-# Sessions of the end-to-end tests, each from the samples alone: the 3-D view, correction by
-# mouse, the satellite picture and its cross-sections, typing into the entry forms, isobar files.
-# (The sequence display waits real time in the browser and none in nimro-replay.)
-more=(full_winter_map isobar_correction satellite_picture typed_report isobar_file_round_trip)
-scripts=()
-for name in "${more[@]}"; do
+# Sessions of their own, each from the samples alone: the 3-D view and the help pages, and the
+# end-to-end tests' correction by mouse, satellite picture and cross-sections, typing into the
+# entry forms, isobar files. (The sequence display waits real time in the browser and none in
+# nimro-replay, so its pictures would differ.)
+sessions=(
+    tests/web/sessions/view_3d.txt
+    tests/e2e/scripts/full_winter_map.txt
+    tests/e2e/scripts/isobar_correction.txt
+    tests/e2e/scripts/satellite_picture.txt
+    tests/e2e/scripts/typed_report.txt
+    tests/e2e/scripts/isobar_file_round_trip.txt
+)
+for script in "${sessions[@]}"; do
+    name="$(basename "$script" .txt)"
     mkdir "$expected/$name"
     cp samples/* "$expected/$name/"
-    (cd "$expected/$name" && "$OLDPWD/build/default/nimro-replay" "$OLDPWD/tests/e2e/scripts/$name.txt")
-    scripts+=("tests/e2e/scripts/$name.txt")
+    (cd "$expected/$name" && "$OLDPWD/build/default/nimro-replay" "$OLDPWD/$script")
 done
 
-node tests/web/web-test.js build/web "$expected" tests/web/scripts "${scripts[@]}"
+node tests/web/web-test.js build/web "$expected" tests/web/scripts "${sessions[@]}"
