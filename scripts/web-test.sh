@@ -10,7 +10,9 @@ if [ ! -x build/default/nimro-replay ]; then
     cmake --preset default
     cmake --build --preset default
 fi
-cmake --preset web >/dev/null
+web_flags=()
+if [ "${CI:-}" = "true" ]; then web_flags+=(-DNIMRO_WERROR=ON); fi
+cmake --preset web "${web_flags[@]}" >/dev/null
 cmake --build --preset web
 
 if [ ! -d tests/web/node_modules/puppeteer-core ] ||

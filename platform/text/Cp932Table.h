@@ -22,6 +22,9 @@ extern const std::size_t Cp932DoublesCount;
 extern const Cp932Pair Cp932Encodes[];
 extern const std::size_t Cp932EncodesCount;
 
+// Appends the UTF-8 form of a code point (up to U+10FFFF).
+void appendUtf8(std::string& out, std::uint32_t cp);
+
 // A converter between UTF-8 and CP932 with the interface of the iconv converter it stands in
 // for: made with the iconv names ("CP932", "UTF-8") in either order.
 class Cp932Converter {
