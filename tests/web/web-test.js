@@ -5,7 +5,7 @@
 // SITE_DIR is the built site, EXPECTED_DIR holds what nimro-replay made of the same scripts
 // (its screenshots and saved files, and UPLOADED.DAT, the file to upload), SCRIPTS_DIR the
 // scripts. The page is served from a local server. The test
-//   - runs winter_map.txt in the page, comparing the canvas at each screenshot item with
+//   - runs winter_map.txt in the page (Japanese text through an input method's composition), comparing the canvas at each screenshot item with
 //     nimro-replay's picture pixel for pixel, and the file the script saves with
 //     nimro-replay's;
 //   - reloads the page and finds the saved file still there;
@@ -30,6 +30,8 @@ const chromium = process.env.NIMRO_CHROMIUM || '/usr/bin/chromium';
 const Types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
                 '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 let failures = 0;
+// The observation file winter_map.txt saves, typed in Japanese.
+const SavedName = '冬の天気.DAT';
 
 function fail(message) {
   console.error('FAIL: ' + message);
@@ -133,7 +135,17 @@ async function runScript(page, scriptPath, outDir, options = {}) {
       }
       for (const key of held.reverse()) await page.keyboard.up(key);
     } else if (verb === 'text') {
-      await page.keyboard.sendCharacter(lines[i].replace(/\r$/, '').replace(/^\s*text /, ''));
+      const text = lines[i].replace(/\r$/, '').replace(/^\s*text /, '');
+      if (/^[\x20-\x7e]*$/.test(text)) {
+        await page.keyboard.sendCharacter(text);
+      } else {
+        // Japanese goes the way of an input method: a composition, then its commitment.
+        const client = await page.createCDPSession();
+        await client.send('Input.imeSetComposition',
+                          { text: 'かな', selectionStart: 2, selectionEnd: 2 });
+        await client.send('Input.insertText', { text });
+        await client.detach();
+      }
     } else if (verb === 'click') {
       const x = box.x + (Number(rest[0]) * 8 + 4 + 0.5) * scale;
       const y = box.y + (Number(rest[1]) * 16 + 8 + 0.5) * scale;
@@ -207,14 +219,14 @@ async function main() {
     // The program's own time for the slowest items (the isobars among them), for the README.
     for (const t of [...timings].sort((a, b) => b.busyMs - a.busyMs).slice(0, 4))
       console.log(`  ${t.busyMs.toFixed(1)} ms in the program for line ${t.line} (${t.text}), ${t.frames} frames shown`);
-    const saved = await storedFile(page, 'WEBSAVE.DAT');
-    const expectedSave = fs.readFileSync(path.join(expectedDir, 'WEBSAVE.DAT')).toString('base64');
-    if (saved !== expectedSave) fail('WEBSAVE.DAT in the browser differs from nimro-replay\'s');
+    const saved = await storedFile(page, SavedName);
+    const expectedSave = fs.readFileSync(path.join(expectedDir, SavedName)).toString('base64');
+    if (saved !== expectedSave) fail(SavedName + ' in the browser differs from nimro-replay\'s');
     else console.log('ok: the saved observation file equals nimro-replay\'s');
 
     await openPage(page, url);
-    if (await storedFile(page, 'WEBSAVE.DAT') !== expectedSave)
-      fail('WEBSAVE.DAT is not there after reloading the page');
+    if (await storedFile(page, SavedName) !== expectedSave)
+      fail(SavedName + ' is not there after reloading the page');
     else console.log('ok: the saved file is still there after reloading the page');
 
     const upload = await page.$('#upload');
