@@ -144,7 +144,8 @@ window.nimroPage = {
       frame = context.createImageData(width, height);
     frame.data.set(rgba);
     context.putImageData(frame, 0, 0);
-    this.frames++;
+    // The storage is open once the program shows its first picture.
+    if (this.frames++ === 0) refreshFileList();
   },
   // The back end's own actions: 1 full screen, 2 screenshot.
   action(which) {
