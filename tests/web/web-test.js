@@ -167,6 +167,17 @@ async function runScript(page, scriptPath, outDir, options = {}) {
   return timings;
 }
 
+async function waitForFile(file) {
+  for (let tries = 0; tries < 200; tries++) {
+    if (fs.existsSync(file)) {
+      const bytes = fs.readFileSync(file);
+      if (bytes.length > 0) return bytes;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`${file} was not downloaded`);
+}
+
 async function storedFile(page, name) {
   return page.evaluate((n) => {
     try { return btoa(String.fromCharCode.apply(null, FS.readFile('/nimro/' + n))); }
@@ -223,6 +234,29 @@ async function main() {
     const expectedSave = fs.readFileSync(path.join(expectedDir, SavedName)).toString('base64');
     if (saved !== expectedSave) fail(SavedName + ' in the browser differs from nimro-replay\'s');
     else console.log('ok: the saved observation file equals nimro-replay\'s');
+
+    // The page's buttons take the saved file and a screenshot to the computer.
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'nimro-web-downloads-'));
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.focus('#files'); // the list is filled as the user opens it
+    await page.select('#files', SavedName);
+    await page.click('#download');
+    const downloaded = await waitForFile(path.join(downloads, SavedName));
+    if (downloaded.toString('base64') !== expectedSave) fail('the downloaded ' + SavedName + ' differs');
+    else console.log('ok: Download gives the saved file');
+    await page.click('#screenshot');
+    const shotName = await page.waitForFunction(() => {
+      const m = /screenshot (nimro-\d{8}-\d{6}\.png)/.exec(document.getElementById('status').textContent);
+      return m && m[1];
+    }, { timeout: 10000 });
+    const shot = readPng(await waitForFile(path.join(downloads, await shotName.jsonValue())));
+    const onCanvas = await canvasPixels(page);
+    if (shot.width !== 640 || shot.height !== 400 || shot.pixels.some((p, i) => p !== onCanvas[i]))
+      fail('the screenshot PNG differs from the canvas');
+    else console.log('ok: Screenshot gives the canvas as a PNG file');
+    await cdp.detach();
+    fs.rmSync(downloads, { recursive: true, force: true });
 
     await openPage(page, url);
     if (await storedFile(page, SavedName) !== expectedSave)
