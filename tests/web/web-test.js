@@ -136,6 +136,7 @@ async function runScript(page, scriptPath, outDir, options = {}) {
       for (const key of held.reverse()) await page.keyboard.up(key);
     } else if (verb === 'text') {
       const text = lines[i].replace(/\r$/, '').replace(/^\s*text /, '');
+      const textsBefore = await page.evaluate(() => window.nimroPage.texts);
       if (/^[\x20-\x7e]*$/.test(text)) {
         await page.keyboard.sendCharacter(text);
       } else {
@@ -146,6 +147,9 @@ async function runScript(page, scriptPath, outDir, options = {}) {
         await client.send('Input.insertText', { text });
         await client.detach();
       }
+      // The input method may commit after the call returns.
+      await page.waitForFunction((n) => window.nimroPage.texts > n, { polling: 5, timeout: 10000 },
+                                 textsBefore);
     } else if (verb === 'click') {
       const x = box.x + (Number(rest[0]) * 8 + 4 + 0.5) * scale;
       const y = box.y + (Number(rest[1]) * 16 + 8 + 0.5) * scale;

@@ -111,8 +111,10 @@ async function upload(files) {
 function sendTyped() {
   const text = typing.value;
   typing.value = '';
-  if (text !== '' && window.Module && Module.calledRun)
+  if (text !== '' && window.Module && Module.calledRun) {
     Module.ccall('nimro_web_text', null, ['string'], [text]);
+    window.nimroPage.texts++;
+  }
 }
 
 typing.addEventListener('input', (e) => { if (!e.isComposing) sendTyped(); });
@@ -137,6 +139,7 @@ window.nimroPage = {
   frames: 0,
   waiting: false,
   lastBusyMs: 0,
+  texts: 0, // texts handed to the program
   pending: 0,
   // RGBA bytes of the whole picture.
   showFrame(rgba, width, height) {
