@@ -125,28 +125,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nimro_web_text(const char* utf8)
         g_backend->push(std::move(*event));
 }
 
+namespace {
+
+using KeyCallback = EM_BOOL (*)(int, const EmscriptenKeyboardEvent*, void*);
+using MouseCallback = EM_BOOL (*)(int, const EmscriptenMouseEvent*, void*);
+using FocusCallback = EM_BOOL (*)(int, const EmscriptenFocusEvent*, void*);
+
+// Sets the browser's callbacks, or clears them with nullptr.
+void setCallbacks(KeyCallback key, MouseCallback mouse, FocusCallback blur)
+{
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, nullptr, EM_TRUE, key);
+    emscripten_set_keyup_callback(window, nullptr, EM_TRUE, key);
+    emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback("#screen", nullptr, EM_TRUE, mouse);
+    emscripten_set_mousemove_callback("#screen", nullptr, EM_TRUE, mouse);
+    emscripten_set_blur_callback(window, nullptr, EM_TRUE, blur);
+}
+
+} // namespace
+
 WebBackend::WebBackend()
     : m_frame(FramePixels, 0xFF000000u), m_rgba(FramePixels * 4, 0), m_takenAt(emscripten_get_now())
 {
     g_backend = this;
-    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_keydown_callback(window, nullptr, EM_TRUE, onKey);
-    emscripten_set_keyup_callback(window, nullptr, EM_TRUE, onKey);
-    emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, onMouse);
-    emscripten_set_mouseup_callback("#screen", nullptr, EM_TRUE, onMouse);
-    emscripten_set_mousemove_callback("#screen", nullptr, EM_TRUE, onMouse);
-    emscripten_set_blur_callback(window, nullptr, EM_TRUE, onBlur);
+    setCallbacks(onKey, onMouse, onBlur);
 }
 
 WebBackend::~WebBackend()
 {
-    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_keydown_callback(window, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(window, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback("#screen", nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback("#screen", nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(window, nullptr, EM_TRUE, nullptr);
+    setCallbacks(nullptr, nullptr, nullptr);
     g_backend = nullptr;
 }
 
