@@ -295,6 +295,7 @@ async function main() {
     console.error(`${failures} check(s) failed`);
     process.exit(1);
   }
+  fs.rmSync(outDir, { recursive: true, force: true });
   console.log('web test passed');
 }
 
