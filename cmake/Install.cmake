@@ -1,11 +1,16 @@
 # What `cmake --install` puts under the prefix: the four programs in bin/ and the samples in
 # share/nimro10/samples/. The desktop entry, the icons (desktop/) and the manual pages (man/)
 # install themselves.
-set(nimro_programs Oskra nimro-render nimro-replay)
-if(TARGET Nimro10)
-    list(PREPEND nimro_programs Nimro10)
+# A build for another machine (the web page) has only some of them.
+set(nimro_programs)
+foreach(program IN ITEMS Nimro10 Oskra nimro-render nimro-replay)
+    if(TARGET ${program})
+        list(APPEND nimro_programs ${program})
+    endif()
+endforeach()
+if(nimro_programs)
+    install(TARGETS ${nimro_programs} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endif()
-install(TARGETS ${nimro_programs} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
 install(FILES
     samples/FORG.001 samples/FPN.MSG

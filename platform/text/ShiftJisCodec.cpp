@@ -1,8 +1,11 @@
 #include "platform/text/ShiftJisCodec.h"
 
+#include "platform/text/Cp932Table.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
@@ -10,6 +13,13 @@ namespace platform {
 namespace {
 
 constexpr const char* SjisEncoding = "CP932";
+
+// Where the C library has no CP932 converter (the web build), the generated tables serve.
+#ifdef NIMRO_CP932_TABLES
+constexpr bool UseTables = true;
+#else
+constexpr bool UseTables = false;
+#endif
 
 bool isUtf8Name(std::string_view name)
 {
@@ -59,7 +69,8 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t i)
     return length;
 }
 
-// One direction of conversion over an iconv descriptor, which it owns.
+// One direction of conversion: over an iconv descriptor, which it owns, or over the generated
+// code page 932 tables where the C library has no CP932 converter.
 class ShiftJisCodec::Direction {
   public:
     Direction(const std::string& to, const std::string& from)
@@ -68,7 +79,12 @@ class ShiftJisCodec::Direction {
         if (m_cd == reinterpret_cast<iconv_t>(-1))
             throw std::runtime_error("iconv cannot convert from " + from + " to " + to);
     }
-    ~Direction() { iconv_close(m_cd); }
+    explicit Direction(Cp932Converter table) : m_table(table) {}
+    ~Direction()
+    {
+        if (!m_table)
+            iconv_close(m_cd);
+    }
     Direction(const Direction&) = delete;
     Direction& operator=(const Direction&) = delete;
 
@@ -79,6 +95,43 @@ class ShiftJisCodec::Direction {
     Conversion convert(std::string_view in, const std::string_view* standIn, BadLength badLength)
     {
         Conversion result;
+        std::size_t at = 0;
+        while (at < in.size()) {
+            at += m_table ? convertByTable(in.substr(at), result.text)
+                          : convertByIconv(in.substr(at), result.text);
+            if (at == in.size())
+                break;
+            // A character that cannot be converted, or a cut sequence.
+            const std::size_t length = std::min(in.size() - at, badLength(in, at));
+            if (standIn == nullptr) {
+                result.ok = false;
+                result.failedAt = at;
+                result.failedLength = length;
+                return result;
+            }
+            result.text += *standIn;
+            at += length;
+        }
+        return result;
+    }
+
+  private:
+    // Converts as much of `in` as the tables can, from the start; returns the bytes used.
+    std::size_t convertByTable(std::string_view in, std::string& out) const
+    {
+        std::size_t used = 0;
+        while (used < in.size()) {
+            const std::size_t length = m_table->convertOne(in.substr(used), out);
+            if (length == 0)
+                break;
+            used += length;
+        }
+        return used;
+    }
+
+    // Converts as much of `in` as iconv can, from the start; returns the bytes used.
+    std::size_t convertByIconv(std::string_view in, std::string& out)
+    {
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         char* inPtr = const_cast<char*>(in.data());
         std::size_t inLeft = in.size();
@@ -87,35 +140,40 @@ class ShiftJisCodec::Direction {
             char* outPtr = buffer;
             std::size_t outLeft = sizeof buffer;
             const std::size_t r = iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft);
-            result.text.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-            if (r != static_cast<std::size_t>(-1) || errno == E2BIG)
-                continue;
-            // EILSEQ or EINVAL: a character that cannot be converted, or a cut sequence.
-            const std::size_t at = in.size() - inLeft;
-            const std::size_t length = std::min(inLeft, badLength(in, at));
-            if (standIn == nullptr) {
-                result.ok = false;
-                result.failedAt = at;
-                result.failedLength = length;
-                return result;
-            }
-            result.text += *standIn;
-            inPtr += length;
-            inLeft -= length;
-            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+            out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+            if (r == static_cast<std::size_t>(-1) && errno != E2BIG)
+                break; // EILSEQ or EINVAL
         }
-        return result;
+        return in.size() - inLeft;
     }
 
-  private:
-    iconv_t m_cd;
+    iconv_t m_cd = reinterpret_cast<iconv_t>(-1);
+    std::optional<Cp932Converter> m_table;
 };
 
 ShiftJisCodec::ShiftJisCodec(std::string_view outsideEncoding)
-    : m_toSjis(std::make_unique<Direction>(SjisEncoding, std::string(outsideEncoding))),
-      m_fromSjis(std::make_unique<Direction>(std::string(outsideEncoding), SjisEncoding)),
-      m_outsideIsUtf8(isUtf8Name(outsideEncoding))
+    : m_outsideIsUtf8(isUtf8Name(outsideEncoding))
 {
+    if constexpr (UseTables) {
+        if (!m_outsideIsUtf8)
+            throw std::runtime_error("the code page 932 tables convert to and from UTF-8 only");
+        *this = withTables();
+    } else {
+        m_toSjis = std::make_unique<Direction>(SjisEncoding, std::string(outsideEncoding));
+        m_fromSjis = std::make_unique<Direction>(std::string(outsideEncoding), SjisEncoding);
+    }
+}
+
+ShiftJisCodec::ShiftJisCodec(std::unique_ptr<Direction> toSjis, std::unique_ptr<Direction> fromSjis)
+    : m_toSjis(std::move(toSjis)), m_fromSjis(std::move(fromSjis))
+{
+}
+
+ShiftJisCodec ShiftJisCodec::withTables()
+{
+    return ShiftJisCodec(
+        std::make_unique<Direction>(Cp932Converter(Cp932Converter::Way::ToCp932)),
+        std::make_unique<Direction>(Cp932Converter(Cp932Converter::Way::FromCp932)));
 }
 
 ShiftJisCodec::~ShiftJisCodec() = default;

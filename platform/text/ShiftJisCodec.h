@@ -29,7 +29,11 @@ class ShiftJisCodec {
   public:
     // outsideEncoding: an iconv encoding name ("UTF-8", "EUC-JP"). Throws std::runtime_error
     // when there is no conversion between it and Shift-JIS.
+    // Where the C library has no CP932 converter, the generated tables serve, for UTF-8 only.
     explicit ShiftJisCodec(std::string_view outsideEncoding = "UTF-8");
+    // Between UTF-8 and Shift-JIS through the generated code page 932 tables, on any host;
+    // it converts byte for byte as the iconv codec does.
+    static ShiftJisCodec withTables();
     ~ShiftJisCodec();
     ShiftJisCodec(ShiftJisCodec&&) noexcept;
     ShiftJisCodec& operator=(ShiftJisCodec&&) noexcept;
@@ -54,6 +58,8 @@ class ShiftJisCodec {
 
   private:
     class Direction;
+    ShiftJisCodec(std::unique_ptr<Direction> toSjis, std::unique_ptr<Direction> fromSjis);
+
     std::unique_ptr<Direction> m_toSjis;
     std::unique_ptr<Direction> m_fromSjis;
     bool m_outsideIsUtf8 = true;
