@@ -15,10 +15,21 @@ namespace platform::dosfs {
 // nothing is kept as written, so new files get the name the program gave them. A path that
 // starts with a separator is absolute; any other path is relative to the current directory.
 // Listings leave out host names whose Shift-JIS form would not lead back to them.
+//
+// Saves go through a temporary file in the target's folder (nameless while it is written,
+// where the host allows), put on the disk before it replaces the old file. A save of several
+// files leaves a record while it replaces them; a save cut off (the program killed, the
+// machine down) is completed or dropped by the next call that uses the folder, which also
+// removes temporaries left by such saves. A file that nobody may write (mode 444), or that
+// this user may not write, counts as read-only and is neither replaced nor deleted; this
+// holds for the administrator too. A hard-linked file is written into, so that all its names
+// see the new bytes.
 class HostFileSystem final : public FileSystem {
   public:
-    Status readFile(std::string_view path, std::string& out) override;
+    using FileSystem::readFile;
+    Status readFile(std::string_view path, std::string& out, std::size_t maxBytes) override;
     Status writeFile(std::string_view path, std::string_view bytes) override;
+    Status writeFiles(std::span<const FileWrite> files) override;
     Status removeFile(std::string_view path) override;
     Status listDirectory(std::string_view path, std::vector<DirectoryEntry>& out) override;
     bool exists(std::string_view path) override;
