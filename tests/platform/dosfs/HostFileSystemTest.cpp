@@ -328,8 +328,9 @@ TEST_F(HostFileSystemTest, ASetSaveKilledAtAnyMomentLeavesOneWholePictureAndNoDe
             ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);
         // A little more work before the kill each round, so that kills fall at every stage of
         // the save.
-        for (volatile int spin = 0; spin < (round % 8) * 20000; spin = spin + 1) {
-        }
+        volatile int spin = 0;
+        while (spin < (round % 8) * 20000)
+            spin = spin + 1;
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         ::close(pipeFds[0]);
