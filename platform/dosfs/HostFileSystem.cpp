@@ -273,12 +273,14 @@ bool writeInPlace(const std::string& target, std::string_view bytes)
     FileDescriptor fd(::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0)
         return false;
-    const int claimed = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes.size()));
-    if (claimed != 0 && claimed != EOPNOTSUPP && claimed != EINVAL)
-        return false;
     std::string old;
     if (readAll(fd.get(), old, TextFileLimit_bytes * 8) != ReadResult::Done)
         return false;
+    const int claimed = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes.size()));
+    if (claimed != 0 && claimed != EOPNOTSUPP && claimed != EINVAL) {
+        [[maybe_unused]] const int restored = ::ftruncate(fd.get(), static_cast<off_t>(old.size()));
+        return false;
+    }
     if (writeAll(fd.get(), bytes, 0) && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 &&
         ::fsync(fd.get()) == 0)
         return true;

@@ -222,7 +222,7 @@ void EventLoop::runModal(Form& form, const std::string& description)
     }
 }
 
-void EventLoop::report(const std::exception& error)
+std::string failureMessage(const std::exception& error)
 {
     // The reason in the program's own words; the library's English text means nothing to the
     // user.
@@ -233,8 +233,12 @@ void EventLoop::report(const std::exception& error)
         reason = sjis("データが大きすぎて扱えません。");
     else
         reason = sjis("思いがけない誤りが起きました。");
-    MessageBox::show(*this, reason + sjis("\r\nこの操作は中止しました。"), Buttons::Ok,
-                     sjis("エラー"));
+    return reason + sjis("\r\nこの操作は中止しました。");
+}
+
+void EventLoop::report(const std::exception& error)
+{
+    MessageBox::show(*this, failureMessage(error), Buttons::Ok, sjis("エラー"));
 }
 
 void EventLoop::dispatch(const Event& event)

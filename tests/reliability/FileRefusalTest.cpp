@@ -90,6 +90,51 @@ TEST(RefusedFiles, MenuCommandsRefuseAndKeepTheFile)
     }
 }
 
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// A count that does not match its lines is named as such, not as data that is no number.
+TEST(RefusedFiles, ACountThatDoesNotMatchTheLinesSaysSo)
+{
+    const std::string winter = sampleBytes("WINTER.DAT");
+    std::string grid;
+    for (int gy = 0; gy < 26; ++gy)
+        for (int gx = 0; gx < 26; ++gx)
+            grid += std::string(" 101300 ") + (gx < 25 ? "," : "\r\n");
+    const std::string low = sjis("低気圧") + ", 100 , 131 \r\n";
+    const struct {
+        const char* what;
+        std::string name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"one station more than lines", "DATA/A.DAT",
+         replaced(winter, sjis("各地の天気, 54 "), sjis("各地の天気, 55 ")),
+         "「各地の天気」の件数（55）と行の数（54）が合いません。"},
+        {"one ship fewer than lines", "DATA/B.DAT",
+         replaced(winter, sjis("船舶の報告, 8 "), sjis("船舶の報告, 7 ")),
+         "「船舶の報告」の件数（7）と行の数（8）が合いません。"},
+        {"three isobar entries on two lines", "DATA/C.CNT", grid + " 3 \r\n" + low + low,
+         "等圧線データの件数（3）と行の数（2）が合いません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        r.disk.addFile(c.name, c.bytes);
+        r.answer(c.name);
+        const nimro10::ProgramState before = r.state();
+        if (c.name.ends_with(".DAT"))
+            r.main().cntLoad_Click();
+        else
+            r.main().cntTLoad_Click();
+        EXPECT_EQ(r.lastMessage(), sjis(c.message)) << platform::sjisToUtf8(r.lastMessage());
+        EXPECT_TRUE(nimro10::sameData(before, r.state()));
+    }
+}
+
 // The host's disk under the two programs run as processes. ctest's time limit catches a
 // program that freezes on a named pipe or a huge file.
 class RefusedFilesOnDisk : public ::testing::Test {
