@@ -87,7 +87,10 @@ Status PlaneImages::savePicture(std::string_view base)
         files[p] = {names[p],
                     std::string_view(reinterpret_cast<const char*>(rows.data()), rows.size())};
     }
-    return fs.writeFiles(files);
+    Status st = fs.writeFiles(files);
+    if (!st)
+        st.message += platform::sjis("\r\n画像のファイルはどれも書き換えていません。");
+    return st;
 }
 
 Status PlaneImages::deletePicture(std::string_view base)
