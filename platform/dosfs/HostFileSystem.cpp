@@ -469,14 +469,10 @@ Status writeFailure(std::string_view path)
 // Checks the target and writes the new bytes to a temporary file. Where the host allows it
 // the temporary has no name while it is written (O_TMPFILE), so that a program stopped on the
 // way leaves nothing behind; it is named only once it is complete.
-Status prepare(PendingFile& p, const std::string& host, std::uint64_t& counter)
+// Pre: p.target is set and its folder settled.
+Status prepare(PendingFile& p, std::uint64_t& counter, bool nameless)
 {
-    const std::optional<std::string> target = finalTarget(host);
-    if (!target)
-        return failure(p.path, "を開けません（リンクが循環しています）");
-    p.target = *target;
     const std::string directory = parentOf(p.target);
-    settleInterruptedSaves(directory);
     struct stat old {};
     const bool exists = ::lstat(p.target.c_str(), &old) == 0;
     if (exists) {
@@ -493,7 +489,8 @@ Status prepare(PendingFile& p, const std::string& host, std::uint64_t& counter)
         return failure(p.path, "を作成できません（名前が長すぎます）");
     int fd = -1;
 #ifdef O_TMPFILE
-    fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (nameless)
+        fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #endif
     if (fd < 0)
         fd = createNamedTemporary(directory, counter, p.temporary);
@@ -596,11 +593,17 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
         p.path = files[i].path;
         p.bytes = files[i].bytes;
         const std::string host = hostPath(p.path);
-        if (splitPath(p.path).components.empty() || isHostDirectory(host)) {
-            discard(pending);
+        if (splitPath(p.path).components.empty() || isHostDirectory(host))
             return failure(p.path, "はフォルダです");
-        }
-        if (Status st = prepare(p, host, m_temporaryCounter); !st) {
+        const std::optional<std::string> target = finalTarget(host);
+        if (!target)
+            return failure(p.path, "を開けません（リンクが循環しています）");
+        p.target = *target;
+        // Before any temporary of this save exists, which would look like a leftover.
+        settleInterruptedSaves(parentOf(p.target));
+    }
+    for (PendingFile& p : pending) {
+        if (Status st = prepare(p, m_temporaryCounter, m_temporaries == Temporaries::Nameless); !st) {
             discard(pending);
             return st;
         }

@@ -26,6 +26,14 @@ namespace platform::dosfs {
 // see the new bytes.
 class HostFileSystem final : public FileSystem {
   public:
+    // Nameless temporaries where the host has them, else named ones; Named uses named ones
+    // always (the way a host without them goes).
+    enum class Temporaries { Nameless, Named };
+    explicit HostFileSystem(Temporaries temporaries = Temporaries::Nameless)
+        : m_temporaries(temporaries)
+    {
+    }
+
     using FileSystem::readFile;
     Status readFile(std::string_view path, std::string& out, std::size_t maxBytes) override;
     Status writeFile(std::string_view path, std::string_view bytes) override;
@@ -38,6 +46,7 @@ class HostFileSystem final : public FileSystem {
     std::string hostPath(std::string_view path) const;
 
   private:
+    Temporaries m_temporaries;
     std::uint64_t m_temporaryCounter = 0;
 };
 

@@ -241,9 +241,11 @@ TEST_F(HostFileSystemTest, ASaveKeepsLinksPermissionsAndHardLinks)
 }
 
 // The temporary file's name does not grow with the file's: a name of 250 bytes saves, and so
-// does one of 80 kanji (244 bytes on the host with ".DAT", 164 in Shift-JIS).
+// does one of 80 kanji (244 bytes on the host with ".DAT", 164 in Shift-JIS). Named
+// temporaries, as on a host without nameless ones, are as short.
 TEST_F(HostFileSystemTest, LongNamesSave)
 {
+    HostFileSystem named(HostFileSystem::Temporaries::Named);
     std::string kanji;
     for (int i = 0; i < 80; ++i)
         kanji += "雲";
@@ -252,7 +254,7 @@ TEST_F(HostFileSystemTest, LongNamesSave)
         SCOPED_TRACE(name.size());
         ASSERT_TRUE(m_fs.writeFile(dos(platform::utf8ToSjisLossy(name)), "x"));
         EXPECT_EQ(get(name), "x");
-        ASSERT_TRUE(m_fs.writeFile(dos(platform::utf8ToSjisLossy(name)), "again"));
+        ASSERT_TRUE(named.writeFile(dos(platform::utf8ToSjisLossy(name)), "again"));
         EXPECT_EQ(get(name), "again");
     }
     EXPECT_EQ(hostNames().size(), 2u);
@@ -307,7 +309,9 @@ TEST_F(HostFileSystemTest, ASetSaveKilledAtAnyMomentLeavesOneWholePictureAndNoDe
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(pipeFds[0]);
-            HostFileSystem disk;
+            // Every other round as on a host without nameless temporaries.
+            HostFileSystem disk(round % 2 == 0 ? HostFileSystem::Temporaries::Nameless
+                                               : HostFileSystem::Temporaries::Named);
             for (int save = 1;; ++save) {
                 const std::string bytes = planes(static_cast<char>('0' + save % 10));
                 std::array<FileWrite, 4> set;
