@@ -180,7 +180,8 @@ Converted convertPicture(std::string_view receiver, bool wantBmp800)
 ExitCode carryOut(const Request& request, Console& console, FileSystem& fs)
 {
     std::string receiver;
-    if (const platform::dosfs::Status status = fs.readFile(request.inputName, receiver, ReceiverFileLimit_bytes);
+    if (const platform::dosfs::Status status =
+            fs.readFile(request.inputName, receiver, ReceiverFileLimit_bytes);
         !status) {
         fail(console, status.message);
         return ExitCode::Failed;

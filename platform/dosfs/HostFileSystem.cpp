@@ -88,7 +88,6 @@ bool sjisNameReachesHost(const std::string& hostName, std::string& sjisName)
     return true;
 }
 
-
 Status regularFileOnly(std::string_view path, const struct stat& info)
 {
     if (S_ISDIR(info.st_mode))
@@ -155,10 +154,9 @@ bool writeAll(int fd, std::string_view bytes, off_t offset = -1)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n =
-            offset < 0 ? ::write(fd, bytes.data() + done, bytes.size() - done)
-                       : ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                  offset + static_cast<off_t>(done));
+        const ssize_t n = offset < 0 ? ::write(fd, bytes.data() + done, bytes.size() - done)
+                                     : ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                                offset + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -216,8 +214,7 @@ std::optional<std::string> finalTarget(std::string hostPath)
 // length of the file saved.
 constexpr std::string_view TemporaryMark = ".~nimro.";
 
-std::string temporaryName(const std::string& directory, std::uint64_t number,
-                          std::string_view kind)
+std::string temporaryName(const std::string& directory, std::uint64_t number, std::string_view kind)
 {
     return directory + "/" + std::string(TemporaryMark) + std::to_string(::getpid()) + "." +
            std::to_string(number) + std::string(kind);
@@ -281,8 +278,8 @@ bool writeInPlace(const std::string& target, std::string_view bytes)
         [[maybe_unused]] const int restored = ::ftruncate(fd.get(), static_cast<off_t>(old.size()));
         return false;
     }
-    if (writeAll(fd.get(), bytes, 0) && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 &&
-        ::fsync(fd.get()) == 0)
+    if (writeAll(fd.get(), bytes, 0) &&
+        ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd.get()) == 0)
         return true;
     if (writeAll(fd.get(), old, 0) && ::ftruncate(fd.get(), static_cast<off_t>(old.size())) == 0)
         ::fsync(fd.get());
@@ -331,7 +328,8 @@ std::optional<std::vector<RecordEntry>> parseRecord(const std::string& text)
         const std::size_t end2 = end1 == std::string::npos ? end1 : text.find('\0', end1 + 1);
         if (end2 == std::string::npos)
             return std::nullopt;
-        entries.push_back({how, text.substr(pos, end1 - pos), text.substr(end1 + 1, end2 - end1 - 1)});
+        entries.push_back(
+            {how, text.substr(pos, end1 - pos), text.substr(end1 + 1, end2 - end1 - 1)});
         pos = end2 + 1;
     }
     return std::nullopt;
@@ -433,8 +431,7 @@ Status creationFailure(std::string_view path, int error)
 }
 
 // A named temporary file in the folder, created anew.
-int createNamedTemporary(const std::string& directory, std::uint64_t& counter,
-                         std::string& name)
+int createNamedTemporary(const std::string& directory, std::uint64_t& counter, std::string& name)
 {
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -549,7 +546,8 @@ Status HostFileSystem::readFile(std::string_view path, std::string& out, std::si
     // Looked at before it is opened: opening a device or a named pipe may already do something.
     struct stat info {};
     if (::stat(host.c_str(), &info) != 0)
-        return failure(path, errno == ENOENT || errno == ENOTDIR ? "が見つかりません" : "を開けません");
+        return failure(path,
+                       errno == ENOENT || errno == ENOTDIR ? "が見つかりません" : "を開けません");
     if (Status kind = regularFileOnly(path, info); !kind)
         return kind;
     // Without O_NONBLOCK a named pipe put in the file's place meanwhile would wait for a writer.
@@ -603,7 +601,8 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
         settleInterruptedSaves(parentOf(p.target));
     }
     for (PendingFile& p : pending) {
-        if (Status st = prepare(p, m_temporaryCounter, m_temporaries == Temporaries::Nameless); !st) {
+        if (Status st = prepare(p, m_temporaryCounter, m_temporaries == Temporaries::Nameless);
+            !st) {
             discard(pending);
             return st;
         }
@@ -617,9 +616,9 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
     }
     // Several files, or a file written in place, are replaced under a record, so that a save
     // cut off half-way is completed by the next use of the folder.
-    const bool recorded = pending.size() > 1 ||
-                          std::any_of(pending.begin(), pending.end(),
-                                      [](const PendingFile& p) { return p.inPlace; });
+    const bool recorded =
+        pending.size() > 1 ||
+        std::any_of(pending.begin(), pending.end(), [](const PendingFile& p) { return p.inPlace; });
     const std::string recordFolder = parentOf(pending.front().target);
     std::string record;
     if (recorded) {
@@ -629,7 +628,8 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
         FileDescriptor fd;
         for (int attempt = 0; attempt < 100 && fd.get() < 0; ++attempt) {
             record = temporaryName(recordFolder, ++m_temporaryCounter, ".set");
-            fd = FileDescriptor(::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            fd = FileDescriptor(
+                ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (fd.get() < 0 && errno != EEXIST)
                 break;
         }
@@ -649,8 +649,9 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
     }
     Status result = Status::success();
     for (PendingFile& p : pending) {
-        const bool replaced = p.inPlace ? writeInPlace(p.target, p.bytes) && ::unlink(p.temporary.c_str()) == 0
-                                        : ::rename(p.temporary.c_str(), p.target.c_str()) == 0;
+        const bool replaced =
+            p.inPlace ? writeInPlace(p.target, p.bytes) && ::unlink(p.temporary.c_str()) == 0
+                      : ::rename(p.temporary.c_str(), p.target.c_str()) == 0;
         if (replaced) {
             p.temporary.clear();
             syncDirectory(parentOf(p.target));
@@ -675,7 +676,8 @@ Status HostFileSystem::removeFile(std::string_view path)
     settleInterruptedSaves(parentOf(host));
     struct stat info {};
     if (::lstat(host.c_str(), &info) != 0)
-        return failure(path, errno == ENOENT || errno == ENOTDIR ? "が見つかりません" : "を削除できません");
+        return failure(path, errno == ENOENT || errno == ENOTDIR ? "が見つかりません"
+                                                                 : "を削除できません");
     // A link is removed as the file it leads to would be: not when that file is read-only.
     if (S_ISLNK(info.st_mode) && ::stat(host.c_str(), &info) != 0)
         info.st_mode = S_IFREG | S_IWUSR;

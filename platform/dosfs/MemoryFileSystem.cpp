@@ -90,7 +90,8 @@ Status MemoryFileSystem::readFile(std::string_view path, std::string& out, std::
 {
     const std::optional<std::string> key = findFile(normalise(path));
     if (key && m_devices.count(foldSjis(*key)) != 0)
-        return fileFailure(path, "は通常のファイルではありません（装置や名前付きパイプは開けません）");
+        return fileFailure(path,
+                           "は通常のファイルではありません（装置や名前付きパイプは開けません）");
     if (!key) {
         if (findDirectory(normalise(path)))
             return fileFailure(path, "はフォルダです");
@@ -101,7 +102,8 @@ Status MemoryFileSystem::readFile(std::string_view path, std::string& out, std::
         return fileFailure(path, "が見つかりません");
     }
     if (m_files.at(*key).size() > maxBytes)
-        return fileFailure(path, "は大きすぎます（" + std::to_string(maxBytes) + " バイトまでです）");
+        return fileFailure(path,
+                           "は大きすぎます（" + std::to_string(maxBytes) + " バイトまでです）");
     out = m_files.at(*key);
     return Status::success();
 }

@@ -35,7 +35,8 @@ Status fileFailure(std::string_view path, std::string_view utf8Tail)
     const std::string tail = sjis(utf8Tail);
     const std::string quotes = sjis("「」");
     const std::size_t fixed = tail.size() + quotes.size();
-    const std::size_t room = fixed + LeastPathBytes < LineBytes ? LineBytes - fixed : LeastPathBytes;
+    const std::size_t room =
+        fixed + LeastPathBytes < LineBytes ? LineBytes - fixed : LeastPathBytes;
     return Status::failure(sjis("「") + shortenedPath(path, room) + sjis("」") + tail);
 }
 

@@ -38,37 +38,53 @@ TEST(RefusedFiles, MenuCommandsRefuseAndKeepTheFile)
 {
     const std::string oversizeText(platform::dosfs::TextFileLimit_bytes + 1, ' ');
     const MenuCase cases[] = {
-        {"save over a read-only observation file",
-         [](Rig& r) { r.disk.addFile("DATA/RO.DAT", "old"); r.disk.setReadOnlyFile("DATA/RO.DAT"); r.answer("DATA/RO.DAT"); },
-         [](Rig& r) { r.main().cntSave_Click(); }, "は読み出し専用です（上書きできません）", "DATA/RO.DAT", 3},
-        {"save isobars over a read-only file",
-         [](Rig& r) { r.disk.addFile("DATA/RO.CNT", "old"); r.disk.setReadOnlyFile("DATA/RO.CNT"); r.answer("DATA/RO.CNT"); },
-         [](Rig& r) { r.main().cntTSave_Click(); }, "は読み出し専用です（上書きできません）", "DATA/RO.CNT", 3},
-        {"delete a read-only observation file",
-         [](Rig& r) { r.disk.addFile("DATA/RO.DAT", "old"); r.disk.setReadOnlyFile("DATA/RO.DAT"); r.answer("DATA/RO.DAT"); },
-         [](Rig& r) { r.main().cntDel_Click(); }, "は読み出し専用です（削除できません）", "DATA/RO.DAT", 3},
-        {"save a picture over a read-only plane",
+        {           "save over a read-only observation file",
          [](Rig& r) {
-             for (const char* e : {".b1", ".r1", ".g1", ".e1"})
-                 r.disk.addFile(std::string("DATA/P") + e, "old");
-             r.disk.setReadOnlyFile("DATA/P.e1");
-             r.answer("DATA/P.B1");
-         },
-         [](Rig& r) { r.main().cntGazou_Click(); }, "は読み出し専用です（上書きできません）", "DATA/P.b1", 3},
-        {"load an observation file that is a device",
-         [](Rig& r) { r.disk.addDevice("DATA/DEV.DAT"); r.answer("DATA/DEV.DAT"); },
-         [](Rig& r) { r.main().cntLoad_Click(); }, "は通常のファイルではありません", nullptr, 0},
-        {"load an isobar file beyond any text file's size",
-         [&](Rig& r) { r.disk.addFile("DATA/BIG.CNT", oversizeText); r.answer("DATA/BIG.CNT"); },
-         [](Rig& r) { r.main().cntTLoad_Click(); }, "は大きすぎます", nullptr, 0},
+         r.disk.addFile("DATA/RO.DAT", "old");
+         r.disk.setReadOnlyFile("DATA/RO.DAT");
+         r.answer("DATA/RO.DAT");
+         },     [](Rig& r) { r.main().cntSave_Click(); }, "は読み出し専用です（上書きできません）",
+         "DATA/RO.DAT", 3                                                                                                        },
+        {               "save isobars over a read-only file",
+         [](Rig& r) {
+         r.disk.addFile("DATA/RO.CNT", "old");
+         r.disk.setReadOnlyFile("DATA/RO.CNT");
+         r.answer("DATA/RO.CNT");
+         },    [](Rig& r) { r.main().cntTSave_Click(); }, "は読み出し専用です（上書きできません）",
+         "DATA/RO.CNT", 3                                                                                                        },
+        {              "delete a read-only observation file",
+         [](Rig& r) {
+         r.disk.addFile("DATA/RO.DAT", "old");
+         r.disk.setReadOnlyFile("DATA/RO.DAT");
+         r.answer("DATA/RO.DAT");
+         },      [](Rig& r) { r.main().cntDel_Click(); },    "は読み出し専用です（削除できません）",
+         "DATA/RO.DAT", 3                                                                                                        },
+        {            "save a picture over a read-only plane",
+         [](Rig& r) {
+         for (const char* e : {".b1", ".r1", ".g1", ".e1"})
+         r.disk.addFile(std::string("DATA/P") + e, "old");
+         r.disk.setReadOnlyFile("DATA/P.e1");
+         r.answer("DATA/P.B1");
+         },    [](Rig& r) { r.main().cntGazou_Click(); }, "は読み出し専用です（上書きできません）",
+         "DATA/P.b1", 3                                                                                                          },
+        {        "load an observation file that is a device",
+         [](Rig& r) {
+         r.disk.addDevice("DATA/DEV.DAT");
+         r.answer("DATA/DEV.DAT");
+         },     [](Rig& r) { r.main().cntLoad_Click(); },             "は通常のファイルではありません", nullptr, 0},
+        {  "load an isobar file beyond any text file's size",
+         [&](Rig& r) {
+         r.disk.addFile("DATA/BIG.CNT", oversizeText);
+         r.answer("DATA/BIG.CNT");
+         },    [](Rig& r) { r.main().cntTLoad_Click(); },                                     "は大きすぎます", nullptr, 0},
         {"load a picture whose plane is longer than a plane",
          [](Rig& r) {
-             for (const char* e : {".b1", ".r1", ".g1", ".e1"})
-                 r.disk.addFile(std::string("DATA/P") + e, std::string(32000, 'x'));
-             r.disk.addFile("DATA/P.r1", std::string(32001, 'x'));
-             r.answer("DATA/P.B1");
-         },
-         [](Rig& r) { r.main().cntHimawari_Click(); }, "は大きすぎます（32000 バイトまでです）", nullptr, 0},
+         for (const char* e : {".b1", ".r1", ".g1", ".e1"})
+         r.disk.addFile(std::string("DATA/P") + e, std::string(32000, 'x'));
+         r.disk.addFile("DATA/P.r1", std::string(32001, 'x'));
+         r.answer("DATA/P.B1");
+         }, [](Rig& r) { r.main().cntHimawari_Click(); },    "は大きすぎます（32000 バイトまでです）",
+         nullptr, 0                                                                                                              },
     };
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,14 +127,14 @@ TEST(RefusedFiles, ACountThatDoesNotMatchTheLinesSaysSo)
         std::string bytes;
         const char* message;
     } cases[] = {
-        {"one station more than lines", "DATA/A.DAT",
-         replaced(winter, sjis("各地の天気, 54 "), sjis("各地の天気, 55 ")),
+        {      "one station more than lines", "DATA/A.DAT",
+         replaced(winter,       sjis("各地の天気, 54 "), sjis("各地の天気, 55 ")),
          "「各地の天気」の件数（55）と行の数（54）が合いません。"},
-        {"one ship fewer than lines", "DATA/B.DAT",
-         replaced(winter, sjis("船舶の報告, 8 "), sjis("船舶の報告, 7 ")),
+        {        "one ship fewer than lines", "DATA/B.DAT",
+         replaced(winter,                                 sjis("船舶の報告, 8 "),  sjis("船舶の報告, 7 ")),
          "「船舶の報告」の件数（7）と行の数（8）が合いません。"},
         {"three isobar entries on two lines", "DATA/C.CNT", grid + " 3 \r\n" + low + low,
-         "等圧線データの件数（3）と行の数（2）が合いません。"},
+         "等圧線データの件数（3）と行の数（2）が合いません。"                              },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,12 +193,12 @@ TEST_F(RefusedFilesOnDisk, NimroRenderRefusesWithTheReason)
         std::string args;
         const char* reason;
     } cases[] = {
-        {          "--load-obs PIPE.DAT", "は通常のファイルではありません"},
-        {         "--load-obs /dev/zero", "は通常のファイルではありません"},
-        {           "--load-obs DIR.DAT",                 "はフォルダです"},
-        {            "--load-cnt BIG.CNT",                 "は大きすぎます"},
-        {"--load-obs BIG.CNT --save-obs RO.DAT",          "は大きすぎます"},
-        {            "--save-obs RO.DAT",    "は読み出し専用です（上書きできません）"},
+        {                 "--load-obs PIPE.DAT",             "は通常のファイルではありません"},
+        {                "--load-obs /dev/zero",             "は通常のファイルではありません"},
+        {                  "--load-obs DIR.DAT",                                     "はフォルダです"},
+        {                  "--load-cnt BIG.CNT",                                     "は大きすぎます"},
+        {"--load-obs BIG.CNT --save-obs RO.DAT",                                     "は大きすぎます"},
+        {                   "--save-obs RO.DAT", "は読み出し専用です（上書きできません）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -30,10 +30,7 @@ class HostFileSystemTest : public ::testing::Test {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
     }
-    void TearDown() override
-    {
-        fs::remove_all(m_root);
-    }
+    void TearDown() override { fs::remove_all(m_root); }
 
     void put(const std::string& utf8Name, const std::string& bytes)
     {
@@ -182,11 +179,12 @@ TEST_F(HostFileSystemTest, OnlyRegularFilesOfAFittingSizeAreRead)
         const char* reason;
     };
     const Case cases[] = {
-        {dos("PIPE.DAT"), platform::dosfs::TextFileLimit_bytes, "は通常のファイルではありません"},
-        {     "/dev/zero", platform::dosfs::TextFileLimit_bytes, "は通常のファイルではありません"},
-        {  dos("DIR.DAT"), platform::dosfs::TextFileLimit_bytes,                  "はフォルダです"},
-        {  dos("BIG.DAT"), platform::dosfs::TextFileLimit_bytes, "は大きすぎます（16777216 バイトまでです）"},
-        { dos("SMALL.B1"),                                 32000, "は大きすぎます（32000 バイトまでです）"},
+        {dos("PIPE.DAT"), platform::dosfs::TextFileLimit_bytes,"は通常のファイルではありません"                                                               },
+        {    "/dev/zero", platform::dosfs::TextFileLimit_bytes,          "は通常のファイルではありません"},
+        { dos("DIR.DAT"), platform::dosfs::TextFileLimit_bytes,                                  "はフォルダです"},
+        { dos("BIG.DAT"), platform::dosfs::TextFileLimit_bytes,
+         "は大きすぎます（16777216 バイトまでです）"                                                    },
+        {dos("SMALL.B1"),                                32000, "は大きすぎます（32000 バイトまでです）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -196,7 +194,8 @@ TEST_F(HostFileSystemTest, OnlyRegularFilesOfAFittingSizeAreRead)
     }
     std::string bytes;
     EXPECT_TRUE(m_fs.readFile(dos("SMALL.B1"), bytes, 32001));
-    EXPECT_TRUE(refusedSaying(m_fs.writeFile(dos("PIPE.DAT"), "x"), "は通常のファイルではありません"));
+    EXPECT_TRUE(
+        refusedSaying(m_fs.writeFile(dos("PIPE.DAT"), "x"), "は通常のファイルではありません"));
     EXPECT_TRUE(refusedSaying(m_fs.removeFile(dos("PIPE.DAT")), "は通常のファイルではありません"));
 }
 
@@ -206,10 +205,13 @@ TEST_F(HostFileSystemTest, AReadOnlyFileIsNeitherReplacedNorDeleted)
 {
     put("RO.DAT", "old");
     ::chmod((m_root / "RO.DAT").c_str(), 0444);
-    EXPECT_TRUE(refusedSaying(m_fs.writeFile(dos("RO.DAT"), "new"), "は読み出し専用です（上書きできません）"));
-    EXPECT_TRUE(refusedSaying(m_fs.removeFile(dos("RO.DAT")), "は読み出し専用です（削除できません）"));
-    EXPECT_TRUE(refusedSaying(m_fs.writeFiles(std::array<FileWrite, 2>{{{dos("NEW.DAT"), "n"},
-                                                                       {dos("RO.DAT"), "new"}}}),
+    EXPECT_TRUE(refusedSaying(m_fs.writeFile(dos("RO.DAT"), "new"),
+                              "は読み出し専用です（上書きできません）"));
+    EXPECT_TRUE(
+        refusedSaying(m_fs.removeFile(dos("RO.DAT")), "は読み出し専用です（削除できません）"));
+    EXPECT_TRUE(refusedSaying(m_fs.writeFiles(std::array<FileWrite, 2>{
+                                  {{dos("NEW.DAT"), "n"}, {dos("RO.DAT"), "new"}}
+    }),
                               "は読み出し専用です"));
     EXPECT_EQ(get("RO.DAT"), "old");
     EXPECT_EQ(hostNames(), std::vector<std::string>{"RO.DAT"});

@@ -129,9 +129,11 @@ TEST(EventLoop, AFailureIsToldInJapaneseWithItsReason)
         std::exception_ptr error;
         const char* reason;
     } cases[] = {
-        {std::make_exception_ptr(std::bad_alloc()), "メモリが足りません。"},
-        {std::make_exception_ptr(std::length_error("vector::reserve")), "データが大きすぎて扱えません。"},
-        {std::make_exception_ptr(std::runtime_error("disk full")), "思いがけない誤りが起きました。"},
+        {                    std::make_exception_ptr(std::bad_alloc()),"メモリが足りません。"                       },
+        {std::make_exception_ptr(std::length_error("vector::reserve")),
+         "データが大きすぎて扱えません。"},
+        {     std::make_exception_ptr(std::runtime_error("disk full")),
+         "思いがけない誤りが起きました。"},
     };
     for (const auto& c : cases) {
         try {
