@@ -2,9 +2,12 @@
 // what is no regular file (a device, a named pipe, a folder) or is larger than any file of its
 // kind is refused at once with a message. Through the menu commands on the in-memory disk, and
 // through nimro-render and Oskra as processes on the host's disk.
+#include "platform/dosfs/HostFileSystem.h"
 #include "platform/text/Sjis.h"
 #include "tests/reliability/ReliabilityRig.h"
 
+#include <array>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace reliability {
 namespace {
@@ -233,6 +238,79 @@ TEST_F(RefusedFilesOnDisk, OskraRefusesWithTheReason)
     EXPECT_TRUE(contains(output, "は読み出し専用です")) << output;
     EXPECT_FALSE(fs::exists(m_root / "OUT.G1"));
     EXPECT_EQ(fs::file_size(m_root / "OUT.E1"), 3u);
+}
+
+// nimro-render saving a picture again and again (the satellite picture, then a cleared
+// screen), killed at a different moment each round: once the folder is used again, the four
+// plane files are one whole picture and nothing else is left.
+TEST_F(RefusedFilesOnDisk, APictureSaveKilledAtAnyMomentLeavesOnePictureAndNoDebris)
+{
+    const std::string samples = std::string(NIMRO_SOURCE_DIR) + "/samples/HIMA";
+    const std::array<const char*, 4> ext = {".b1", ".r1", ".g1", ".e1"};
+    const auto planes = [&](const std::string& base) {
+        std::array<std::string, 4> bytes;
+        for (std::size_t p = 0; p < 4; ++p) {
+            std::ifstream in(m_root / (base + ext[p]), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            bytes[p] = text.str();
+        }
+        return bytes;
+    };
+    std::string output;
+    ASSERT_EQ(run(std::string(NIMRO_RENDER) + " --load-picture " + samples +
+                      " --save-picture PICTURE --cls --save-picture CLEARED",
+                  output),
+              0)
+        << output;
+    const std::array<std::string, 4> picture = planes("PICTURE");
+    const std::array<std::string, 4> cleared = planes("CLEARED");
+    ASSERT_NE(picture, cleared);
+    std::vector<std::string> args = {NIMRO_RENDER};
+    for (int i = 0; i < 40; ++i)
+        for (const char* step : {"--load-picture", samples.c_str(), "--save-picture", "P", "--cls",
+                                 "--save-picture", "P"})
+            args.emplace_back(step);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::chdir(m_root.c_str()) != 0)
+                ::_exit(2);
+            std::vector<char*> argv;
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(2);
+        }
+        // Once a first save has replaced P.e1 (or the run has ended), a little more work each
+        // round before the kill, so that kills fall at every stage of a save.
+        struct stat before {};
+        const bool existed = ::stat((m_root / "P.e1").c_str(), &before) == 0;
+        for (;;) {
+            struct stat now {};
+            const bool replaced = ::stat((m_root / "P.e1").c_str(), &now) == 0 &&
+                                  (!existed || now.st_ino != before.st_ino);
+            if (replaced || ::waitpid(child, nullptr, WNOHANG) == child)
+                break;
+        }
+        volatile int spin = 0;
+        while (spin < (round % 6) * 200000)
+            spin = spin + 1;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        for (const char* e : ext)
+            EXPECT_EQ(fs::file_size(m_root / (std::string("P") + e)), 32000u) << e;
+        platform::dosfs::HostFileSystem disk;
+        std::vector<platform::dosfs::DirectoryEntry> entries;
+        ASSERT_TRUE(disk.listDirectory(m_root.string(), entries));
+        for (const auto& entry : fs::directory_iterator(m_root))
+            EXPECT_NE(entry.path().filename().string().rfind(".~", 0), 0u) << entry.path();
+        const std::array<std::string, 4> saved = planes("P");
+        EXPECT_TRUE(saved == picture || saved == cleared);
+    }
 }
 
 } // namespace
