@@ -654,11 +654,16 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
                       : ::rename(p.temporary.c_str(), p.target.c_str()) == 0;
         if (replaced) {
             p.temporary.clear();
-            syncDirectory(parentOf(p.target));
         } else if (result) {
             result = failure(p.path, "を置き換えられません");
         }
     }
+    std::vector<std::string> folders;
+    for (const PendingFile& p : pending)
+        if (std::find(folders.begin(), folders.end(), parentOf(p.target)) == folders.end())
+            folders.push_back(parentOf(p.target));
+    for (const std::string& folder : folders)
+        syncDirectory(folder);
     if (!result) {
         // Whatever could not be replaced keeps its old bytes; its temporary goes.
         discard(pending);
