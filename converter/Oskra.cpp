@@ -180,7 +180,9 @@ bool writeOutput(Console& console, FileSystem& fs, const std::string& path, std:
     return status ? true : fail(console, status.message);
 }
 
-// The plane files in the order .G1, .E1, .R1, .B1 with their progress lines, then .RGB.
+// The plane files in the order .G1, .E1, .R1, .B1 with their progress lines, then .RGB. The
+// five files are saved as one set: no old file is replaced before all new ones are written,
+// so a failure leaves the old set whole.
 bool writePlaneFiles(Console& console, FileSystem& fs, const platform::GraphicsPlane& canvas,
                      const std::string& base)
 {
@@ -196,13 +198,23 @@ bool writePlaneFiles(Console& console, FileSystem& fs, const platform::GraphicsP
         {".B1", 3,                        ""},
     };
     console.printLine(sjis("べたファイル保存中"));
+    std::vector<std::string> names;
+    std::vector<std::string> contents;
     for (const PlaneOutput& plane : Planes) {
-        if (!writeOutput(console, fs, base + plane.extension, planeFile(canvas, plane.bit)))
-            return false;
+        names.push_back(base + plane.extension);
+        contents.push_back(planeFile(canvas, plane.bit));
+    }
+    names.push_back(base + ".RGB");
+    contents.push_back(greyPaletteFile());
+    std::vector<platform::dosfs::FileWrite> files;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        files.push_back({names[i], contents[i]});
+    if (const platform::dosfs::Status status = fs.writeFiles(files); !status)
+        return fail(console, status.message);
+    for (const PlaneOutput& plane : Planes)
         if (*plane.doneLine != '\0')
             console.printLine(sjis(plane.doneLine));
-    }
-    return writeOutput(console, fs, base + ".RGB", greyPaletteFile());
+    return true;
 }
 
 // The 400 x 400 BMP. The row counter is shown in place (each count returns to the start of
@@ -270,7 +282,9 @@ Converted convertPicture(std::string_view receiver, bool wantBmp800)
 ExitCode carryOut(const Request& request, Console& console, FileSystem& fs)
 {
     std::string receiver;
-    if (const platform::dosfs::Status status = fs.readFile(request.inputName, receiver); !status) {
+    if (const platform::dosfs::Status status =
+            fs.readFile(request.inputName, receiver, ReceiverFileLimit_bytes);
+        !status) {
         fail(console, status.message);
         return ExitCode::Failed;
     }

@@ -23,6 +23,9 @@ constexpr std::size_t InputLine_bytes = 100;
 constexpr int InputLines = 800;
 constexpr std::size_t InputPlane_bytes = InputLine_bytes * InputLines;
 constexpr std::size_t ReceiverFile_bytes = LeadIn_bytes + 4 * InputPlane_bytes; // 320101
+// The largest receiver file read: a recording is 320101 bytes, and room is left for anything
+// the receiver may add after the picture. Anything larger is no recording.
+constexpr std::size_t ReceiverFileLimit_bytes = 1024 * 1024;
 constexpr std::array<int, 4> CanvasPlaneOfInput{2, 1, 0, 3};
 
 constexpr std::size_t BmpHeader_bytes = 118;

@@ -1,6 +1,7 @@
 #include "data/isobar_file.h"
 
 #include "data/file_fields.h"
+#include "data/line_counts.h"
 #include "data/observation_file.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/text/Sjis.h"
@@ -98,7 +99,7 @@ Status loadIsobarText(ProgramState& s, std::string_view bytes)
     try {
         c = readContents(bytes, s);
     } catch (const LoadError& e) {
-        return Status::failure(e.message);
+        return Status::failure(isobarCountMismatch(bytes).value_or(e.message));
     }
     s.SenpakuSuu = 0;
     s.KiatuGrid = c.grid;

@@ -2,6 +2,7 @@
 
 #include "data/builtin_tables.h"
 #include "data/file_fields.h"
+#include "data/line_counts.h"
 #include "data/row_texts.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/Rounding.h"
@@ -199,7 +200,7 @@ Status loadObservationText(ProgramState& state, std::string_view bytes)
         readShips(in, scratch);
         readFishery(in, scratch);
     } catch (const LoadError& e) {
-        return Status::failure(e.message);
+        return Status::failure(observationCountMismatch(bytes).value_or(e.message));
     }
     scratch.TitenLast = scratch.TenkiSuu;
     rebuildLists(scratch);

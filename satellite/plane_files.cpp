@@ -24,7 +24,8 @@ std::string withExtension(std::string_view base, const char* extension)
 Status PlaneImages::readPlaneFile(std::string_view file, platform::BitPlane& out)
 {
     std::string bytes;
-    if (Status st = fs.readFile(file, bytes); !st)
+    // A plane file holds 32000 bytes; anything larger is no plane file.
+    if (Status st = fs.readFile(file, bytes, out.size()); !st)
         return st;
     out.fill(0);
     std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), out.size()), out.begin());
@@ -78,18 +79,18 @@ Status PlaneImages::loadPicture(std::string_view base)
 Status PlaneImages::savePicture(std::string_view base)
 {
     s.GazouName = std::string(base);
-    std::string written;
-    for (int p = 0; p < 4; ++p) {
-        const std::string file = withExtension(base, LoadExtensions[p]);
-        if (Status st = PlaneHozon(p, file); !st) {
-            std::string message = st.message;
-            if (!written.empty())
-                message += platform::sjis("\r\n保存済み：") + written;
-            return Status::failure(message);
-        }
-        written += (written.empty() ? "" : " ") + file;
+    std::array<std::string, 4> names;
+    std::array<platform::dosfs::FileWrite, 4> files;
+    for (std::size_t p = 0; p < 4; ++p) {
+        names[p] = withExtension(base, LoadExtensions[p]);
+        const platform::BitPlane& rows = m.graphics.bitPlane(0, static_cast<int>(p));
+        files[p] = {names[p],
+                    std::string_view(reinterpret_cast<const char*>(rows.data()), rows.size())};
     }
-    return Status::success();
+    Status st = fs.writeFiles(files);
+    if (!st)
+        st.message += platform::sjis("\r\n画像のファイルはどれも書き換えていません。");
+    return st;
 }
 
 Status PlaneImages::deletePicture(std::string_view base)

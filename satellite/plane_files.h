@@ -44,8 +44,9 @@ class PlaneImages {
     platform::dosfs::Status PlaneHozon(int plane, std::string_view file);
 
     // The save command's work: GazouName := base, then the four planes of page 0 are written
-    // under that base name in the order ".b1", ".r1", ".g1", ".e1". A failure stops the save
-    // (the failing file keeps its old bytes); the message says which files were written.
+    // under that base name (".b1", ".r1", ".g1", ".e1") as one set: all four are written
+    // before any old file is replaced, so a failure keeps the whole old picture and a save cut
+    // off never leaves two pictures mixed. The message names the file that failed.
     platform::dosfs::Status savePicture(std::string_view base);
 
     // Deletes the four files of that base name in the order ".R1", ".G1", ".B1", ".E1". A

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,16 @@ struct Status {
     static Status success() { return {}; }
     static Status failure(std::string sjisMessage) { return {false, std::move(sjisMessage)}; }
     explicit operator bool() const { return ok; }
+};
+
+// The largest text file the program reads: far beyond any observation or isobar file, small
+// enough that a wrong choice (a disk image, a video) is refused before it is read.
+inline constexpr std::size_t TextFileLimit_bytes = 16u * 1024u * 1024u;
+
+// One file of a save that replaces several files together.
+struct FileWrite {
+    std::string_view path;
+    std::string_view bytes;
 };
 
 struct DirectoryEntry {
@@ -33,15 +45,30 @@ class FileSystem {
   public:
     virtual ~FileSystem() = default;
 
-    // Reads a whole file. Pre: out is where the bytes go; on failure out is unchanged.
-    virtual Status readFile(std::string_view path, std::string& out) = 0;
+    // Reads a whole file of at most maxBytes bytes. Only regular files are read: a folder, a
+    // device or a named pipe is refused at once, and so is a file larger than maxBytes, before
+    // any byte is read. Pre: out is where the bytes go; on failure out is unchanged.
+    virtual Status readFile(std::string_view path, std::string& out, std::size_t maxBytes) = 0;
+    // A text file: at most TextFileLimit_bytes.
+    Status readFile(std::string_view path, std::string& out)
+    {
+        return readFile(path, out, TextFileLimit_bytes);
+    }
 
-    // Creates or replaces a file with exactly these bytes: the bytes go to a temporary file in
-    // the same folder, which is then renamed over the old one, so a failure leaves any old file
-    // as it was. An existing file whose name differs only in case is the one replaced.
+    // Creates or replaces a file with exactly these bytes. The new bytes are complete and on
+    // the disk before the old file is replaced, so a failure (or the program stopped on the
+    // way) leaves either the old file or the new one, and no stray temporary. A file that may
+    // not be written (read-only), or that is no regular file, is refused. A replaced file keeps
+    // what it was: its permission bits, a symbolic link leading to it, the other names of a
+    // hard-linked file. An existing file whose name differs only in case is the one replaced.
     virtual Status writeFile(std::string_view path, std::string_view bytes) = 0;
 
-    // Deletes a file.
+    // Replaces several files as one: every file is written and on the disk before any old one
+    // is replaced, so a failure changes none of them, and a save that is cut off is completed
+    // (or undone) by the next use of the folder, never left as a mix of old and new files.
+    virtual Status writeFiles(std::span<const FileWrite> files) = 0;
+
+    // Deletes a file; a read-only file or one that is no regular file is refused.
     virtual Status removeFile(std::string_view path) = 0;
 
     // Lists a directory: every sub-directory and file, sorted, each under a name that leads

@@ -18,10 +18,29 @@ namespace platform::dosfs {
 // Listings show every host name, under a name that leads back to exactly it: characters that
 // Shift-JIS cannot hold are shown as stand-ins. A folder that cannot be read is a failure,
 // never an empty listing.
+//
+// Saves go through a temporary file in the target's folder (nameless while it is written,
+// where the host allows), put on the disk before it replaces the old file. A save of several
+// files leaves a record while it replaces them; a save cut off (the program killed, the
+// machine down) is completed or dropped by the next call that uses the folder, which also
+// removes temporaries left by such saves. A file that nobody may write (mode 444), or that
+// this user may not write, counts as read-only and is neither replaced nor deleted; this
+// holds for the administrator too. A hard-linked file is written into, so that all its names
+// see the new bytes.
 class HostFileSystem final : public FileSystem {
   public:
-    Status readFile(std::string_view path, std::string& out) override;
+    // Nameless temporaries where the host has them, else named ones; Named uses named ones
+    // always (the way a host without them goes).
+    enum class Temporaries { Nameless, Named };
+    explicit HostFileSystem(Temporaries temporaries = Temporaries::Nameless)
+        : m_temporaries(temporaries)
+    {
+    }
+
+    using FileSystem::readFile;
+    Status readFile(std::string_view path, std::string& out, std::size_t maxBytes) override;
     Status writeFile(std::string_view path, std::string_view bytes) override;
+    Status writeFiles(std::span<const FileWrite> files) override;
     Status removeFile(std::string_view path) override;
     Status listDirectory(std::string_view path, std::vector<DirectoryEntry>& out) override;
     bool exists(std::string_view path) override;
@@ -30,6 +49,7 @@ class HostFileSystem final : public FileSystem {
     std::string hostPath(std::string_view path) const;
 
   private:
+    Temporaries m_temporaries;
     std::uint64_t m_temporaryCounter = 0;
 };
 

@@ -86,9 +86,12 @@ bool MemoryFileSystem::matchesFault(const std::string& key, const std::string& f
     return faultPath.empty() || foldSjis(key) == foldSjis(normalise(faultPath));
 }
 
-Status MemoryFileSystem::readFile(std::string_view path, std::string& out)
+Status MemoryFileSystem::readFile(std::string_view path, std::string& out, std::size_t maxBytes)
 {
     const std::optional<std::string> key = findFile(normalise(path));
+    if (key && m_devices.count(foldSjis(*key)) != 0)
+        return fileFailure(path,
+                           "は通常のファイルではありません（装置や名前付きパイプは開けません）");
     if (!key) {
         if (findDirectory(normalise(path)))
             return fileFailure(path, "はフォルダです");
@@ -98,6 +101,9 @@ Status MemoryFileSystem::readFile(std::string_view path, std::string& out)
         m_files.erase(*key);
         return fileFailure(path, "が見つかりません");
     }
+    if (m_files.at(*key).size() > maxBytes)
+        return fileFailure(path,
+                           "は大きすぎます（" + std::to_string(maxBytes) + " バイトまでです）");
     out = m_files.at(*key);
     return Status::success();
 }
@@ -112,29 +118,56 @@ Status MemoryFileSystem::saveFault(std::string_view path, const std::string& key
     return Status::success();
 }
 
-Status MemoryFileSystem::writeFile(std::string_view path, std::string_view bytes)
+Status MemoryFileSystem::checkSave(std::string_view path, std::size_t size,
+                                   std::string& target) const
 {
-    ++m_savesAttempted;
     const std::string key = normalise(path);
     const std::optional<std::string> directory = findDirectory(parentKey(key));
     if (key.empty() || key == "/" || findDirectory(key))
         return fileFailure(path, "はフォルダです");
     if (!directory)
         return fileFailure(path, "のフォルダが見つかりません");
-    const std::string target = findFile(key).value_or(childKey(*directory, leafName(key)));
+    target = findFile(key).value_or(childKey(*directory, leafName(key)));
+    if (m_devices.count(foldSjis(target)) != 0)
+        return fileFailure(path, "は通常のファイルではありません（上書きしません）");
+    if (m_readOnlyFiles.count(foldSjis(target)) != 0)
+        return fileFailure(path, "は読み出し専用です（上書きできません）");
     if (Status created = saveFault(path, target); !created)
         return created;
     const bool targeted = m_saveFault && matchesFault(target, m_saveFaultPath);
-    if ((m_freeSpace && bytes.size() > *m_freeSpace) ||
-        (targeted && *m_saveFault == SaveStep::Write))
+    if ((m_freeSpace && size > *m_freeSpace) || (targeted && *m_saveFault == SaveStep::Write))
         return fileFailure(path, "に書き込めません（ディスクがいっぱいかもしれません）");
     if (targeted && *m_saveFault == SaveStep::Rename)
         return fileFailure(path, "を置き換えられません");
-    const auto old = m_files.find(target);
-    const std::size_t oldSize = old == m_files.end() ? 0 : old->second.size();
-    if (m_freeSpace)
-        m_freeSpace = *m_freeSpace - bytes.size() + oldSize;
-    m_files[target] = std::string(bytes);
+    return Status::success();
+}
+
+Status MemoryFileSystem::writeFile(std::string_view path, std::string_view bytes)
+{
+    const FileWrite one{path, bytes};
+    return writeFiles(std::span<const FileWrite>(&one, 1));
+}
+
+Status MemoryFileSystem::writeFiles(std::span<const FileWrite> files)
+{
+    ++m_savesAttempted;
+    // All temporaries lie on the disk beside the old files until the last one is written.
+    std::vector<std::string> targets;
+    std::size_t needed = 0;
+    for (const FileWrite& file : files) {
+        std::string target;
+        needed += file.bytes.size();
+        if (Status st = checkSave(file.path, needed, target); !st)
+            return st;
+        targets.push_back(std::move(target));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto old = m_files.find(targets[i]);
+        const std::size_t oldSize = old == m_files.end() ? 0 : old->second.size();
+        if (m_freeSpace)
+            m_freeSpace = *m_freeSpace - files[i].bytes.size() + oldSize;
+        m_files[targets[i]] = std::string(files[i].bytes);
+    }
     return Status::success();
 }
 
@@ -143,6 +176,10 @@ Status MemoryFileSystem::removeFile(std::string_view path)
     const std::optional<std::string> key = findFile(normalise(path));
     if (!key)
         return fileFailure(path, "が見つかりません");
+    if (m_devices.count(foldSjis(*key)) != 0)
+        return fileFailure(path, "は通常のファイルではありません（削除しません）");
+    if (m_readOnlyFiles.count(foldSjis(*key)) != 0)
+        return fileFailure(path, "は読み出し専用です（削除できません）");
     if (m_readOnly || m_undeletable.count(foldSjis(*key)) != 0)
         return fileFailure(path, "を削除できません");
     if (m_freeSpace)
@@ -228,6 +265,17 @@ void MemoryFileSystem::vanishOnNextRead(std::string_view path)
 void MemoryFileSystem::failRemoveOf(std::string_view path)
 {
     m_undeletable.insert(foldSjis(normalise(path)));
+}
+
+void MemoryFileSystem::setReadOnlyFile(std::string_view path)
+{
+    m_readOnlyFiles.insert(foldSjis(normalise(path)));
+}
+
+void MemoryFileSystem::addDevice(std::string_view path)
+{
+    addFile(path, "");
+    m_devices.insert(foldSjis(normalise(path)));
 }
 
 } // namespace platform::dosfs

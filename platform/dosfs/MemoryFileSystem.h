@@ -20,12 +20,17 @@ namespace platform::dosfs {
 // A save goes the same way as on a disk: a temporary file is created in the target's folder,
 // the bytes are written to it, and it is renamed over the old file. Each fault stops one of
 // these steps; the temporary file is then removed, so any old file stays exactly as it was.
+// Read-only files, devices and files larger than a read allows are refused as on the host.
 class MemoryFileSystem final : public FileSystem {
   public:
     enum class SaveStep { Create, Write, Rename };
 
-    Status readFile(std::string_view path, std::string& out) override;
+    using FileSystem::readFile;
+    Status readFile(std::string_view path, std::string& out, std::size_t maxBytes) override;
     Status writeFile(std::string_view path, std::string_view bytes) override;
+    // Every file of the set is checked and its temporary written before any is replaced; a
+    // fault on any of them replaces none.
+    Status writeFiles(std::span<const FileWrite> files) override;
     Status removeFile(std::string_view path) override;
     Status listDirectory(std::string_view path, std::vector<DirectoryEntry>& out) override;
     bool exists(std::string_view path) override;
@@ -56,6 +61,11 @@ class MemoryFileSystem final : public FileSystem {
     void vanishOnNextRead(std::string_view path);
     // Removing this file fails (as a file held by another program would).
     void failRemoveOf(std::string_view path);
+    // A read-only file: it is read as any other, but saving over it or deleting it is refused.
+    void setReadOnlyFile(std::string_view path);
+    // Something that is no regular file under that name (a device, a named pipe): it is
+    // listed, but reading, saving over and deleting it are refused.
+    void addDevice(std::string_view path);
 
     // Counts, so that tests can say how many saves were tried.
     int savesAttempted() const { return m_savesAttempted; }
@@ -67,6 +77,8 @@ class MemoryFileSystem final : public FileSystem {
     std::optional<std::string> findDirectory(const std::string& key) const;
     bool matchesFault(const std::string& key, const std::string& faultPath) const;
     Status saveFault(std::string_view path, const std::string& key) const;
+    // Checks one file of a save; on success target is the stored key it replaces or creates.
+    Status checkSave(std::string_view path, std::size_t size, std::string& target) const;
 
     std::map<std::string, std::string> m_files;
     std::set<std::string> m_directories{""};
@@ -76,6 +88,8 @@ class MemoryFileSystem final : public FileSystem {
     bool m_readOnly = false;
     std::set<std::string> m_vanishing;
     std::set<std::string> m_undeletable;
+    std::set<std::string> m_readOnlyFiles;
+    std::set<std::string> m_devices;
     int m_savesAttempted = 0;
 };
 

@@ -4,9 +4,40 @@
 
 namespace platform::dosfs {
 
+std::string shortenedPath(std::string_view path, std::size_t maxBytes)
+{
+    if (path.size() <= maxBytes)
+        return std::string(path);
+    const std::string mark = sjis("…");
+    const std::size_t room = maxBytes > mark.size() ? maxBytes - mark.size() : 0;
+    // The start (the drive and first folder) gets a third, the end (the file's own name) the
+    // rest; both are cut at whole characters.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < path.size(); i += sjisCharLength(path, i))
+        starts.push_back(i);
+    std::size_t head = 0;
+    for (const std::size_t start : starts)
+        if (start <= room / 3)
+            head = start;
+    std::size_t tail = path.size();
+    for (auto it = starts.rbegin(); it != starts.rend() && *it >= head; ++it)
+        if (path.size() - *it <= room - head)
+            tail = *it;
+    return std::string(path.substr(0, head)) + mark + std::string(path.substr(tail));
+}
+
 Status fileFailure(std::string_view path, std::string_view utf8Tail)
 {
-    return Status::failure(sjis("「") + std::string(path) + sjis("」") + sjis(utf8Tail));
+    // A message box line holds 76 bytes: a long path is cut in its middle so that the reason
+    // after it stays in sight.
+    constexpr std::size_t LineBytes = 76;
+    constexpr std::size_t LeastPathBytes = 24;
+    const std::string tail = sjis(utf8Tail);
+    const std::string quotes = sjis("「」");
+    const std::size_t fixed = tail.size() + quotes.size();
+    const std::size_t room =
+        fixed + LeastPathBytes < LineBytes ? LineBytes - fixed : LeastPathBytes;
+    return Status::failure(sjis("「") + shortenedPath(path, room) + sjis("」") + tail);
 }
 
 bool isSeparator(char c)

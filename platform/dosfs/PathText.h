@@ -28,8 +28,13 @@ std::string foldSjis(std::string_view text);
 // a multi-byte character, so no care is needed).
 std::string foldUtf8(std::string_view text);
 
+// The path itself when it has at most maxBytes bytes; else its start and its end, cut at whole
+// characters, joined by "…", in at most maxBytes bytes.
+std::string shortenedPath(std::string_view path, std::size_t maxBytes);
+
 // A failure naming the file in brackets, followed by the rest of the message (UTF-8 source
-// text, converted to Shift-JIS): fileFailure(path, "が見つかりません").
+// text, converted to Shift-JIS): fileFailure(path, "が見つかりません"). A path too long for
+// one line of a message box is shortened in its middle so that the reason stays in sight.
 Status fileFailure(std::string_view path, std::string_view utf8Tail);
 
 } // namespace platform::dosfs

@@ -9,14 +9,20 @@ SyncedFileSystem::SyncedFileSystem(FileSystem& inner, std::function<bool()> flus
 {
 }
 
-Status SyncedFileSystem::readFile(std::string_view path, std::string& out)
+Status SyncedFileSystem::readFile(std::string_view path, std::string& out, std::size_t maxBytes)
 {
-    return m_inner.readFile(path, out);
+    return m_inner.readFile(path, out, maxBytes);
 }
 
 Status SyncedFileSystem::writeFile(std::string_view path, std::string_view bytes)
 {
     return flushed(path, m_inner.writeFile(path, bytes));
+}
+
+Status SyncedFileSystem::writeFiles(std::span<const FileWrite> files)
+{
+    return flushed(files.empty() ? std::string_view() : files.front().path,
+                   m_inner.writeFiles(files));
 }
 
 Status SyncedFileSystem::removeFile(std::string_view path)

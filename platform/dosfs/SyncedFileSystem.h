@@ -14,8 +14,10 @@ class SyncedFileSystem final : public FileSystem {
     // `flush` writes the changes through and returns false when it could not.
     SyncedFileSystem(FileSystem& inner, std::function<bool()> flush);
 
-    Status readFile(std::string_view path, std::string& out) override;
+    using FileSystem::readFile;
+    Status readFile(std::string_view path, std::string& out, std::size_t maxBytes) override;
     Status writeFile(std::string_view path, std::string_view bytes) override;
+    Status writeFiles(std::span<const FileWrite> files) override;
     Status removeFile(std::string_view path) override;
     Status listDirectory(std::string_view path, std::vector<DirectoryEntry>& out) override;
     bool exists(std::string_view path) override;

@@ -7,6 +7,8 @@
 #include "platform/ui/MessageBox.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 namespace platform::ui {
 
@@ -220,9 +222,23 @@ void EventLoop::runModal(Form& form, const std::string& description)
     }
 }
 
+std::string failureMessage(const std::exception& error)
+{
+    // The reason in the program's own words; the library's English text means nothing to the
+    // user.
+    std::string reason;
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        reason = sjis("メモリが足りません。");
+    else if (dynamic_cast<const std::length_error*>(&error) != nullptr)
+        reason = sjis("データが大きすぎて扱えません。");
+    else
+        reason = sjis("思いがけない誤りが起きました。");
+    return reason + sjis("\r\nこの操作は中止しました。");
+}
+
 void EventLoop::report(const std::exception& error)
 {
-    MessageBox::show(*this, utf8ToSjisLossy(error.what()), Buttons::Ok, sjis("エラー"));
+    MessageBox::show(*this, failureMessage(error), Buttons::Ok, sjis("エラー"));
 }
 
 void EventLoop::dispatch(const Event& event)

@@ -125,4 +125,9 @@ class EventLoop {
     bool m_quit = false;
 };
 
+// What the user is told (Shift-JIS) when a command fails with an exception: the reason in the
+// program's words (out of memory, data too large, or an unexpected fault) and that the command
+// was stopped.
+std::string failureMessage(const std::exception& error);
+
 } // namespace platform::ui

@@ -15,7 +15,8 @@ class MemoryFiles : public platform::dosfs::FileSystem {
     bool failWrites = false;
     bool failReads = false;
 
-    platform::dosfs::Status readFile(std::string_view path, std::string& out) override
+    using platform::dosfs::FileSystem::readFile;
+    platform::dosfs::Status readFile(std::string_view path, std::string& out, std::size_t) override
     {
         auto it = files.find(std::string(path));
         if (failReads || it == files.end())
@@ -28,6 +29,14 @@ class MemoryFiles : public platform::dosfs::FileSystem {
         if (failWrites)
             return platform::dosfs::Status::failure("disk full");
         files[std::string(path)] = std::string(bytes);
+        return {};
+    }
+    platform::dosfs::Status writeFiles(std::span<const platform::dosfs::FileWrite> set) override
+    {
+        if (failWrites)
+            return platform::dosfs::Status::failure("disk full");
+        for (const platform::dosfs::FileWrite& file : set)
+            files[std::string(file.path)] = std::string(file.bytes);
         return {};
     }
     platform::dosfs::Status removeFile(std::string_view path) override

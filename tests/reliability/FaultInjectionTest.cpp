@@ -250,28 +250,21 @@ void addOldPicture(MemoryFileSystem& disk, const std::string& base)
         disk.addFile(base + ext[p], std::string(PlaneBytes, static_cast<char>('1' + p)));
 }
 
-std::string planeBytes(const platform::GraphicsPlane& g, int plane)
-{
-    const platform::BitPlane& bits = g.bitPlane(0, plane);
-    return std::string(reinterpret_cast<const char*>(bits.data()), bits.size());
-}
-
-// The save stops at the third plane; the message names the failing file and the two written
-// before it, and the files from the failing one on keep their old bytes.
-TEST(FailedPictureSave, StopsAtTheFailingPlaneAndSaysWhatWasWritten)
+// A fault at the third plane keeps the whole old picture (or leaves no file at all): the four
+// planes are replaced together or not at all, and the message names the failing file.
+TEST(FailedPictureSave, AFaultAtOnePlaneKeepsTheWholeOldPicture)
 {
     struct Case {
         const char* what;
         SaveFault fault;
         bool oldFiles;
-        int written; // planes written before the failure
     };
     const Case cases[] = {
-        {       "create fails at .g1",   SaveFault::Create,  true, 2},
-        {        "write fails at .g1",    SaveFault::Write,  true, 2},
-        {       "rename fails at .g1",   SaveFault::Rename,  true, 2},
-        {"disk full after two planes", SaveFault::DiskFull, false, 2},
-        {          "read-only folder", SaveFault::ReadOnly,  true, 0},
+        {       "create fails at .g1",   SaveFault::Create,  true},
+        {        "write fails at .g1",    SaveFault::Write,  true},
+        {       "rename fails at .g1",   SaveFault::Rename,  true},
+        {"disk full after two planes", SaveFault::DiskFull, false},
+        {          "read-only folder", SaveFault::ReadOnly,  true},
     };
     const std::array<const char*, 4> ext = {".b1", ".r1", ".g1", ".e1"};
     for (const Case& c : cases) {
@@ -285,16 +278,11 @@ TEST(FailedPictureSave, StopsAtTheFailingPlaneAndSaysWhatWasWritten)
         r.main().cntGazou_Click();
         ASSERT_EQ(r.messageCount(), 1);
         const std::string message = r.lastMessage();
-        EXPECT_TRUE(contains(message, "PIC" + std::string(ext[std::size_t(c.written)])));
-        EXPECT_EQ(contains(message, sjis("保存済み")), c.written > 0);
+        EXPECT_TRUE(contains(message, c.fault == SaveFault::ReadOnly ? "PIC.b1" : "PIC.g1"));
         for (int p = 0; p < 4; ++p) {
             SCOPED_TRACE(ext[std::size_t(p)]);
             const std::string* file = r.disk.file("DATA/PIC" + std::string(ext[std::size_t(p)]));
-            if (p < c.written) {
-                EXPECT_TRUE(contains(message, "PIC" + std::string(ext[std::size_t(p)])));
-                ASSERT_NE(file, nullptr);
-                EXPECT_EQ(*file, planeBytes(r.app->machine().graphics, p));
-            } else if (c.oldFiles) {
+            if (c.oldFiles) {
                 ASSERT_NE(file, nullptr);
                 EXPECT_EQ(*file, std::string(PlaneBytes, static_cast<char>('1' + p)));
             } else {

@@ -138,7 +138,7 @@ TEST(PlaneFiles, ShortFileGivesZeroBitsForItsMissingBytes)
     EXPECT_EQ(planeAsBytes(r.m.graphics.bitPlane(0, 2)), expected);
 }
 
-TEST(PlaneFiles, FailedWriteStopsTheSaveKeepsThatOldFileAndNamesTheFilesWritten)
+TEST(PlaneFiles, FailedWriteOfOnePlaneKeepsTheWholeOldPictureAndNamesThatFile)
 {
     Rig r;
     for (const char* extension : LowerExtensions)
@@ -148,14 +148,9 @@ TEST(PlaneFiles, FailedWriteStopsTheSaveKeepsThatOldFileAndNamesTheFilesWritten)
 
     const platform::dosfs::Status st = r.images.savePicture("OLD");
     EXPECT_FALSE(st.ok);
-    EXPECT_EQ(r.fs.savesAttempted(), 3); // ".e1" is not tried after the failure
-    EXPECT_EQ(r.fs.file("OLD.b1")->size(), 32000u);
-    EXPECT_EQ(r.fs.file("OLD.r1")->size(), 32000u);
-    EXPECT_EQ(*r.fs.file("OLD.g1"), "old");
-    EXPECT_EQ(*r.fs.file("OLD.e1"), "old");
+    for (const char* extension : LowerExtensions)
+        EXPECT_EQ(*r.fs.file(std::string("OLD") + extension), "old") << extension;
     EXPECT_NE(st.message.find("OLD.g1"), std::string::npos);
-    EXPECT_NE(st.message.find(platform::sjis("保存済み：OLD.b1 OLD.r1")), std::string::npos)
-        << platform::sjisToUtf8(st.message);
 }
 
 TEST(PlaneFiles, DeleteGoesOnPastAMissingFileAndNamesIt)

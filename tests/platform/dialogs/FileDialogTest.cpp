@@ -163,13 +163,18 @@ class OneUnreadableFolder : public platform::dosfs::FileSystem {
   public:
     explicit OneUnreadableFolder(platform::dosfs::FileSystem& inner) : m_inner(inner) {}
     using Status = platform::dosfs::Status;
-    Status readFile(std::string_view p, std::string& out) override
+    using platform::dosfs::FileSystem::readFile;
+    Status readFile(std::string_view p, std::string& out, std::size_t maxBytes) override
     {
-        return m_inner.readFile(p, out);
+        return m_inner.readFile(p, out, maxBytes);
     }
     Status writeFile(std::string_view p, std::string_view b) override
     {
         return m_inner.writeFile(p, b);
+    }
+    Status writeFiles(std::span<const platform::dosfs::FileWrite> files) override
+    {
+        return m_inner.writeFiles(files);
     }
     Status removeFile(std::string_view p) override { return m_inner.removeFile(p); }
     bool exists(std::string_view p) override { return m_inner.exists(p); }

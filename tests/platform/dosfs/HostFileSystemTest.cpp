@@ -3,19 +3,24 @@
 #include "platform/text/ByteStandIns.h"
 #include "platform/text/Sjis.h"
 
+#include <array>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::sjis;
 using platform::dosfs::DirectoryEntry;
+using platform::dosfs::FileWrite;
 using platform::dosfs::HostFileSystem;
 
 // A fresh folder per test, removed afterwards.
@@ -27,10 +32,7 @@ class HostFileSystemTest : public ::testing::Test {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
     }
-    void TearDown() override
-    {
-        fs::remove_all(m_root);
-    }
+    void TearDown() override { fs::remove_all(m_root); }
 
     void put(const std::string& utf8Name, const std::string& bytes)
     {
@@ -50,6 +52,17 @@ class HostFileSystemTest : public ::testing::Test {
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    unsigned modeOf(const std::string& utf8Name)
+    {
+        struct stat info {};
+        ::stat((m_root / utf8Name).c_str(), &info);
+        return info.st_mode & 07777u;
+    }
+    bool refusedSaying(const platform::dosfs::Status& status, const char* utf8Reason)
+    {
+        return !status && status.message.find(sjis(utf8Reason)) != std::string::npos;
     }
 
     fs::path m_root;
@@ -216,6 +229,197 @@ TEST_F(HostFileSystemTest, RemoveDeletesTheCaseFoldedMatch)
     ASSERT_TRUE(m_fs.removeFile(dos("X.E1")));
     EXPECT_TRUE(hostNames().empty());
     EXPECT_FALSE(m_fs.exists(dos("X.E1")));
+}
+
+// What is no regular file, or larger than any file of its kind, is refused before a byte is
+// read: a named pipe does not wait for a writer, a device or a huge sparse file does not fill
+// the memory.
+TEST_F(HostFileSystemTest, OnlyRegularFilesOfAFittingSizeAreRead)
+{
+    ASSERT_EQ(::mkfifo((m_root / "PIPE.DAT").c_str(), 0666), 0);
+    fs::create_directory(m_root / "DIR.DAT");
+    put("BIG.DAT", "");
+    fs::resize_file(m_root / "BIG.DAT", std::uintmax_t{2} << 30); // 2 GB, sparse
+    put("SMALL.B1", std::string(32001, 'x'));
+    struct Case {
+        std::string path;
+        std::size_t limit;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {dos("PIPE.DAT"), platform::dosfs::TextFileLimit_bytes,"は通常のファイルではありません"                                                               },
+        {    "/dev/zero", platform::dosfs::TextFileLimit_bytes,          "は通常のファイルではありません"},
+        { dos("DIR.DAT"), platform::dosfs::TextFileLimit_bytes,                                  "はフォルダです"},
+        { dos("BIG.DAT"), platform::dosfs::TextFileLimit_bytes,
+         "は大きすぎます（16777216 バイトまでです）"                                                    },
+        {dos("SMALL.B1"),                                32000, "は大きすぎます（32000 バイトまでです）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string bytes = "unchanged";
+        EXPECT_TRUE(refusedSaying(m_fs.readFile(c.path, bytes, c.limit), c.reason));
+        EXPECT_EQ(bytes, "unchanged");
+    }
+    std::string bytes;
+    EXPECT_TRUE(m_fs.readFile(dos("SMALL.B1"), bytes, 32001));
+    EXPECT_TRUE(
+        refusedSaying(m_fs.writeFile(dos("PIPE.DAT"), "x"), "は通常のファイルではありません"));
+    EXPECT_TRUE(refusedSaying(m_fs.removeFile(dos("PIPE.DAT")), "は通常のファイルではありません"));
+}
+
+// A file nobody may write is read-only, as on a DOS disk, even for the administrator who
+// could replace it: neither saved over nor deleted. Its folder is writable.
+TEST_F(HostFileSystemTest, AReadOnlyFileIsNeitherReplacedNorDeleted)
+{
+    put("RO.DAT", "old");
+    ::chmod((m_root / "RO.DAT").c_str(), 0444);
+    EXPECT_TRUE(refusedSaying(m_fs.writeFile(dos("RO.DAT"), "new"),
+                              "は読み出し専用です（上書きできません）"));
+    EXPECT_TRUE(
+        refusedSaying(m_fs.removeFile(dos("RO.DAT")), "は読み出し専用です（削除できません）"));
+    EXPECT_TRUE(refusedSaying(m_fs.writeFiles(std::array<FileWrite, 2>{
+                                  {{dos("NEW.DAT"), "n"}, {dos("RO.DAT"), "new"}}
+    }),
+                              "は読み出し専用です"));
+    EXPECT_EQ(get("RO.DAT"), "old");
+    EXPECT_EQ(hostNames(), std::vector<std::string>{"RO.DAT"});
+}
+
+// A replaced file stays what it was: a link keeps leading to it, its permission bits stay,
+// all names of a hard-linked file see the new bytes.
+TEST_F(HostFileSystemTest, ASaveKeepsLinksPermissionsAndHardLinks)
+{
+    put("TARGET.DAT", "old");
+    fs::create_symlink("TARGET.DAT", m_root / "LINK.DAT");
+    ASSERT_TRUE(m_fs.writeFile(dos("LINK.DAT"), "via link"));
+    EXPECT_TRUE(fs::is_symlink(m_root / "LINK.DAT"));
+    EXPECT_EQ(get("TARGET.DAT"), "via link");
+
+    put("PRIVATE.DAT", "old");
+    ::chmod((m_root / "PRIVATE.DAT").c_str(), 0600);
+    ASSERT_TRUE(m_fs.writeFile(dos("PRIVATE.DAT"), "new"));
+    EXPECT_EQ(modeOf("PRIVATE.DAT"), 0600u);
+
+    put("ONE.DAT", "old bytes, longer than the new");
+    fs::create_hard_link(m_root / "ONE.DAT", m_root / "TWO.DAT");
+    ASSERT_TRUE(m_fs.writeFile(dos("ONE.DAT"), "new"));
+    EXPECT_EQ(get("TWO.DAT"), "new");
+    EXPECT_EQ(fs::hard_link_count(m_root / "ONE.DAT"), 2u);
+
+    EXPECT_EQ(hostNames(), (std::vector<std::string>{"LINK.DAT", "ONE.DAT", "PRIVATE.DAT",
+                                                     "TARGET.DAT", "TWO.DAT"}));
+}
+
+// The temporary file's name does not grow with the file's: a name of 250 bytes saves, and so
+// does one of 80 kanji (244 bytes on the host with ".DAT", 164 in Shift-JIS). Named
+// temporaries, as on a host without nameless ones, are as short.
+TEST_F(HostFileSystemTest, LongNamesSave)
+{
+    HostFileSystem named(HostFileSystem::Temporaries::Named);
+    std::string kanji;
+    for (int i = 0; i < 80; ++i)
+        kanji += "雲";
+    const std::string names[] = {std::string(246, 'A') + ".DAT", kanji + ".DAT"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        ASSERT_TRUE(m_fs.writeFile(dos(platform::utf8ToSjisLossy(name)), "x"));
+        EXPECT_EQ(get(name), "x");
+        ASSERT_TRUE(named.writeFile(dos(platform::utf8ToSjisLossy(name)), "again"));
+        EXPECT_EQ(get(name), "again");
+    }
+    EXPECT_EQ(hostNames().size(), 2u);
+}
+
+// Leftovers of a save cut off in another program, that program gone: temporaries are removed,
+// a complete record of a set is carried out, an incomplete one dropped. Names that only look
+// alike are left alone.
+TEST_F(HostFileSystemTest, LeftoversOfAnInterruptedSaveAreSettledByTheNextUse)
+{
+    const pid_t gone = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::string mark = ".~nimro." + std::to_string(gone);
+    put("A.b1", "old a");
+    put("A.r1", "old r");
+    put(mark + ".1.tmp", "new a");
+    put(mark + ".2.tmp", "new r");
+    const std::string root = m_root.string();
+    put(mark + ".3.set", std::string("R") + root + "/" + mark + ".1.tmp" + '\0' + root + "/A.b1" +
+                             '\0' + "R" + root + "/" + mark + ".2.tmp" + '\0' + root + "/A.r1" +
+                             '\0' + "E");
+    put(mark + ".4.tmp", "stray");
+    put(mark + ".5.set", std::string("R") + root + "/" + mark + ".6.tmp" + '\0' + root + "/A.b1");
+    put(mark + ".6.tmp", "never complete");
+    put(".~nimro.x.tmp", "not ours");
+    std::vector<DirectoryEntry> entries;
+    ASSERT_TRUE(m_fs.listDirectory(root, entries));
+    EXPECT_EQ(get("A.b1"), "new a");
+    EXPECT_EQ(get("A.r1"), "new r");
+    EXPECT_EQ(hostNames(), (std::vector<std::string>{".~nimro.x.tmp", "A.b1", "A.r1"}));
+}
+
+// A save killed at any moment leaves, once the folder is used again, one whole picture and
+// nothing else: the four planes all old or all new, no temporary. Right after the kill every
+// plane file is already whole (old or new bytes).
+TEST_F(HostFileSystemTest, ASetSaveKilledAtAnyMomentLeavesOneWholePictureAndNoDebris)
+{
+    const std::array<const char*, 4> ext = {".b1", ".r1", ".g1", ".e1"};
+    const auto planes = [](char c) { return std::string(32000, c); };
+    for (const char* e : ext)
+        put(std::string("PIC") + e, planes('0'));
+    for (int round = 0; round < 48; ++round) {
+        SCOPED_TRACE(round);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            // Every other round as on a host without nameless temporaries.
+            HostFileSystem disk(round % 2 == 0 ? HostFileSystem::Temporaries::Nameless
+                                               : HostFileSystem::Temporaries::Named);
+            for (int save = 1;; ++save) {
+                const std::string bytes = planes(static_cast<char>('0' + save % 10));
+                std::array<FileWrite, 4> set;
+                std::array<std::string, 4> names;
+                for (std::size_t p = 0; p < 4; ++p) {
+                    names[p] = dos(std::string("PIC") + ext[p]);
+                    set[p] = {names[p], bytes};
+                }
+                if (!disk.writeFiles(set))
+                    ::_exit(1);
+                if (::write(pipeFds[1], "s", 1) != 1)
+                    ::_exit(1);
+            }
+        }
+        ::close(pipeFds[1]);
+        char done = 0;
+        for (int k = 0; k <= round % 3; ++k)
+            ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);
+        // A little more work before the kill each round, so that kills fall at every stage of
+        // the save.
+        volatile int spin = 0;
+        while (spin < (round % 8) * 20000)
+            spin = spin + 1;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(pipeFds[0]);
+        for (const char* e : ext) {
+            const std::string bytes = get(std::string("PIC") + e);
+            ASSERT_EQ(bytes.size(), 32000u);
+            EXPECT_EQ(bytes, std::string(32000, bytes.front()));
+        }
+        std::vector<DirectoryEntry> entries;
+        ASSERT_TRUE(m_fs.listDirectory(m_root.string(), entries));
+        EXPECT_EQ(hostNames(), (std::vector<std::string>{"PIC.b1", "PIC.e1", "PIC.g1", "PIC.r1"}));
+        const std::string first = get("PIC.b1");
+        for (const char* e : ext)
+            EXPECT_EQ(get(std::string("PIC") + e), first) << e;
+    }
 }
 
 } // namespace

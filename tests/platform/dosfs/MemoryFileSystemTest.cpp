@@ -78,4 +78,31 @@ TEST(MemoryFileSystem, NamesResolveCaseBlindWithTheExactNameFirst)
     EXPECT_EQ(fs.filePaths().size(), 2u);
 }
 
+// The host's refusals: a read-only file is read but neither saved over nor deleted, a device
+// is refused for all three, a file larger than the read allows is not read; a set save with
+// one refused file replaces none.
+TEST(MemoryFileSystem, ReadOnlyFilesDevicesAndOversizedFilesAreRefused)
+{
+    MemoryFileSystem fs;
+    fs.addFile("RO.DAT", "old");
+    fs.setReadOnlyFile("ro.dat");
+    fs.addDevice("CON.DAT");
+    fs.addFile("A.B1", "a");
+    std::string bytes;
+    EXPECT_TRUE(fs.readFile("RO.DAT", bytes));
+    EXPECT_FALSE(fs.writeFile("RO.DAT", "new"));
+    EXPECT_FALSE(fs.removeFile("RO.DAT"));
+    EXPECT_FALSE(fs.readFile("CON.DAT", bytes));
+    EXPECT_FALSE(fs.writeFile("CON.DAT", "x"));
+    EXPECT_FALSE(fs.removeFile("CON.DAT"));
+    EXPECT_FALSE(fs.readFile("RO.DAT", bytes, 2));
+    const platform::dosfs::FileWrite set[] = {
+        {  "A.B1", "new"},
+        {"RO.DAT", "new"}
+    };
+    EXPECT_FALSE(fs.writeFiles(set));
+    EXPECT_EQ(*fs.file("A.B1"), "a");
+    EXPECT_EQ(*fs.file("RO.DAT"), "old");
+}
+
 } // namespace

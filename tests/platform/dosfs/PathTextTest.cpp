@@ -36,4 +36,23 @@ TEST(SplitPath, BothSeparatorsSplitButATrailByteDoesNot)
     EXPECT_EQ(split.components, expected);
 }
 
+// A long path in a message is cut in its middle at whole characters, so that the reason after
+// it stays on the box's line of 76 bytes; the end of the path (the file's name) stays longest.
+TEST(FileFailure, ALongPathIsCutInTheMiddleAndTheReasonStays)
+{
+    std::string path = "C:\\";
+    for (int i = 0; i < 30; ++i)
+        path += sjis("表") + "\\";
+    path += "LONGNAME.DAT";
+    const auto status = platform::dosfs::fileFailure(path, "が見つかりません");
+    EXPECT_LE(status.message.size(), 76u);
+    EXPECT_TRUE(status.message.ends_with(sjis("LONGNAME.DAT」が見つかりません")));
+    EXPECT_TRUE(status.message.starts_with(sjis("「C:\\")));
+    EXPECT_NE(status.message.find(sjis("…")), std::string::npos);
+    // Never a half character: the message converts back whole.
+    EXPECT_EQ(platform::utf8ToSjisLossy(platform::sjisToUtf8(status.message)), status.message);
+    EXPECT_EQ(platform::dosfs::fileFailure("A.DAT", "が見つかりません").message,
+              sjis("「A.DAT」が見つかりません"));
+}
+
 } // namespace

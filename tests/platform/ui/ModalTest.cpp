@@ -123,6 +123,28 @@ TEST(EventLoop, AThrowingHandlerIsReportedInABoxAndTheLoopGoesOn)
     EXPECT_EQ(clicks, 2);
 }
 
+TEST(EventLoop, AFailureIsToldInJapaneseWithItsReason)
+{
+    const struct {
+        std::exception_ptr error;
+        const char* reason;
+    } cases[] = {
+        {                    std::make_exception_ptr(std::bad_alloc()),"メモリが足りません。"                       },
+        {std::make_exception_ptr(std::length_error("vector::reserve")),
+         "データが大きすぎて扱えません。"},
+        {     std::make_exception_ptr(std::runtime_error("disk full")),
+         "思いがけない誤りが起きました。"},
+    };
+    for (const auto& c : cases) {
+        try {
+            std::rethrow_exception(c.error);
+        } catch (const std::exception& e) {
+            EXPECT_EQ(platform::ui::failureMessage(e),
+                      sjis(c.reason) + sjis("\r\nこの操作は中止しました。"));
+        }
+    }
+}
+
 TEST(Screen, HiddenFormsLeaveTheTextPlaneAloneAndABoxRestoresIt)
 {
     Rig rig;

@@ -1,0 +1,317 @@
+// Files the commands must not touch: a read-only file is neither saved over nor deleted, and
+// what is no regular file (a device, a named pipe, a folder) or is larger than any file of its
+// kind is refused at once with a message. Through the menu commands on the in-memory disk, and
+// through nimro-render and Oskra as processes on the host's disk.
+#include "platform/dosfs/HostFileSystem.h"
+#include "platform/text/Sjis.h"
+#include "tests/reliability/ReliabilityRig.h"
+
+#include <array>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace reliability {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::sjis;
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+struct MenuCase {
+    const char* what;
+    std::function<void(Rig&)> setUp;
+    std::function<void(Rig&)> command;
+    const char* reason; // UTF-8
+    const char* keptFile;
+    std::size_t keptSize;
+};
+
+TEST(RefusedFiles, MenuCommandsRefuseAndKeepTheFile)
+{
+    const std::string oversizeText(platform::dosfs::TextFileLimit_bytes + 1, ' ');
+    const MenuCase cases[] = {
+        {           "save over a read-only observation file",
+         [](Rig& r) {
+         r.disk.addFile("DATA/RO.DAT", "old");
+         r.disk.setReadOnlyFile("DATA/RO.DAT");
+         r.answer("DATA/RO.DAT");
+         },     [](Rig& r) { r.main().cntSave_Click(); }, "は読み出し専用です（上書きできません）",
+         "DATA/RO.DAT", 3                                                                                                        },
+        {               "save isobars over a read-only file",
+         [](Rig& r) {
+         r.disk.addFile("DATA/RO.CNT", "old");
+         r.disk.setReadOnlyFile("DATA/RO.CNT");
+         r.answer("DATA/RO.CNT");
+         },    [](Rig& r) { r.main().cntTSave_Click(); }, "は読み出し専用です（上書きできません）",
+         "DATA/RO.CNT", 3                                                                                                        },
+        {              "delete a read-only observation file",
+         [](Rig& r) {
+         r.disk.addFile("DATA/RO.DAT", "old");
+         r.disk.setReadOnlyFile("DATA/RO.DAT");
+         r.answer("DATA/RO.DAT");
+         },      [](Rig& r) { r.main().cntDel_Click(); },    "は読み出し専用です（削除できません）",
+         "DATA/RO.DAT", 3                                                                                                        },
+        {            "save a picture over a read-only plane",
+         [](Rig& r) {
+         for (const char* e : {".b1", ".r1", ".g1", ".e1"})
+         r.disk.addFile(std::string("DATA/P") + e, "old");
+         r.disk.setReadOnlyFile("DATA/P.e1");
+         r.answer("DATA/P.B1");
+         },    [](Rig& r) { r.main().cntGazou_Click(); }, "は読み出し専用です（上書きできません）",
+         "DATA/P.b1", 3                                                                                                          },
+        {        "load an observation file that is a device",
+         [](Rig& r) {
+         r.disk.addDevice("DATA/DEV.DAT");
+         r.answer("DATA/DEV.DAT");
+         },     [](Rig& r) { r.main().cntLoad_Click(); },             "は通常のファイルではありません", nullptr, 0},
+        {  "load an isobar file beyond any text file's size",
+         [&](Rig& r) {
+         r.disk.addFile("DATA/BIG.CNT", oversizeText);
+         r.answer("DATA/BIG.CNT");
+         },    [](Rig& r) { r.main().cntTLoad_Click(); },                                     "は大きすぎます", nullptr, 0},
+        {"load a picture whose plane is longer than a plane",
+         [](Rig& r) {
+         for (const char* e : {".b1", ".r1", ".g1", ".e1"})
+         r.disk.addFile(std::string("DATA/P") + e, std::string(32000, 'x'));
+         r.disk.addFile("DATA/P.r1", std::string(32001, 'x'));
+         r.answer("DATA/P.B1");
+         }, [](Rig& r) { r.main().cntHimawari_Click(); },    "は大きすぎます（32000 バイトまでです）",
+         nullptr, 0                                                                                                              },
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        c.setUp(r);
+        const nimro10::ProgramState before = r.state();
+        c.command(r);
+        ASSERT_GE(r.messageCount(), 1);
+        EXPECT_TRUE(contains(r.prompts.messages().front().text, sjis(c.reason)))
+            << platform::sjisToUtf8(r.prompts.messages().front().text);
+        // The picture save names the picture before it writes (GazouName); nothing else moves.
+        nimro10::ProgramState after = r.state();
+        after.GazouName = before.GazouName;
+        EXPECT_TRUE(nimro10::sameData(before, after));
+        if (c.keptFile != nullptr) {
+            ASSERT_NE(r.disk.file(c.keptFile), nullptr);
+            EXPECT_EQ(r.disk.file(c.keptFile)->size(), c.keptSize);
+        }
+    }
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// A count that does not match its lines is named as such, not as data that is no number.
+TEST(RefusedFiles, ACountThatDoesNotMatchTheLinesSaysSo)
+{
+    const std::string winter = sampleBytes("WINTER.DAT");
+    std::string grid;
+    for (int gy = 0; gy < 26; ++gy)
+        for (int gx = 0; gx < 26; ++gx)
+            grid += std::string(" 101300 ") + (gx < 25 ? "," : "\r\n");
+    const std::string low = sjis("低気圧") + ", 100 , 131 \r\n";
+    const struct {
+        const char* what;
+        std::string name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {      "one station more than lines", "DATA/A.DAT",
+         replaced(winter,       sjis("各地の天気, 54 "), sjis("各地の天気, 55 ")),
+         "「各地の天気」の件数（55）と行の数（54）が合いません。"},
+        {        "one ship fewer than lines", "DATA/B.DAT",
+         replaced(winter,                                 sjis("船舶の報告, 8 "),  sjis("船舶の報告, 7 ")),
+         "「船舶の報告」の件数（7）と行の数（8）が合いません。"},
+        {"three isobar entries on two lines", "DATA/C.CNT", grid + " 3 \r\n" + low + low,
+         "等圧線データの件数（3）と行の数（2）が合いません。"                              },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        r.disk.addFile(c.name, c.bytes);
+        r.answer(c.name);
+        const nimro10::ProgramState before = r.state();
+        if (c.name.ends_with(".DAT"))
+            r.main().cntLoad_Click();
+        else
+            r.main().cntTLoad_Click();
+        EXPECT_EQ(r.lastMessage(), sjis(c.message)) << platform::sjisToUtf8(r.lastMessage());
+        EXPECT_TRUE(nimro10::sameData(before, r.state()));
+    }
+}
+
+// The host's disk under the two programs run as processes. ctest's time limit catches a
+// program that freezes on a named pipe or a huge file.
+class RefusedFilesOnDisk : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "refused-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+        ASSERT_EQ(::mkfifo((m_root / "PIPE.DAT").c_str(), 0666), 0);
+        fs::create_directory(m_root / "DIR.DAT");
+        std::ofstream(m_root / "BIG.CNT").close();
+        fs::resize_file(m_root / "BIG.CNT", std::uintmax_t{2} << 30); // 2 GB, sparse
+        std::ofstream(m_root / "RO.DAT") << "old";
+        ::chmod((m_root / "RO.DAT").c_str(), 0444);
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    // Runs a command in the folder; its exit status and its output (UTF-8).
+    int run(const std::string& command, std::string& output, const std::string& input = "")
+    {
+        std::ofstream(m_root / "input.txt") << input;
+        const std::string line = "cd '" + m_root.string() + "' && LC_ALL=C.UTF-8 " + command +
+                                 " < input.txt > output.txt 2>&1";
+        const int status = std::system(line.c_str());
+        std::ifstream in(m_root / "output.txt");
+        std::ostringstream text;
+        text << in.rdbuf();
+        output = text.str();
+        return status;
+    }
+
+    fs::path m_root;
+};
+
+TEST_F(RefusedFilesOnDisk, NimroRenderRefusesWithTheReason)
+{
+    const std::string render = NIMRO_RENDER;
+    const struct {
+        std::string args;
+        const char* reason;
+    } cases[] = {
+        {                 "--load-obs PIPE.DAT",             "は通常のファイルではありません"},
+        {                "--load-obs /dev/zero",             "は通常のファイルではありません"},
+        {                  "--load-obs DIR.DAT",                                     "はフォルダです"},
+        {                  "--load-cnt BIG.CNT",                                     "は大きすぎます"},
+        {"--load-obs BIG.CNT --save-obs RO.DAT",                                     "は大きすぎます"},
+        {                   "--save-obs RO.DAT", "は読み出し専用です（上書きできません）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string output;
+        EXPECT_NE(run(render + " " + c.args, output), 0);
+        EXPECT_TRUE(contains(output, c.reason)) << output;
+    }
+    std::ifstream in(m_root / "RO.DAT");
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "old");
+}
+
+TEST_F(RefusedFilesOnDisk, OskraRefusesWithTheReason)
+{
+    const std::string oskra = OSKRA;
+    const char* inputs[] = {"PIPE.DAT", "/dev/zero", "DIR.DAT", "BIG.CNT"};
+    const char* reasons[] = {"は通常のファイルではありません", "は通常のファイルではありません",
+                             "はフォルダです", "は大きすぎます"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(inputs[i]);
+        std::string output;
+        EXPECT_NE(run(oskra + " " + inputs[i], output, "y\n\nn\nn\n"), 0);
+        EXPECT_TRUE(contains(output, reasons[i])) << output;
+    }
+    // Plane files over a read-only one: none of the five is written.
+    fs::copy_file(std::string(NIMRO_SOURCE_DIR) + "/samples/FORG.001", m_root / "FORG.001");
+    std::ofstream(m_root / "OUT.E1") << "old";
+    ::chmod((m_root / "OUT.E1").c_str(), 0444);
+    std::string output;
+    EXPECT_NE(run(oskra + " FORG.001", output, "y\nOUT\nn\nn\n"), 0);
+    EXPECT_TRUE(contains(output, "は読み出し専用です")) << output;
+    EXPECT_FALSE(fs::exists(m_root / "OUT.G1"));
+    EXPECT_EQ(fs::file_size(m_root / "OUT.E1"), 3u);
+}
+
+// nimro-render saving a picture again and again (the satellite picture, then a cleared
+// screen), killed at a different moment each round: once the folder is used again, the four
+// plane files are one whole picture and nothing else is left.
+TEST_F(RefusedFilesOnDisk, APictureSaveKilledAtAnyMomentLeavesOnePictureAndNoDebris)
+{
+    const std::string samples = std::string(NIMRO_SOURCE_DIR) + "/samples/HIMA";
+    const std::array<const char*, 4> ext = {".b1", ".r1", ".g1", ".e1"};
+    const auto planes = [&](const std::string& base) {
+        std::array<std::string, 4> bytes;
+        for (std::size_t p = 0; p < 4; ++p) {
+            std::ifstream in(m_root / (base + ext[p]), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            bytes[p] = text.str();
+        }
+        return bytes;
+    };
+    std::string output;
+    ASSERT_EQ(run(std::string(NIMRO_RENDER) + " --load-picture " + samples +
+                      " --save-picture PICTURE --cls --save-picture CLEARED",
+                  output),
+              0)
+        << output;
+    const std::array<std::string, 4> picture = planes("PICTURE");
+    const std::array<std::string, 4> cleared = planes("CLEARED");
+    ASSERT_NE(picture, cleared);
+    std::vector<std::string> args = {NIMRO_RENDER};
+    for (int i = 0; i < 40; ++i)
+        for (const char* step : {"--load-picture", samples.c_str(), "--save-picture", "P", "--cls",
+                                 "--save-picture", "P"})
+            args.emplace_back(step);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::chdir(m_root.c_str()) != 0)
+                ::_exit(2);
+            std::vector<char*> argv;
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(2);
+        }
+        // Once a first save has replaced P.e1 (or the run has ended), a little more work each
+        // round before the kill, so that kills fall at every stage of a save.
+        struct stat before {};
+        const bool existed = ::stat((m_root / "P.e1").c_str(), &before) == 0;
+        for (;;) {
+            struct stat now {};
+            const bool replaced = ::stat((m_root / "P.e1").c_str(), &now) == 0 &&
+                                  (!existed || now.st_ino != before.st_ino);
+            if (replaced || ::waitpid(child, nullptr, WNOHANG) == child)
+                break;
+        }
+        volatile int spin = 0;
+        while (spin < (round % 6) * 200000)
+            spin = spin + 1;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        for (const char* e : ext)
+            EXPECT_EQ(fs::file_size(m_root / (std::string("P") + e)), 32000u) << e;
+        platform::dosfs::HostFileSystem disk;
+        std::vector<platform::dosfs::DirectoryEntry> entries;
+        ASSERT_TRUE(disk.listDirectory(m_root.string(), entries));
+        for (const auto& entry : fs::directory_iterator(m_root))
+            EXPECT_NE(entry.path().filename().string().rfind(".~", 0), 0u) << entry.path();
+        const std::array<std::string, 4> saved = planes("P");
+        EXPECT_TRUE(saved == picture || saved == cleared);
+    }
+}
+
+} // namespace
+} // namespace reliability
