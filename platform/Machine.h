@@ -19,13 +19,17 @@ class Machine {
     void setBackend(Backend* backend) { m_backend = backend; }
 
     // Shows the planes now, in the middle of a long command, without returning to the event
-    // loop. Does nothing without a back end or when nothing changed since the last call.
+    // loop. Does nothing without a back end or when nothing changed since the last call: the
+    // graphics plane (pixels or palette) kept its revision and the text plane holds the same
+    // cells, even if they were written again.
     void present();
 
   private:
     Backend* m_backend = nullptr;
-    std::uint64_t m_shownGraphics = ~std::uint64_t{0};
-    std::uint64_t m_shownText = ~std::uint64_t{0};
+    bool m_shownOnce = false;
+    std::uint64_t m_shownGraphics = 0;
+    std::uint64_t m_shownText = 0;
+    TextPlane m_shownCells;
 };
 
 } // namespace platform

@@ -98,6 +98,11 @@ class TextPlane {
     // Changes with every write, so a display knows when to redraw.
     std::uint64_t revision() const { return m_revision; }
 
+    // Whether every cell equals the other plane's (the cursor and the current attributes are
+    // not compared). Repainting the forms rewrites every cell, so a display compares contents
+    // to tell whether a repaint changed anything.
+    bool sameCells(const TextPlane& other) const { return m_cells == other.m_cells; }
+
   private:
     static std::size_t index(int row, int column)
     {

@@ -220,6 +220,23 @@ void EventLoop::runModal(Form& form, const std::string& description)
     }
 }
 
+void EventLoop::closeRequested()
+{
+    if (!onCloseRequest || m_askingToClose)
+        throw QuitRequested();
+    m_askingToClose = true;
+    bool close = false;
+    try {
+        close = onCloseRequest();
+    } catch (...) {
+        m_askingToClose = false;
+        throw;
+    }
+    m_askingToClose = false;
+    if (close)
+        throw QuitRequested();
+}
+
 void EventLoop::report(const std::exception& error)
 {
     MessageBox::show(*this, utf8ToSjisLossy(error.what()), Buttons::Ok, sjis("エラー"));
@@ -232,7 +249,7 @@ void EventLoop::dispatch(const Event& event)
             [this](const auto& e) {
                 using T = std::decay_t<decltype(e)>;
                 if constexpr (std::is_same_v<T, QuitEvent>)
-                    throw QuitRequested();
+                    closeRequested();
                 else
                     handle(e);
             },

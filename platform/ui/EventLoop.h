@@ -3,6 +3,7 @@
 #include "platform/Machine.h"
 #include "platform/backend/Events.h"
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -69,6 +70,11 @@ class EventLoop {
     // Ends run() after the current handler.
     void quit() { m_quit = true; }
 
+    // Asked when the user closes the window, in whatever loop the request arrives: true ends
+    // every loop (QuitRequested), false goes on. Without it every loop ends at once. Closing
+    // the window again while the question is asked ends them too.
+    std::function<bool()> onCloseRequest;
+
     // Shows `form` modally and handles events until it is hidden; only the form takes input
     // meanwhile. `description` names the box for ScriptExhausted (UTF-8).
     void runModal(Form& form, const std::string& description);
@@ -111,6 +117,7 @@ class EventLoop {
     Form* openMenuForm() const;
     void choose(MenuItem* item);
     void report(const std::exception& error);
+    void closeRequested();
     std::optional<Event> nextEvent();
 
     Machine& m_machine;
@@ -123,6 +130,7 @@ class EventLoop {
     bool m_planeHoldsForms = false;
     bool m_allHidden = false;
     bool m_quit = false;
+    bool m_askingToClose = false;
 };
 
 } // namespace platform::ui
