@@ -220,9 +220,9 @@ void EventLoop::runModal(Form& form, const std::string& description)
     }
 }
 
-void EventLoop::closeRequested()
+void EventLoop::closeRequested(const QuitEvent& quit)
 {
-    if (!onCloseRequest || m_askingToClose)
+    if (!quit.byUser || !onCloseRequest || m_askingToClose)
         throw QuitRequested();
     m_askingToClose = true;
     bool close = false;
@@ -249,7 +249,7 @@ void EventLoop::dispatch(const Event& event)
             [this](const auto& e) {
                 using T = std::decay_t<decltype(e)>;
                 if constexpr (std::is_same_v<T, QuitEvent>)
-                    closeRequested();
+                    closeRequested(e);
                 else
                     handle(e);
             },

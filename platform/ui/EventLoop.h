@@ -71,8 +71,9 @@ class EventLoop {
     void quit() { m_quit = true; }
 
     // Asked when the user closes the window, in whatever loop the request arrives: true ends
-    // every loop (QuitRequested), false goes on. Without it every loop ends at once. Closing
-    // the window again while the question is asked ends them too.
+    // every loop (QuitRequested), false goes on. Without it, or when the system asks the
+    // program to end, every loop ends at once. Closing the window again while the question is
+    // asked ends them too.
     std::function<bool()> onCloseRequest;
 
     // Shows `form` modally and handles events until it is hidden; only the form takes input
@@ -117,7 +118,7 @@ class EventLoop {
     Form* openMenuForm() const;
     void choose(MenuItem* item);
     void report(const std::exception& error);
-    void closeRequested();
+    void closeRequested(const QuitEvent& quit);
     std::optional<Event> nextEvent();
 
     Machine& m_machine;

@@ -4,6 +4,7 @@
 #include "platform/graphics/Png.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -62,17 +63,24 @@ SdlBackend::SdlBackend(const std::string& title, int scale)
     scale = std::max(scale, 1);
     // A hint of default priority gives way to the environment variable of the same name.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    // The software renderer draws into the window's surface; left to itself SDL would show that
+    // surface through a GL texture again, loading the GL driver after all.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Closing the window is a request the program may answer with a question; only a signal
+    // sends SDL_QUIT.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     m_window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     PlaneWidth * scale, PlaneHeight * scale, SDL_WINDOW_RESIZABLE));
     if (!m_window)
         fail("cannot open the window");
-    // Below one plane pixel per window pixel the integer scale would be 0 and show nothing.
-    SDL_SetWindowMinimumSize(m_window.get(), PlaneWidth, PlaneHeight);
     m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
     if (!m_renderer)
         fail("cannot create the renderer");
+    // Below one plane pixel per window pixel the integer scale would be 0 and show nothing.
+    // Set after the renderer: a renderer may recreate the window, which forgets the limit.
+    SDL_SetWindowMinimumSize(m_window.get(), PlaneWidth, PlaneHeight);
     SDL_RenderSetLogicalSize(m_renderer.get(), PlaneWidth, PlaneHeight);
     SDL_RenderSetIntegerScale(m_renderer.get(), SDL_TRUE);
     m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888,
@@ -175,9 +183,14 @@ void SdlBackend::setTitle(const std::string& utf8Title)
     showTitle(m_title);
 }
 
+// Xlib sets the UTF-8 title of a window only under a locale of that character set; the program
+// keeps the C locale otherwise (setting it for good makes SDL wait for an input method).
 void SdlBackend::showTitle(const std::string& utf8Title)
 {
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "");
     SDL_SetWindowTitle(m_window.get(), utf8Title.c_str());
+    std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 std::optional<Event> SdlBackend::handle(const SDL_Event& event)
