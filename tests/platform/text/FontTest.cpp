@@ -156,9 +156,11 @@ TEST(Font, LineGlyphsReachTheEdgesTheirArmsPointToOnTheCentreLines)
         EXPECT_EQ((rows[Row] & 0x01) != 0, c.right);
         // The arms meet: the centre pixel is lit, and no pixel off the two centre lines is.
         EXPECT_NE(rows[Row] & Column, 0);
-        for (int r = 0; r < 16; ++r)
-            if (r != Row)
+        for (int r = 0; r < 16; ++r) {
+            if (r != Row) {
                 EXPECT_EQ(rows[r] & ~Column, 0) << "row " << r;
+            }
+        }
     }
     EXPECT_TRUE(isBlank(platform::lineGlyph(static_cast<LineGlyph>(200)), 16));
     EXPECT_FALSE(isBlank(platform::lineGlyph(LineGlyph::Shade), 16));
