@@ -16,7 +16,11 @@ class Machine {
     TextPlane text;
 
     Backend* backend() const { return m_backend; }
-    void setBackend(Backend* backend) { m_backend = backend; }
+    void setBackend(Backend* backend)
+    {
+        m_backend = backend;
+        m_shownOnce = false; // a new display has shown nothing yet
+    }
 
     // Shows the planes now, in the middle of a long command, without returning to the event
     // loop. Does nothing without a back end or when nothing changed since the last call: the
