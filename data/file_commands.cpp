@@ -91,13 +91,17 @@ FileCommands::FileCommands(ProgramState& state, platform::dosfs::FileSystem& fil
 bool FileCommands::loadObservation()
 {
     const auto path = askOpenName(prompts, LoadObservationDialog);
-    return path && !reportFailure(prompts, loadObservationFile(s, fs, *path));
+    if (!path || reportFailure(prompts, loadObservationFile(s, fs, *path)))
+        return false;
+    m_observationPath = *path;
+    return true;
 }
 
 void FileCommands::saveObservation()
 {
     if (const auto path = askSaveName(prompts, SaveObservationDialog, ".DAT"))
-        reportFailure(prompts, saveObservationFile(s, fs, *path));
+        if (!reportFailure(prompts, saveObservationFile(s, fs, *path)))
+            m_observationPath = *path;
 }
 
 void FileCommands::deleteObservation()

@@ -4,6 +4,8 @@
 #include "platform/dialogs/Prompts.h"
 #include "platform/dosfs/FileSystem.h"
 
+#include <string>
+
 namespace nimro10 {
 
 // The observation and isobar file commands as the menu (and, for the isobar save, the
@@ -22,6 +24,8 @@ class FileCommands {
     void saveObservation();
     // 気象観測データ削除: the dialog again after each deletion, until cancelled.
     void deleteObservation();
+    // The full name (Shift-JIS) of the observation file last loaded or saved; empty before.
+    const std::string& observationPath() const { return m_observationPath; }
 
     // 等圧線データ読みこみ, the reading half: true when the grid and the centre and front
     // entries were replaced; drawing them is the caller's.
@@ -35,6 +39,7 @@ class FileCommands {
     ProgramState& s;
     platform::dosfs::FileSystem& fs;
     platform::dialogs::Prompts& prompts;
+    std::string m_observationPath;
 };
 
 } // namespace nimro10

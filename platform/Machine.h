@@ -16,16 +16,24 @@ class Machine {
     TextPlane text;
 
     Backend* backend() const { return m_backend; }
-    void setBackend(Backend* backend) { m_backend = backend; }
+    void setBackend(Backend* backend)
+    {
+        m_backend = backend;
+        m_shownOnce = false; // a new display has shown nothing yet
+    }
 
     // Shows the planes now, in the middle of a long command, without returning to the event
-    // loop. Does nothing without a back end or when nothing changed since the last call.
+    // loop. Does nothing without a back end or when nothing changed since the last call: the
+    // graphics plane (pixels or palette) kept its revision and the text plane holds the same
+    // cells, even if they were written again.
     void present();
 
   private:
     Backend* m_backend = nullptr;
-    std::uint64_t m_shownGraphics = ~std::uint64_t{0};
-    std::uint64_t m_shownText = ~std::uint64_t{0};
+    bool m_shownOnce = false;
+    std::uint64_t m_shownGraphics = 0;
+    std::uint64_t m_shownText = 0;
+    TextPlane m_shownCells;
 };
 
 } // namespace platform

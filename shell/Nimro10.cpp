@@ -48,6 +48,28 @@ Nimro10::Nimro10(const MainWindowParts& parts, Introduction introduction)
     buildMenu();
     bindHandlers();
     m_form.onLoad = [this] { Form_Load(); };
+    // Closing the window asks what the exit menu asks; No goes back to the program.
+    p.loop.onCloseRequest = [this] {
+        return p.prompts.messageBox(sjis("終了ｏｋ？"), Buttons::YesNo, sjis("終了")) ==
+               Answer::Yes;
+    };
+}
+
+Nimro10::~Nimro10()
+{
+    p.loop.onCloseRequest = nullptr;
+}
+
+// The window's title names the program and the observation file last loaded or saved.
+void Nimro10::showFileInTitle()
+{
+    const std::string& path = p.files.observationPath();
+    platform::Backend* backend = p.machine.backend();
+    if (path.empty() || !backend)
+        return;
+    const std::size_t slash = path.find_last_of("\\/");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    backend->setTitle("Nimro10 \xE2\x80\x94 " + platform::sjisToUtf8(name));
 }
 
 void Nimro10::buildMenu()
@@ -137,11 +159,13 @@ void Nimro10::caution(std::string_view sjisText)
 void Nimro10::cntLoad_Click()
 {
     p.files.loadObservation();
+    showFileInTitle();
 }
 
 void Nimro10::cntSave_Click()
 {
     p.files.saveObservation();
+    showFileInTitle();
 }
 
 void Nimro10::cntDel_Click()

@@ -51,6 +51,7 @@ struct MainWindowParts {
 class Nimro10 {
   public:
     Nimro10(const MainWindowParts& parts, Introduction introduction = Introduction::Show);
+    ~Nimro10();
     Nimro10(const Nimro10&) = delete;
     Nimro10& operator=(const Nimro10&) = delete;
 
@@ -100,6 +101,7 @@ class Nimro10 {
     void caution(std::string_view sjisText);
     void hideForms();
     void showForms();
+    void showFileInTitle();
 
     MainWindowParts p;
     ProgramState& s;

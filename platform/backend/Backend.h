@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -28,6 +29,10 @@ class Backend {
     // ever come. A headless back end does not sleep: it returns its next scripted event only
     // when the script says so, else nullopt at once.
     virtual std::optional<Event> waitEventFor(std::chrono::milliseconds timeout) = 0;
+
+    // Names what the window shows (UTF-8), e.g. the program and its open file. A back end
+    // without a window ignores it.
+    virtual void setTitle(const std::string& /*utf8Title*/) {}
 };
 
 } // namespace platform

@@ -67,8 +67,11 @@ struct MouseEvent {
     int row() const { return y_px / 16; }
 };
 
-// The user closed the window.
-struct QuitEvent {};
+// The program is asked to end: by the user closing its window (the program may ask first),
+// or by the system (a signal), when it ends at once.
+struct QuitEvent {
+    bool byUser = false;
+};
 
 using Event = std::variant<KeyEvent, TextEvent, MouseEvent, QuitEvent>;
 

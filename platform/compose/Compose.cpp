@@ -111,6 +111,8 @@ CellGlyph cellGlyph(const TextPlane& text, int row, int column)
     switch (cell.kind) {
     case CellKind::Single:
         return {halfWidthGlyph(cell.byte), 1};
+    case CellKind::Line:
+        return {lineGlyph(static_cast<LineGlyph>(cell.byte)), 1};
     case CellKind::Lead:
         if (column + 1 < TextColumns && text.cell(row, column + 1).kind == CellKind::Trail)
             return {fullWidthOrBox(cell.byte, text.cell(row, column + 1).byte), 2};

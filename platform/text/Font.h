@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/TextPlane.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -7,7 +9,8 @@ namespace platform {
 constexpr int GlyphHeight_px = 16;
 
 // The system font: 8 x 16 half-width glyphs and 16 x 16 full-width glyphs, built into the
-// program from a Japanese bitmap font at build time. A glyph row is one byte (half-width) or
+// program from a Japanese bitmap font at build time, and the 8 x 16 line-drawing glyphs of the
+// window system, drawn by the program itself. A glyph row is one byte (half-width) or
 // two bytes (full-width, left byte first); the most significant bit is the leftmost pixel.
 
 // The 16 rows of the half-width glyph for a single Shift-JIS byte (ASCII with 0x5C shown as
@@ -18,5 +21,11 @@ const std::uint8_t* halfWidthGlyph(std::uint8_t code);
 // character, or nullptr when the font has no glyph for it. The stand-ins for bytes that
 // Shift-JIS cannot hold (ByteStandIns.h) are drawn as boxes with the byte in hexadecimal.
 const std::uint8_t* fullWidthGlyph(std::uint8_t lead, std::uint8_t trail);
+
+// The 16 rows of a half-width line-drawing glyph. Lines are one pixel wide: the vertical one
+// runs down pixel column 3 and the horizontal one along row 7, from edge to edge of the cell,
+// so that a frame of these glyphs is one unbroken line. Never null: a value outside the set
+// gives a blank.
+const std::uint8_t* lineGlyph(LineGlyph glyph);
 
 } // namespace platform

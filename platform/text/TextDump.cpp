@@ -7,11 +7,18 @@ namespace {
 
 constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
+// The line-drawing glyphs as the Unicode box-drawing and geometric characters they look like.
+constexpr std::string_view LineCharacters[LineGlyphCount] = {
+    "─", "│", "┌", "┐", "└", "┘", "├", "┤", "┬", "┴", "┼", "░", "▲", "▼",
+};
+
 std::string cellText(const TextPlane& text, int row, int column)
 {
     const TextCell& c = text.cell(row, column);
     if (c.kind == CellKind::Trail)
         return {};
+    if (c.kind == CellKind::Line)
+        return std::string(c.byte < LineGlyphCount ? LineCharacters[c.byte] : Replacement);
     if (c.kind == CellKind::Lead && column + 1 < TextColumns) {
         const char pair[] = {static_cast<char>(c.byte),
                              static_cast<char>(text.cell(row, column + 1).byte)};

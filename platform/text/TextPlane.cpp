@@ -28,12 +28,13 @@ void TextPlane::breakCharacterAt(int row, int column)
     }
 }
 
-void TextPlane::putSingle(int row, int column, std::uint8_t byte, std::uint8_t colour, bool reverse)
+void TextPlane::putSingle(int row, int column, std::uint8_t byte, std::uint8_t colour, bool reverse,
+                          CellKind kind)
 {
     if (row < 0 || row >= TextRows || column < 0 || column >= TextColumns)
         return;
     breakCharacterAt(row, column);
-    m_cells[index(row, column)] = TextCell{byte, colour, reverse, CellKind::Single};
+    m_cells[index(row, column)] = TextCell{byte, colour, reverse, kind};
 }
 
 void TextPlane::putDouble(int row, int column, std::uint8_t lead, std::uint8_t trail,
@@ -73,6 +74,18 @@ void TextPlane::print(std::string_view text)
     // The cursor moves by the text's width in bytes; far outside the plane it stops growing.
     const long long next = static_cast<long long>(m_column) + static_cast<long long>(text.size());
     m_column = static_cast<int>(std::min<long long>(next, INT_MAX));
+}
+
+void TextPlane::writeLine(int row, int column, LineGlyph glyph, int count, std::uint8_t colour,
+                          bool reverse)
+{
+    const int left = std::max(column, 0);
+    const long long end = static_cast<long long>(column) + std::max(count, 0);
+    const int right = static_cast<int>(std::min<long long>(end, TextColumns));
+    for (int c = left; c < right; ++c)
+        putSingle(row, c, static_cast<std::uint8_t>(glyph), static_cast<std::uint8_t>(colour & 15),
+                  reverse, CellKind::Line);
+    ++m_revision;
 }
 
 void TextPlane::fill(int row, int column, int rows, int columns, std::uint8_t colour, bool reverse)

@@ -11,12 +11,34 @@ constexpr int TextRows = 25;
 constexpr int CellWidth_px = 8;
 constexpr int CellHeight_px = 16;
 
-// How a cell takes part in a character: a whole half-width character, or the left (lead) or
-// right (trail) half of a full-width one.
-enum class CellKind : std::uint8_t { Single, Lead, Trail };
+// How a cell takes part in a character: a whole half-width character, the left (lead) or
+// right (trail) half of a full-width one, or one half-width line-drawing glyph.
+enum class CellKind : std::uint8_t { Single, Lead, Trail, Line };
+
+// The half-width line-drawing glyphs the window system draws its frames, menus, buttons and
+// scroll bars with. Lines run through the middle of the cell, so neighbouring cells join.
+// Shift-JIS has no half-width line characters (its box-drawing characters are full-width), so
+// these glyphs live in cells of their own kind rather than in a byte range of the text.
+enum class LineGlyph : std::uint8_t {
+    Horizontal,   // ─
+    Vertical,     // │
+    TopLeft,      // ┌
+    TopRight,     // ┐
+    BottomLeft,   // └
+    BottomRight,  // ┘
+    LeftTee,      // ├
+    RightTee,     // ┤
+    TopTee,       // ┬
+    BottomTee,    // ┴
+    Cross,        // ┼
+    Shade,        // ░ (a scroll bar's track)
+    UpTriangle,   // ▲
+    DownTriangle, // ▼
+};
+constexpr int LineGlyphCount = 14;
 
 // One cell of the text plane. A full-width character occupies a Lead cell holding its first
-// byte and the Trail cell after it holding its second byte.
+// byte and the Trail cell after it holding its second byte; a Line cell holds a LineGlyph.
 struct TextCell {
     std::uint8_t byte = ' ';
     std::uint8_t colour = 7; // text colour 0..15, always shown in the default palette's colours
@@ -62,6 +84,11 @@ class TextPlane {
     // Writes text at (row, column) with the given attributes, without moving the cursor.
     void write(int row, int column, std::string_view sjisText, std::uint8_t colour, bool reverse);
 
+    // Writes `count` line-drawing glyphs from (row, column) to the right, without moving the
+    // cursor; clipped to the plane.
+    void writeLine(int row, int column, LineGlyph glyph, int count, std::uint8_t colour,
+                   bool reverse);
+
     // Fills a rectangle of cells with blanks of the given attributes; clipped to the plane.
     void fill(int row, int column, int rows, int columns, std::uint8_t colour, bool reverse);
 
@@ -71,12 +98,18 @@ class TextPlane {
     // Changes with every write, so a display knows when to redraw.
     std::uint64_t revision() const { return m_revision; }
 
+    // Whether every cell equals the other plane's (the cursor and the current attributes are
+    // not compared). Repainting the forms rewrites every cell, so a display compares contents
+    // to tell whether a repaint changed anything.
+    bool sameCells(const TextPlane& other) const { return m_cells == other.m_cells; }
+
   private:
     static std::size_t index(int row, int column)
     {
         return static_cast<std::size_t>(row) * TextColumns + static_cast<std::size_t>(column);
     }
-    void putSingle(int row, int column, std::uint8_t byte, std::uint8_t colour, bool reverse);
+    void putSingle(int row, int column, std::uint8_t byte, std::uint8_t colour, bool reverse,
+                   CellKind kind = CellKind::Single);
     void putDouble(int row, int column, std::uint8_t lead, std::uint8_t trail, std::uint8_t colour,
                    bool reverse);
     void breakCharacterAt(int row, int column);

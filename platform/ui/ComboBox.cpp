@@ -126,12 +126,11 @@ void ComboBox::paint(PaintContext& context) const
     PaintContext edit = context;
     m_edit.paint(edit);
     if (!simple()) {
-        context.text.write(row0 + 1, col0 + b.width - 2, "v", ButtonStyle.colour,
-                           ButtonStyle.reverse);
+        context.text.writeLine(row0 + 1, col0 + b.width - 2, LineGlyph::DownTriangle, 1,
+                               ButtonStyle.colour, ButtonStyle.reverse);
         return;
     }
-    const std::string divider = "+" + std::string(static_cast<std::size_t>(b.width - 2), '-') + "+";
-    context.text.write(row0 + 2, col0, divider, frame.colour, frame.reverse);
+    drawDivider(context.text, row0 + 2, col0, b.width, frame);
     const Rect area = listArea();
     m_view.paint(context.text, Rect{row0 + area.row, col0 + area.column, area.height, area.width},
                  *m_list, context.focused);

@@ -2,6 +2,8 @@
 
 #include "platform/text/Sjis.h"
 
+#include <algorithm>
+
 namespace platform::ui {
 
 Style formStyleFor(std::uint8_t background)
@@ -11,18 +13,55 @@ Style formStyleFor(std::uint8_t background)
     return Style{static_cast<std::uint8_t>(background & 15), true};
 }
 
+namespace {
+
+// One row of a frame: `left`, a line across, `right`.
+void drawEdge(TextPlane& text, int row, int column, int width, LineGlyph left, LineGlyph right,
+              Style style)
+{
+    text.writeLine(row, column, left, 1, style.colour, style.reverse);
+    text.writeLine(row, column + 1, LineGlyph::Horizontal, width - 2, style.colour, style.reverse);
+    text.writeLine(row, column + width - 1, right, 1, style.colour, style.reverse);
+}
+
+} // namespace
+
 void drawFrame(TextPlane& text, Rect r, Style style)
 {
     if (r.width < 2 || r.height < 2)
         return;
-    const std::string horizontal(static_cast<std::size_t>(r.width - 2), '-');
-    const std::string edge = "+" + horizontal + "+";
-    text.write(r.row, r.column, edge, style.colour, style.reverse);
-    text.write(r.row + r.height - 1, r.column, edge, style.colour, style.reverse);
+    drawEdge(text, r.row, r.column, r.width, LineGlyph::TopLeft, LineGlyph::TopRight, style);
+    drawEdge(text, r.row + r.height - 1, r.column, r.width, LineGlyph::BottomLeft,
+             LineGlyph::BottomRight, style);
     for (int row = r.row + 1; row < r.row + r.height - 1; ++row) {
-        text.write(row, r.column, "|", style.colour, style.reverse);
-        text.write(row, r.column + r.width - 1, "|", style.colour, style.reverse);
+        text.writeLine(row, r.column, LineGlyph::Vertical, 1, style.colour, style.reverse);
+        text.writeLine(row, r.column + r.width - 1, LineGlyph::Vertical, 1, style.colour,
+                       style.reverse);
     }
+}
+
+void drawDivider(TextPlane& text, int row, int column, int width, Style style)
+{
+    if (width >= 2)
+        drawEdge(text, row, column, width, LineGlyph::LeftTee, LineGlyph::RightTee, style);
+}
+
+BoxLayout layoutBox(std::string_view sjisText, std::string_view sjisTitle, int maxRows,
+                    int minimumInner, int extraRows)
+{
+    const auto lines = splitLines(sjisText);
+    BoxLayout box;
+    box.rows = std::min(static_cast<int>(lines.size()), maxRows);
+    box.inner = std::max(static_cast<int>(sjisTitle.size()) + 4, minimumInner);
+    for (const auto& line : lines)
+        box.inner = std::max(box.inner, static_cast<int>(line.size()));
+    for (int i = 0; i < box.rows; ++i)
+        box.text += lines[static_cast<std::size_t>(i)] + "\r\n";
+    box.inner = std::min(box.inner, TextColumns - 4);
+    const int width = box.inner + 4;
+    const int height = box.rows + extraRows;
+    box.bounds = Rect{(TextRows - height) / 2, (TextColumns - width) / 2, height, width};
+    return box;
 }
 
 void writeField(TextPlane& text, int row, int column, std::string_view sjisText, int width,
@@ -73,6 +112,10 @@ void copyPlane(TextPlane& to, const TextPlane& from)
             const TextCell& c = from.cell(row, column);
             if (c.kind == CellKind::Trail)
                 continue;
+            if (c.kind == CellKind::Line) {
+                to.writeLine(row, column, static_cast<LineGlyph>(c.byte), 1, c.colour, c.reverse);
+                continue;
+            }
             std::string bytes(1, static_cast<char>(c.byte));
             if (c.kind == CellKind::Lead && column + 1 < TextColumns)
                 bytes += static_cast<char>(from.cell(row, column + 1).byte);

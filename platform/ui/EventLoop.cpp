@@ -236,6 +236,23 @@ std::string failureMessage(const std::exception& error)
     return reason + sjis("\r\nこの操作は中止しました。");
 }
 
+void EventLoop::closeRequested(const QuitEvent& quit)
+{
+    if (!quit.byUser || !onCloseRequest || m_askingToClose)
+        throw QuitRequested();
+    m_askingToClose = true;
+    bool close = false;
+    try {
+        close = onCloseRequest();
+    } catch (...) {
+        m_askingToClose = false;
+        throw;
+    }
+    m_askingToClose = false;
+    if (close)
+        throw QuitRequested();
+}
+
 void EventLoop::report(const std::exception& error)
 {
     MessageBox::show(*this, failureMessage(error), Buttons::Ok, sjis("エラー"));
@@ -248,7 +265,7 @@ void EventLoop::dispatch(const Event& event)
             [this](const auto& e) {
                 using T = std::decay_t<decltype(e)>;
                 if constexpr (std::is_same_v<T, QuitEvent>)
-                    throw QuitRequested();
+                    closeRequested(e);
                 else
                     handle(e);
             },

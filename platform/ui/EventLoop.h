@@ -3,6 +3,7 @@
 #include "platform/Machine.h"
 #include "platform/backend/Events.h"
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -69,6 +70,12 @@ class EventLoop {
     // Ends run() after the current handler.
     void quit() { m_quit = true; }
 
+    // Asked when the user closes the window, in whatever loop the request arrives: true ends
+    // every loop (QuitRequested), false goes on. Without it, or when the system asks the
+    // program to end, every loop ends at once. Closing the window again while the question is
+    // asked ends them too.
+    std::function<bool()> onCloseRequest;
+
     // Shows `form` modally and handles events until it is hidden; only the form takes input
     // meanwhile. `description` names the box for ScriptExhausted (UTF-8).
     void runModal(Form& form, const std::string& description);
@@ -111,6 +118,7 @@ class EventLoop {
     Form* openMenuForm() const;
     void choose(MenuItem* item);
     void report(const std::exception& error);
+    void closeRequested(const QuitEvent& quit);
     std::optional<Event> nextEvent();
 
     Machine& m_machine;
@@ -123,6 +131,7 @@ class EventLoop {
     bool m_planeHoldsForms = false;
     bool m_allHidden = false;
     bool m_quit = false;
+    bool m_askingToClose = false;
 };
 
 // What the user is told (Shift-JIS) when a command fails with an exception: the reason in the

@@ -8,34 +8,23 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextBox.h"
 
-#include <algorithm>
-
 namespace platform::ui {
 
 namespace {
 constexpr int ButtonWidth = 12;
 constexpr int MinimumWidth = 40;
+constexpr int OtherRows = 8; // the frame, the edit line and the buttons
 constexpr int MaxPromptRows = TextRows - 10;
 } // namespace
 
 std::string InputBox::show(EventLoop& loop, std::string_view sjisPrompt, std::string_view sjisTitle,
                            std::string_view sjisDefault)
 {
-    const auto lines = splitLines(sjisPrompt);
-    const int rows = std::min(static_cast<int>(lines.size()), MaxPromptRows);
-    int inner = std::max(static_cast<int>(sjisTitle.size()) + 4, MinimumWidth);
-    for (const auto& line : lines)
-        inner = std::max(inner, static_cast<int>(line.size()));
-    inner = std::min(inner, TextColumns - 4);
-    const int width = inner + 4;
-    const int height = rows + 8;
-    Form box(loop, "InputBox", std::string(sjisTitle),
-             Rect{(TextRows - height) / 2, (TextColumns - width) / 2, height, width});
-
-    std::string prompt;
-    for (int i = 0; i < rows; ++i)
-        prompt += lines[static_cast<std::size_t>(i)] + "\r\n";
-    box.add<Label>("Prompt", Rect{0, 1, rows, inner}, prompt);
+    const BoxLayout layout = layoutBox(sjisPrompt, sjisTitle, MaxPromptRows, MinimumWidth, OtherRows);
+    const int rows = layout.rows;
+    const int inner = layout.inner;
+    Form box(loop, "InputBox", std::string(sjisTitle), layout.bounds);
+    box.add<Label>("Prompt", Rect{0, 1, rows, inner}, layout.text);
     auto& field = box.add<TextBox>("Answer", Rect{rows, 1, 3, inner}, std::string(sjisDefault), 0);
     auto& ok = box.add<CommandButton>(
         "OK", Rect{rows + 3, 1 + inner / 2 - ButtonWidth - 1, 3, ButtonWidth}, sjis("ＯＫ"), 1);

@@ -8,7 +8,8 @@ namespace platform::ui {
 
 namespace {
 constexpr Style SelectedUnfocused{11, true};
-}
+constexpr Style MarkStyle{8, true}; // the marks that more rows lie above or below
+} // namespace
 
 void ListView::follow(const ItemList& list, int rows) const
 {
@@ -41,9 +42,11 @@ void ListView::paint(TextPlane& text, Rect area, const ItemList& list, bool focu
     }
     const int last = area.column + area.width - 1;
     if (m_top > 0)
-        text.write(area.row, last, "^", TrackStyle.colour, TrackStyle.reverse);
+        text.writeLine(area.row, last, LineGlyph::UpTriangle, 1, MarkStyle.colour,
+                       MarkStyle.reverse);
     if (m_top + area.height < list.count())
-        text.write(area.row + area.height - 1, last, "v", TrackStyle.colour, TrackStyle.reverse);
+        text.writeLine(area.row + area.height - 1, last, LineGlyph::DownTriangle, 1,
+                       MarkStyle.colour, MarkStyle.reverse);
 }
 
 std::optional<int> ListView::keyTarget(const KeyEvent& key, const ItemList& list, int rows) const

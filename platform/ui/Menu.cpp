@@ -243,12 +243,7 @@ void Menu::paintBox(TextPlane& text, const MenuItem& menu, Box box, int highligh
         const MenuItem& entry = *menu.items()[static_cast<std::size_t>(i)];
         const int row = box.row + 1 + i;
         if (entry.isSeparator()) {
-            // Built by appending: concatenating temporaries here misleads GCC 12 at -O3 into a
-            // false overlap warning.
-            std::string separator(1, '|');
-            separator.append(static_cast<std::size_t>(box.width - 2), '-');
-            separator.push_back('|');
-            text.write(row, box.column, separator, MenuStyle.colour, MenuStyle.reverse);
+            drawDivider(text, row, box.column, box.width, MenuStyle);
             continue;
         }
         const Style style = i == highlighted ? HighlightStyle : MenuStyle;

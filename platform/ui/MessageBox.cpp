@@ -7,37 +7,26 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Label.h"
 
-#include <algorithm>
-
 namespace platform::ui {
 
 namespace {
 
 constexpr int ButtonWidth = 10;
 constexpr int ButtonGap = 2;
-constexpr int MaxTextRows = TextRows - 6;
+constexpr int OtherRows = 6; // the frame, a blank row and the buttons
+constexpr int MaxTextRows = TextRows - OtherRows;
 
 } // namespace
 
 Answer MessageBox::show(EventLoop& loop, std::string_view sjisText, Buttons buttons,
                         std::string_view sjisTitle)
 {
-    const auto lines = splitLines(sjisText);
-    const int rows = std::min(static_cast<int>(lines.size()), MaxTextRows);
     const int buttonsWidth = buttons == Buttons::Ok ? ButtonWidth : 2 * ButtonWidth + ButtonGap;
-    int inner = std::max(static_cast<int>(sjisTitle.size()) + 4, buttonsWidth);
-    for (const auto& line : lines)
-        inner = std::max(inner, static_cast<int>(line.size()));
-    inner = std::min(inner, TextColumns - 4);
-    const int width = inner + 4;
-    const int height = rows + 6;
-    Form box(loop, "MessageBox", std::string(sjisTitle),
-             Rect{(TextRows - height) / 2, (TextColumns - width) / 2, height, width});
-
-    std::string text;
-    for (int i = 0; i < rows; ++i)
-        text += lines[static_cast<std::size_t>(i)] + "\r\n";
-    box.add<Label>("Text", Rect{0, 1, rows, inner}, text);
+    const BoxLayout layout = layoutBox(sjisText, sjisTitle, MaxTextRows, buttonsWidth, OtherRows);
+    const int rows = layout.rows;
+    const int inner = layout.inner;
+    Form box(loop, "MessageBox", std::string(sjisTitle), layout.bounds);
+    box.add<Label>("Text", Rect{0, 1, rows, inner}, layout.text);
 
     Answer answer = buttons == Buttons::Ok ? Answer::Ok : Answer::No;
     auto addButton = [&](const char* name, const char* caption, int column, Answer given, int tab) {

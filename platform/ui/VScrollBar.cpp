@@ -54,9 +54,17 @@ void VScrollBar::paint(PaintContext& context) const
     const Rect b = bounds();
     const int row0 = context.originRow + b.row;
     const int col0 = context.originColumn + b.column;
-    writeCentred(context.text, row0, col0, "^", b.width, ButtonStyle);
-    writeCentred(context.text, row0 + b.height - 1, col0, "v", b.width, ButtonStyle);
-    context.text.fill(row0 + 1, col0, trackRows(), b.width, TrackStyle.colour, TrackStyle.reverse);
+    const int bottom = row0 + b.height - 1;
+    context.text.fill(row0, col0, 1, b.width, ButtonStyle.colour, ButtonStyle.reverse);
+    context.text.fill(bottom, col0, 1, b.width, ButtonStyle.colour, ButtonStyle.reverse);
+    const int middle = col0 + (b.width - 1) / 2;
+    context.text.writeLine(row0, middle, LineGlyph::UpTriangle, 1, ButtonStyle.colour,
+                           ButtonStyle.reverse);
+    context.text.writeLine(bottom, middle, LineGlyph::DownTriangle, 1, ButtonStyle.colour,
+                           ButtonStyle.reverse);
+    for (int row = row0 + 1; row < bottom; ++row)
+        context.text.writeLine(row, col0, LineGlyph::Shade, b.width, TrackStyle.colour,
+                               TrackStyle.reverse);
     const Style thumb = context.focused ? HighlightStyle : ButtonStyle;
     context.text.fill(row0 + thumbRow(), col0, 1, b.width, thumb.colour, thumb.reverse);
 }

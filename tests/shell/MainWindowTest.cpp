@@ -358,4 +358,22 @@ TEST(MainWindow, PaletteSwitchingKeepsEveryPixel)
     EXPECT_EQ(pixels(), before);
 }
 
+// Closing the window must not throw away the session unasked: it asks what the exit menu
+// asks, and only Yes ends the program.
+TEST(MainWindow, ClosingTheWindowAsksAndNoGoesBackToTheProgram)
+{
+    TestApp t;
+    t.prompts.shown.clear();
+    t.prompts.answers = {Answer::No, Answer::Yes};
+    EXPECT_NO_THROW(t.app->loop().dispatch(platform::QuitEvent{true}));
+    ASSERT_EQ(t.prompts.shown.size(), 1u);
+    EXPECT_EQ(t.prompts.shown[0].text, sjis("終了ｏｋ？"));
+    EXPECT_EQ(t.prompts.shown[0].buttons, Buttons::YesNo);
+    EXPECT_THROW(t.app->loop().dispatch(platform::QuitEvent{true}), platform::ui::QuitRequested);
+    EXPECT_EQ(t.prompts.shown.size(), 2u);
+    // A signal ends the program without a question.
+    EXPECT_THROW(t.app->loop().dispatch(platform::QuitEvent{}), platform::ui::QuitRequested);
+    EXPECT_EQ(t.prompts.shown.size(), 2u);
+}
+
 } // namespace

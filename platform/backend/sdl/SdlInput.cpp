@@ -259,6 +259,8 @@ Translation SdlInputTranslator::mouseMotion(const SDL_MouseMotionEvent& motion) 
 Translation SdlInputTranslator::windowEvent(const SDL_WindowEvent& window)
 {
     switch (window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        return {QuitEvent{true}, HostAction::None};
     case SDL_WINDOWEVENT_FOCUS_LOST:
         m_mods = KMOD_NONE;
         m_altAlone = false;

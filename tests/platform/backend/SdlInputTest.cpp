@@ -242,13 +242,21 @@ TEST(SdlInput, PressesCarryTheirClickCount)
     }
 }
 
-TEST(SdlInput, WindowCloseIsQuit)
+// The window's close button may be answered with a question; a signal (SDL_QUIT) may not.
+TEST(SdlInput, WindowCloseIsAQuitByTheUserAndASignalIsNot)
 {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
     SdlInputTranslator input;
-    const Translation t = input.translate(quit);
-    EXPECT_TRUE(t.event && std::holds_alternative<QuitEvent>(*t.event));
+    const Translation bySignal = input.translate(quit);
+    ASSERT_TRUE(bySignal.event && std::holds_alternative<QuitEvent>(*bySignal.event));
+    EXPECT_FALSE(std::get<QuitEvent>(*bySignal.event).byUser);
+    const Translation byUser = input.translate(close);
+    ASSERT_TRUE(byUser.event && std::holds_alternative<QuitEvent>(*byUser.event));
+    EXPECT_TRUE(std::get<QuitEvent>(*byUser.event).byUser);
 }
 
 } // namespace

@@ -51,8 +51,8 @@ TEST(FileDialog, ListsMatchingFilesAndFoldersSortedCaseBlind)
     rig.script({key(Key::Escape)});
     rig.open();
     const auto& shown = rig.backend.presented.front();
-    EXPECT_EQ(rowText(shown, FirstListRow).substr(0, 40),
-              "    ||a.dat                       ||..  ");
+    const std::string listRow = "    ││a.dat                       ││..  ";
+    EXPECT_EQ(rowText(shown, FirstListRow).substr(0, listRow.size()), listRow);
     EXPECT_NE(rowText(shown, FirstListRow + 1).find("b.DAT"), std::string::npos);
     EXPECT_NE(rowText(shown, FirstListRow + 1).find("old"), std::string::npos);
     EXPECT_EQ(rowText(shown, FirstListRow + 2).find("notes"), std::string::npos);

@@ -116,3 +116,56 @@ TEST(Font, HasAGlyphForEveryCharacterOfTheProgramsTexts)
 }
 
 } // namespace
+
+namespace {
+
+// Which cell edges a line glyph reaches: up, down, left, right.
+struct LineCase {
+    platform::LineGlyph glyph;
+    bool up, down, left, right;
+};
+
+} // namespace
+
+// A frame breaks into pieces when a glyph's arm stops short of the cell edge or misses the
+// centre line its neighbour's arm arrives on.
+TEST(Font, LineGlyphsReachTheEdgesTheirArmsPointToOnTheCentreLines)
+{
+    using platform::LineGlyph;
+    constexpr int Row = 7;
+    constexpr std::uint8_t Column = 0x10;
+    const LineCase cases[] = {
+        {  LineGlyph::Horizontal, false, false,  true,  true},
+        {    LineGlyph::Vertical,  true,  true, false, false},
+        {     LineGlyph::TopLeft, false,  true, false,  true},
+        {    LineGlyph::TopRight, false,  true,  true, false},
+        {  LineGlyph::BottomLeft,  true, false, false,  true},
+        { LineGlyph::BottomRight,  true, false,  true, false},
+        {     LineGlyph::LeftTee,  true,  true, false,  true},
+        {    LineGlyph::RightTee,  true,  true,  true, false},
+        {      LineGlyph::TopTee, false,  true,  true,  true},
+        {   LineGlyph::BottomTee,  true, false,  true,  true},
+        {       LineGlyph::Cross,  true,  true,  true,  true},
+    };
+    for (const LineCase& c : cases) {
+        const std::uint8_t* rows = platform::lineGlyph(c.glyph);
+        SCOPED_TRACE(static_cast<int>(c.glyph));
+        EXPECT_EQ((rows[0] & Column) != 0, c.up);
+        EXPECT_EQ((rows[15] & Column) != 0, c.down);
+        EXPECT_EQ((rows[Row] & 0x80) != 0, c.left);
+        EXPECT_EQ((rows[Row] & 0x01) != 0, c.right);
+        // The arms meet: the centre pixel is lit, and no pixel off the two centre lines is.
+        EXPECT_NE(rows[Row] & Column, 0);
+        for (int r = 0; r < 16; ++r) {
+            if (r != Row) {
+                EXPECT_EQ(rows[r] & ~Column, 0) << "row " << r;
+            }
+        }
+    }
+    EXPECT_TRUE(isBlank(platform::lineGlyph(static_cast<LineGlyph>(200)), 16));
+    EXPECT_FALSE(isBlank(platform::lineGlyph(LineGlyph::Shade), 16));
+    EXPECT_LT(litPixels(platform::lineGlyph(LineGlyph::UpTriangle)[6]),
+              litPixels(platform::lineGlyph(LineGlyph::UpTriangle)[10]));
+    EXPECT_GT(litPixels(platform::lineGlyph(LineGlyph::DownTriangle)[6]),
+              litPixels(platform::lineGlyph(LineGlyph::DownTriangle)[10]));
+}

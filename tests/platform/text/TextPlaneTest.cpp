@@ -154,4 +154,24 @@ TEST(TextDump, ShowsFullWidthCharactersOnceAndReverseAsLetters)
     EXPECT_EQ(attributeRows[0], "PPPPPP2" + std::string(73, '7'));
 }
 
+// A line run that lands on half of a kanji must not leave the other half as a stray byte, and
+// one that starts left of the plane or runs past its edge must write only inside it.
+TEST(TextPlane, LineRunsBreakCharactersTheyCoverAndStayInsideThePlane)
+{
+    using platform::LineGlyph;
+    TextPlane text;
+    text.write(1, 4, sjis("気圧"), 7, false);
+    text.writeLine(1, 5, LineGlyph::Horizontal, 2, 7, false);
+    text.writeLine(2, -2, LineGlyph::Vertical, 4, 7, false);
+    text.writeLine(3, 78, LineGlyph::TopTee, 5, 7, false);
+    text.writeLine(4, 0, LineGlyph::Shade, -3, 7, false);
+    const auto rows = lines(platform::dumpText(text));
+    EXPECT_EQ(rows[1], "     ──");
+    EXPECT_EQ(rows[2], "││");
+    EXPECT_EQ(rows[3], std::string(78, ' ') + "┬┬");
+    EXPECT_EQ(rows[4], "");
+    EXPECT_EQ(text.cell(1, 7).kind, platform::CellKind::Single);
+    EXPECT_FALSE(text.cell(2, 0).transparent());
+}
+
 } // namespace

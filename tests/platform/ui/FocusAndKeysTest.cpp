@@ -37,6 +37,25 @@ struct FieldsRig : Rig {
     }
 };
 
+// Every event repaints the forms; a window that presented each repaint would redraw the
+// whole screen for every mouse motion over an idle program.
+TEST(Present, EventsThatChangeNothingPresentNothingAndAChangePresentsOnce)
+{
+    FieldsRig rig;
+    rig.loop.repaint();
+    const std::size_t shown = rig.backend.presented.size();
+    using Kind = platform::MouseEvent::Kind;
+    rig.script({{mouseAt(Kind::Motion, 20, 70), mouseAt(Kind::Motion, 21, 71)}});
+    rig.drain();
+    EXPECT_EQ(rig.backend.presented.size(), shown);
+    rig.script({key(Key::Tab)});
+    rig.drain();
+    EXPECT_EQ(rig.backend.presented.size(), shown + 1);
+    rig.machine.graphics.setPixel(0, 0, 4);
+    rig.machine.present();
+    EXPECT_EQ(rig.backend.presented.size(), shown + 2);
+}
+
 TEST(Focus, TabAndShiftTabFollowTheTabOrderAndWrap)
 {
     FieldsRig rig;

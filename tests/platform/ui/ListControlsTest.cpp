@@ -50,7 +50,7 @@ TEST(ComboBox, SelectingPutsTheTextInTheEditLineAndTypingMatchesEntries)
     rig.drain();
     EXPECT_EQ(rig.combo.selectedIndex(), 2);
     EXPECT_EQ(rig.combo.text(), sjis("北東"));
-    EXPECT_EQ(rig.row(1).find("|北東 "), 0u);
+    EXPECT_EQ(rig.row(1).find("│北東 "), 0u);
     rig.script({key(Key::Down), key(Key::Down), key(Key::Up)});
     rig.drain();
     EXPECT_EQ(rig.combo.selectedIndex(), 3);
@@ -105,7 +105,9 @@ TEST(ListBox, KeysAndPressesSelectAndTheListScrollsToTheSelection)
     EXPECT_EQ(rig.list.selectedIndex(), 9);
     // Four rows inside the frame: items 6..9 are shown, with the scroll mark on the top row.
     EXPECT_NE(rig.row(1).find("item6"), std::string::npos);
-    EXPECT_EQ(rig.machine.text.cell(1, 38).byte, '^');
+    const platform::TextCell& mark = rig.machine.text.cell(1, 38);
+    EXPECT_EQ(mark.kind, platform::CellKind::Line);
+    EXPECT_EQ(mark.byte, static_cast<std::uint8_t>(platform::LineGlyph::UpTriangle));
     rig.script(click(2, 25));
     rig.drain();
     EXPECT_EQ(rig.list.selectedIndex(), 7);

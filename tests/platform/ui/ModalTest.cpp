@@ -66,8 +66,8 @@ TEST(MessageBox, ShowsTitleAndLinesOverTheFormsAndAnswersAMouseClick)
     });
     ASSERT_NE(withBox, planes.end());
     const auto& shown = *withBox;
-    EXPECT_EQ(rowText(shown, 8), "                           +--------- 確認 ---------+");
-    EXPECT_EQ(rowText(shown, 9).substr(27), "| 一行目                 |");
+    EXPECT_EQ(rowText(shown, 8), "                           ┌───────── 確認 ─────────┐");
+    EXPECT_EQ(rowText(shown, 9).substr(27), "│ 一行目                 │");
     EXPECT_NE(rowText(shown, 1).find("go"), std::string::npos);
     EXPECT_EQ(rig.row(8), ""); // closed
 }

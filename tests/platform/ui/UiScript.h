@@ -3,6 +3,7 @@
 #include "platform/Machine.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/text/Sjis.h"
+#include "platform/text/TextDump.h"
 #include "platform/ui/EventLoop.h"
 
 #include <string>
@@ -42,15 +43,15 @@ inline std::vector<Event> click(int row, int column,
     return {mouseAt(Kind::Press, row, column, button), mouseAt(Kind::Release, row, column, button)};
 }
 
-// The text of a row of a plane as UTF-8, trailing blanks dropped.
+// The text of a row of a plane as UTF-8 (line glyphs as box-drawing characters), trailing
+// blanks dropped.
 inline std::string rowText(const platform::TextPlane& plane, int r)
 {
-    std::string bytes;
-    for (int c = 0; c < platform::TextColumns; ++c)
-        bytes += static_cast<char>(plane.cell(r, c).byte);
-    while (!bytes.empty() && bytes.back() == ' ')
-        bytes.pop_back();
-    return platform::sjisToUtf8(bytes);
+    const std::string dump = platform::dumpText(plane);
+    std::size_t start = 0;
+    for (int i = 0; i < r; ++i)
+        start = dump.find('\n', start) + 1;
+    return dump.substr(start, dump.find('\n', start) - start);
 }
 
 // The headless back end, keeping a copy of every text plane presented.
