@@ -20,6 +20,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xfonts-shinonome
     clang libclang-rt-14-dev
+    python3 python3-pil
 )
 missing=()
 for p in "${packages[@]}"; do
