@@ -272,85 +272,111 @@ ArcRange makeArcRange(double start, double end, double r)
     return a;
 }
 
-// States of a pixel in the fill mask.
-constexpr std::uint8_t Blocked = 0;
-constexpr std::uint8_t Open = 1;
-constexpr std::uint8_t Filled = 2;
-
-// The pixels the fill may take: those of the draw page that are not of the border colour.
-std::vector<std::uint8_t> fillableMask(const GraphicsPlane& plane, std::uint8_t border)
+// Sets pixels left..right of one row of the draw page (both on the plane) to the colour: whole
+// bytes of eight pixels, the end bytes through a mask of the pixels inside.
+void paintSpan(GraphicsPlane& plane, long y, long left, long right, std::uint8_t colour)
 {
-    std::vector<std::uint8_t> mask(static_cast<std::size_t>(PlaneWidth) * PlaneHeight);
+    const long firstByte = left >> 3, lastByte = right >> 3;
+    const auto firstMask = static_cast<std::uint8_t>(0xFFu >> (left & 7));
+    const auto lastMask = static_cast<std::uint8_t>(0xFFu << (7 - (right & 7)));
     const int page = plane.drawPage();
-    for (int y = 0; y < PlaneHeight; ++y)
-        for (int x = 0; x < PlaneWidth; ++x)
-            mask[static_cast<std::size_t>(y) * PlaneWidth + static_cast<std::size_t>(x)] =
-                plane.pixelOf(page, x, y) != (border & 15) ? Open : Blocked;
-    return mask;
+    for (int n = 0; n < BitPlaneCount; ++n) {
+        std::uint8_t* const row = plane.bitPlane(page, n).data() + y * PlaneBytesPerRow;
+        const std::uint8_t fill = ((colour >> n) & 1) != 0 ? 0xFF : 0x00;
+        for (long b = firstByte; b <= lastByte; ++b) {
+            std::uint8_t keep = 0;
+            if (b == firstByte)
+                keep = static_cast<std::uint8_t>(keep | ~firstMask);
+            if (b == lastByte)
+                keep = static_cast<std::uint8_t>(keep | ~lastMask);
+            row[b] = static_cast<std::uint8_t>((row[b] & keep) | (fill & ~keep));
+        }
+    }
 }
 
+// Which pixels of the draw page a fill may still take: those not of the border colour.
+class FillArea {
+  public:
+    FillArea(const GraphicsPlane& plane, std::uint8_t border)
+    {
+        const int page = plane.drawPage();
+        for (int n = 0; n < BitPlaneCount; ++n) {
+            m_planes[static_cast<std::size_t>(n)] = plane.bitPlane(page, n).data();
+            m_border[static_cast<std::size_t>(n)] = ((border >> n) & 1) != 0 ? 0xFF : 0x00;
+        }
+    }
+    // Pre: (x, y) lies on the plane.
+    bool open(long x, long y) const
+    {
+        const auto offset = static_cast<std::size_t>(y * PlaneBytesPerRow + (x >> 3));
+        std::uint8_t differs = 0;
+        for (std::size_t n = 0; n < BitPlaneCount; ++n)
+            differs = static_cast<std::uint8_t>(differs | (m_planes[n][offset] ^ m_border[n]));
+        return (differs & (0x80u >> (x & 7))) != 0;
+    }
+
+  private:
+    std::array<const std::uint8_t*, BitPlaneCount> m_planes{};
+    std::array<std::uint8_t, BitPlaneCount> m_border{};
+};
+
 struct Seed {
-    int x;
-    int y;
+    long x;
+    long y;
+};
+
+struct Span {
+    long y;
+    long left;
+    long right;
 };
 
 // Pushes a seed at the start of every run of open pixels in row y between x0 and x1.
-void pushRuns(std::vector<std::uint8_t>& mask, std::vector<Seed>& stack, int x0, int x1, int y)
+void pushRuns(const FillArea& area, std::vector<Seed>& stack, long x0, long x1, long y)
 {
     if (y < 0 || y >= PlaneHeight)
         return;
-    const std::uint8_t* row = mask.data() + static_cast<std::size_t>(y) * PlaneWidth;
     bool inRun = false;
-    for (int x = x0; x <= x1; ++x) {
-        const bool open = row[x] == Open;
+    for (long x = x0; x <= x1; ++x) {
+        const bool open = area.open(x, y);
         if (open && !inRun)
             stack.push_back(Seed{x, y});
         inRun = open;
     }
 }
 
-// Scanline fill over the mask with an explicit stack: each seed grows into its whole row span,
-// which is marked Filled, and the rows above and below are searched for new runs. A pixel is
-// filled once, so the fill ends whatever colours the area holds.
-void fillMask(std::vector<std::uint8_t>& mask, int startX, int startY)
+// Scanline fill with an explicit stack: each seed grows into its whole row span, and the rows
+// above and below the span are searched for new runs, so the fill looks only at the pixels it
+// reaches and at their neighbours. A span taken is painted in the border colour at once, which
+// closes it to the search; when the fill colour differs, the spans are painted in it at the
+// end. Either way each pixel of the area is taken once, whatever colours the area holds.
+void fillFrom(GraphicsPlane& plane, long startX, long startY, std::uint8_t fillColour,
+              std::uint8_t border)
 {
+    const FillArea area(plane, border);
     std::vector<Seed> stack{
         Seed{startX, startY}
     };
+    std::vector<Span> spans;
     while (!stack.empty()) {
         const Seed s = stack.back();
         stack.pop_back();
-        std::uint8_t* row = mask.data() + static_cast<std::size_t>(s.y) * PlaneWidth;
-        if (row[s.x] != Open)
+        if (!area.open(s.x, s.y))
             continue;
-        int left = s.x;
-        while (left > 0 && row[left - 1] == Open)
+        long left = s.x;
+        while (left > 0 && area.open(left - 1, s.y))
             --left;
-        int right = s.x;
-        while (right < PlaneWidth - 1 && row[right + 1] == Open)
+        long right = s.x;
+        while (right < PlaneWidth - 1 && area.open(right + 1, s.y))
             ++right;
-        std::fill(row + left, row + right + 1, Filled);
-        pushRuns(mask, stack, left, right, s.y - 1);
-        pushRuns(mask, stack, left, right, s.y + 1);
+        paintSpan(plane, s.y, left, right, border);
+        spans.push_back(Span{s.y, left, right});
+        pushRuns(area, stack, left, right, s.y - 1);
+        pushRuns(area, stack, left, right, s.y + 1);
     }
-}
-
-// Writes the colour into every Filled pixel of the draw page, a byte of eight pixels at a time.
-void paintFilled(GraphicsPlane& plane, const std::vector<std::uint8_t>& mask, std::uint8_t colour)
-{
-    const int page = plane.drawPage();
-    for (std::size_t offset = 0; offset < BitPlaneSize_bytes; ++offset) {
-        std::uint8_t bits = 0;
-        for (std::size_t i = 0; i < 8; ++i)
-            if (mask[offset * 8 + i] == Filled)
-                bits = static_cast<std::uint8_t>(bits | (0x80u >> i));
-        if (bits == 0)
-            continue;
-        for (int n = 0; n < BitPlaneCount; ++n) {
-            std::uint8_t& b = plane.bitPlane(page, n)[offset];
-            b = static_cast<std::uint8_t>(((colour >> n) & 1) ? (b | bits) : (b & ~bits));
-        }
-    }
+    if (fillColour != border)
+        for (const Span& span : spans)
+            paintSpan(plane, span.y, span.left, span.right, fillColour);
 }
 
 // The largest block side getBlock captures; larger rectangles give an empty block.
@@ -454,26 +480,8 @@ void fillBox(GraphicsPlane& plane, double x1, double y1, double x2, double y2, s
     plane.touch();
     if (left > right || top > bottom)
         return;
-    // Whole bytes of eight pixels, the end bytes through a mask of the pixels inside.
-    const long firstByte = left >> 3, lastByte = right >> 3;
-    const auto firstMask = static_cast<std::uint8_t>(0xFFu >> (left & 7));
-    const auto lastMask = static_cast<std::uint8_t>(0xFFu << (7 - (right & 7)));
-    const int page = plane.drawPage();
-    for (int n = 0; n < BitPlaneCount; ++n) {
-        std::uint8_t* const bits = plane.bitPlane(page, n).data();
-        const std::uint8_t fill = ((colour >> n) & 1) != 0 ? 0xFF : 0x00;
-        for (long y = top; y <= bottom; ++y) {
-            std::uint8_t* const row = bits + y * PlaneBytesPerRow;
-            for (long b = firstByte; b <= lastByte; ++b) {
-                std::uint8_t keep = 0;
-                if (b == firstByte)
-                    keep = static_cast<std::uint8_t>(keep | ~firstMask);
-                if (b == lastByte)
-                    keep = static_cast<std::uint8_t>(keep | ~lastMask);
-                row[b] = static_cast<std::uint8_t>((row[b] & keep) | (fill & ~keep));
-            }
-        }
-    }
+    for (long y = top; y <= bottom; ++y)
+        paintSpan(plane, y, left, right, colour);
 }
 
 void drawCircle(GraphicsPlane& plane, double cx, double cy, double r, std::uint8_t colour)
@@ -510,12 +518,11 @@ void floodFill(GraphicsPlane& plane, double x, double y, std::uint8_t fillColour
     const std::int64_t px = roundHalfEven(x), py = roundHalfEven(y);
     if (px < 0 || py < 0 || px >= PlaneWidth || py >= PlaneHeight)
         return;
-    std::vector<std::uint8_t> mask = fillableMask(plane, borderColour);
-    const int sx = static_cast<int>(px), sy = static_cast<int>(py);
-    if (mask[static_cast<std::size_t>(sy) * PlaneWidth + static_cast<std::size_t>(sx)] != Open)
+    const auto border = static_cast<std::uint8_t>(borderColour & 15);
+    if (!FillArea(plane, border).open(static_cast<long>(px), static_cast<long>(py)))
         return;
-    fillMask(mask, sx, sy);
-    paintFilled(plane, mask, fillColour);
+    fillFrom(plane, static_cast<long>(px), static_cast<long>(py),
+             static_cast<std::uint8_t>(fillColour & 15), border);
     plane.touch();
 }
 
