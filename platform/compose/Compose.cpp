@@ -3,6 +3,7 @@
 #include "platform/text/Font.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace platform {
@@ -185,8 +186,12 @@ void composeIndexedFrame(const GraphicsPlane& graphics, const TextPlane& text,
         return;
     std::uint8_t* const pixels = out.data();
     composeIndices(graphics, text, [&](std::uint64_t values, std::size_t at) {
-        for (std::size_t i = 0; i < 8; ++i)
-            pixels[at + i] = static_cast<std::uint8_t>(values >> (8 * i));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(pixels + at, &values, sizeof values);
+        } else {
+            for (std::size_t i = 0; i < 8; ++i)
+                pixels[at + i] = static_cast<std::uint8_t>(values >> (8 * i));
+        }
     });
 }
 

@@ -1,11 +1,13 @@
 #include "platform/graphics/Png.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <png.h>
+#include <zlib.h>
 
 namespace platform {
 
@@ -55,8 +57,12 @@ bool runWrite(const WriteJob& job, std::FILE* file, ErrorText& error)
     // small and writes a whole screen in well under a millisecond. Trying every filter on each
     // row, as libpng does by default for colour pictures, costs more time than it saves bytes
     // on them: a colour row takes the difference from its left neighbour, and a palette row,
-    // whose indices gain nothing from differences, goes unfiltered.
+    // whose indices gain nothing from differences, goes unfiltered. A palette row's runs of
+    // one colour are all the compression needs to find: looking for runs only (Z_RLE) is
+    // faster than the fastest full search and gives smaller files of these pictures.
     png_set_compression_level(png, 1);
+    if (job.palette != nullptr)
+        png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, PNG_FILTER_TYPE_BASE,
                    job.palette != nullptr ? PNG_FILTER_NONE : PNG_FILTER_SUB);
     png_set_IHDR(png, info, static_cast<png_uint_32>(job.width),
@@ -205,13 +211,21 @@ std::string writePalettePng(const std::string& path, int width, int height,
             palette[static_cast<std::size_t>(entries++)] = c;
         entry[i] = static_cast<std::uint8_t>(found);
     }
+    std::uint8_t largest = 0;
     for (const std::uint8_t index : indices)
-        if (index >= colours.size())
-            return "a pixel names no colour of the palette";
+        largest = std::max(largest, index);
+    if (largest >= colours.size())
+        return "a pixel names no colour of the palette";
     const bool nibbles = entries <= 16;
     const auto w = static_cast<std::size_t>(width);
     const std::size_t rowBytes = nibbles ? (w + 1) / 2 : w;
     std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(height));
+    // Two pixels of up to 32 colours make a byte through one look-up.
+    std::array<std::uint8_t, 32 * 32> pairs{};
+    const bool pairwise = nibbles && colours.size() <= 32;
+    if (pairwise)
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+            pairs[i] = static_cast<std::uint8_t>(entry[i % 32] << 4 | entry[i / 32]);
     for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
         const std::uint8_t* in = indices.data() + y * w;
         std::uint8_t* out = rows.data() + y * rowBytes;
@@ -220,7 +234,11 @@ std::string writePalettePng(const std::string& path, int width, int height,
                 out[x] = entry[in[x]];
             continue;
         }
-        for (std::size_t x = 0; x + 1 < w; x += 2)
+        std::size_t x = 0;
+        if (pairwise)
+            for (; x + 1 < w; x += 2)
+                out[x / 2] = pairs[in[x] | static_cast<std::size_t>(in[x + 1]) << 5];
+        for (; x + 1 < w; x += 2)
             out[x / 2] = static_cast<std::uint8_t>(entry[in[x]] << 4 | entry[in[x + 1]]);
         if (w % 2 != 0)
             out[w / 2] = static_cast<std::uint8_t>(entry[in[w - 1]] << 4);
