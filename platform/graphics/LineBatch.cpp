@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace platform {
@@ -14,10 +15,13 @@ namespace platform {
 // bytes from the square's left edge, in memory order, so it is ORed into the mask in one go.
 // The rows of a line come from the walk of walkLine itself, in the line's own direction. They
 // are kept twice: from the line's top row to a zero word, and as all 17 rows of the square.
+// A pair's rows are found when it is first asked for: a map uses a few hundred of the 4096.
 class SquareLines {
   public:
     static constexpr long Side = 16;
     static constexpr std::uint8_t NotOnBorder = 0xFF;
+    static constexpr std::size_t BorderPoints = 4 * Side;
+    static constexpr std::size_t Pairs = BorderPoints * BorderPoints;
 
     SquareLines()
     {
@@ -32,27 +36,31 @@ class SquareLines {
                         std::abort();
                 }
             }
-        m_rows.reserve(BorderPoints * BorderPoints * 10);
-        for (std::size_t from = 0; from < BorderPoints; ++from)
-            for (std::size_t to = 0; to < BorderPoints; ++to)
-                addLine(from * BorderPoints + to);
     }
     // The border index of point (x, y) of the square, or NotOnBorder.
     // Pre: 0 <= x, y <= Side.
     std::uint8_t border(long x, long y) const { return m_border[cellIndex(x, y)]; }
     // The rows of the line between border points a and b, from its top row down, ending at a
     // zero word.
-    const std::uint32_t* rows(std::uint8_t a, std::uint8_t b) const
+    const std::uint32_t* rows(std::uint8_t a, std::uint8_t b)
     {
-        return m_rows.data() + m_first[std::size_t{a} * BorderPoints + b];
+        const std::size_t pair = std::size_t{a} * BorderPoints + b;
+        build(pair);
+        return m_rows.data() + m_first[pair];
     }
     // For each pair a * 64 + b, LineBatch::StripLineWords words: the line's rows 0..15 of the
     // square as they lie in its strip (bytes 0 and 1 of a row's four), then as they lie in the
-    // next strip (byte 2), then row 16 in both; zero where the line has no pixel.
-    const std::uint16_t* stripRows() const { return m_stripRows.data(); }
+    // next strip (byte 2), then row 16 in both; zero where the line has no pixel. A pair's
+    // words are there once built() says so.
+    std::uint16_t* stripRows() { return m_stripRows.get(); }
+    const std::uint8_t* built() const { return m_built.data(); }
+    void build(std::size_t pair)
+    {
+        if (m_built[pair] == 0)
+            addLine(pair);
+    }
 
   private:
-    static constexpr std::size_t BorderPoints = 4 * Side;
     static std::size_t cellIndex(long x, long y)
     {
         return static_cast<std::size_t>(y * (Side + 1) + x);
@@ -68,34 +76,31 @@ class SquareLines {
                 static_cast<std::uint8_t>(0x80u >> (x & 7));
         });
         m_first[pair] = static_cast<std::uint32_t>(m_rows.size());
+        std::uint16_t* words = m_stripRows.get() + pair * LineBatch::StripLineWords;
+        std::fill(words, words + LineBatch::StripLineWords, std::uint16_t{0});
         for (long row = 0; row <= std::max(y1, y2) - top; ++row) {
             std::uint32_t word = 0;
             std::memcpy(&word, bytes[static_cast<std::size_t>(row)].data(), sizeof word);
             m_rows.push_back(word);
             const auto& b = bytes[static_cast<std::size_t>(row)];
             const auto r = static_cast<std::size_t>(top + row);
-            std::uint16_t* words = m_stripRows.data() + pair * LineBatch::StripLineWords;
             words[r < Side ? r : 2 * Side] = static_cast<std::uint16_t>(b[0] | b[1] << 8);
             words[r < Side ? Side + r : 2 * Side + 1] = b[2];
         }
         m_rows.push_back(0);
+        m_built[pair] = 1;
     }
 
     std::array<std::uint8_t, (Side + 1) * (Side + 1)> m_border{};
     std::array<std::pair<long, long>, BorderPoints> m_point{};
-    std::array<std::uint32_t, BorderPoints * BorderPoints> m_first{};
-    std::vector<std::uint16_t> m_stripRows =
-        std::vector<std::uint16_t>(BorderPoints * BorderPoints * LineBatch::StripLineWords);
+    std::array<std::uint32_t, Pairs> m_first{};
+    std::array<std::uint8_t, Pairs> m_built{};
+    std::unique_ptr<std::uint16_t[]> m_stripRows =
+        std::make_unique_for_overwrite<std::uint16_t[]>(Pairs * LineBatch::StripLineWords);
     std::vector<std::uint32_t> m_rows;
 };
 
 namespace {
-
-const SquareLines& squareLines()
-{
-    static const SquareLines lines;
-    return lines;
-}
 
 constexpr std::size_t MaskSpare_bytes = 8;
 
@@ -103,9 +108,17 @@ constexpr std::size_t MaskSpare_bytes = 8;
 
 LineBatch::LineBatch()
     : m_mask(static_cast<std::size_t>(BitPlaneSize_bytes) + MaskSpare_bytes),
-      m_squares(&squareLines()), m_stripRows(m_squares->stripRows()),
+      m_squares(std::make_unique<SquareLines>()), m_stripRows(m_squares->stripRows()),
+      m_stripsBuilt(m_squares->built()),
       m_strips(static_cast<std::size_t>(StripCount * StripLength))
 {
+}
+
+LineBatch::~LineBatch() = default;
+
+void LineBatch::buildSquareLine(std::size_t pair)
+{
+    m_squares->build(pair);
 }
 
 void LineBatch::add(double x1, double y1, double x2, double y2)

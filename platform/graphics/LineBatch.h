@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -17,6 +18,9 @@ class SquareLines;
 class LineBatch {
   public:
     LineBatch();
+    ~LineBatch();
+    LineBatch(const LineBatch&) = delete;
+    LineBatch& operator=(const LineBatch&) = delete;
     // The same line as drawLine with these coordinates would draw.
     void add(double x1, double y1, double x2, double y2);
     // The same as add() with whole-number coordinates.
@@ -47,8 +51,10 @@ class LineBatch {
     // square's strip, its pixels on the right side in the next strip.
     void addSquareLine(long left, long top, std::uint8_t a, std::uint8_t b)
     {
-        const std::uint16_t* rows =
-            m_stripRows + (std::size_t{a} * 4 * SquareSide + b) * StripLineWords;
+        const std::size_t pair = std::size_t{a} * 4 * SquareSide + b;
+        if (m_stripsBuilt[pair] == 0) [[unlikely]]
+            buildSquareLine(pair);
+        const std::uint16_t* rows = m_stripRows + pair * StripLineWords;
         std::uint16_t* own = m_strips.data() + (left / SquareSide) * StripLength + top;
         std::uint16_t* right = own + StripLength;
         orWords(own, rows);
@@ -92,9 +98,13 @@ class LineBatch {
     // PlaneHeight rows of PlaneBytesPerRow bytes, and a few spare bytes after the last row so
     // that a row of a short line can be ORed four bytes at a time anywhere in a row.
     std::vector<std::uint8_t> m_mask;
-    const SquareLines* m_squares;
-    // The square lines' words by pairs of border points: see SquareLines::stripRows.
+    void buildSquareLine(std::size_t pair);
+
+    std::unique_ptr<SquareLines> m_squares;
+    // The square lines' words by pairs of border points, and whether a pair's words are built
+    // yet (both kept by m_squares): see SquareLines::stripRows.
     const std::uint16_t* m_stripRows;
+    const std::uint8_t* m_stripsBuilt;
     std::vector<std::uint16_t> m_strips;
     // Rows top..bottom and columns first..last of a store still to be drawn; empty when
     // bottom < top.
