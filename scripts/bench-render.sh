@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times whole nimro-render processes, the figures the README's speed table quotes. The commands
 # run interleaved, one of each per round, so that a change in the host's load touches them all
-# alike; each gets the fastest and the median of its rounds in milliseconds of wall time.
+# alike; each gets the fastest and the median of its rounds in milliseconds of wall time. Every
+# picture goes to a new file: replacing an existing file costs the kernel up to several
+# milliseconds on a busy ext4 disk mounted with discard, which is the disk's time, not ours.
 #
 # Usage: scripts/bench-render.sh [ROUNDS] [BUILD_DIR]    (defaults: 21, build/release)
 #   BENCH_CALLGRIND=1 also counts each nimro-render command's instructions once with
@@ -34,21 +36,22 @@ names=(
 commands=(
     "$render --cls"
     "$render --load-obs $samples/WINTER.DAT --map --isobars"
-    "$render --load-obs $samples/WINTER.DAT --map --isobars --png $out/a.png"
-    "$render --load-obs $samples/WINTER.DAT --map --isobars --fronts --png $out/b.png"
-    "$render --load-obs $fronts --map --isobars --fronts --png $out/c.png"
+    "$render --load-obs $samples/WINTER.DAT --map --isobars --png $out/a@.png"
+    "$render --load-obs $samples/WINTER.DAT --map --isobars --fronts --png $out/b@.png"
+    "$render --load-obs $fronts --map --isobars --fronts --png $out/c@.png"
 )
 renders=${#commands[@]}
 if [ "${BENCH_PYTHON:-1}" != 0 ] && /usr/bin/python3 -c "import scipy, contourpy, matplotlib" 2>/dev/null; then
     names+=("Python route, WINTER (griddata, contourpy, matplotlib PNG)")
-    commands+=("/usr/bin/python3 $PWD/scripts/python_route.py $samples/WINTER.DAT $out/d.png")
+    commands+=("/usr/bin/python3 $PWD/scripts/python_route.py $samples/WINTER.DAT $out/d@.png")
 fi
 
 declare -A times
 for ((round = 0; round < rounds; ++round)); do
     for i in "${!commands[@]}"; do
         start=$EPOCHREALTIME
-        ${commands[$i]} >/dev/null
+        command=${commands[$i]//@/$round}
+        ${command} >/dev/null
         end=$EPOCHREALTIME
         times[$i]+="$(( (${end/./} - ${start/./}) )) "
     done
@@ -66,7 +69,8 @@ done
 if [ "${BENCH_CALLGRIND:-0}" != 0 ]; then
     printf '\n%-62s %12s\n' "command" "instructions"
     for ((i = 0; i < renders; ++i)); do
-        count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null ${commands[$i]} 2>&1 |
+        command=${commands[$i]//@/-counted}
+        count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null ${command} 2>&1 |
             sed -n 's/.*refs: *//p')
         printf '%-62s %12s\n' "${names[$i]}" "$count"
     done
