@@ -35,4 +35,22 @@ void composeBusyFrame(benchmark::State& state)
 }
 BENCHMARK(composeBusyFrame)->Unit(benchmark::kMicrosecond);
 
+// The usual frame: a drawn page with only the menu bar's row of text over it.
+void composeMapFrame(benchmark::State& state)
+{
+    auto graphics = std::make_unique<platform::GraphicsPlane>();
+    for (int i = 0; i < 200; ++i)
+        platform::drawLine(*graphics, i * 3, 0, 639 - i * 2, 399,
+                           static_cast<std::uint8_t>(i % 16));
+    platform::TextPlane text;
+    text.write(0, 0, platform::sjis("ファイル データ入力 天気図 気象衛星画像 終了 説明する？"), 0, true);
+    std::vector<std::uint32_t> frame(platform::FramePixels);
+    for (auto _ : state) {
+        platform::composeFrame(*graphics, text, frame);
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(composeMapFrame)->Unit(benchmark::kMicrosecond);
+
 } // namespace
