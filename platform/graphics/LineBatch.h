@@ -94,12 +94,11 @@ class LineBatch {
 
     bool addInSquare(long x1, long y1, long x2, long y2);
     void addWalked(long x1, long y1, long x2, long y2);
+    void buildSquareLine(std::size_t pair);
 
     // PlaneHeight rows of PlaneBytesPerRow bytes, and a few spare bytes after the last row so
     // that a row of a short line can be ORed four bytes at a time anywhere in a row.
     std::vector<std::uint8_t> m_mask;
-    void buildSquareLine(std::size_t pair);
-
     std::unique_ptr<SquareLines> m_squares;
     // The square lines' words by pairs of border points, and whether a pair's words are built
     // yet (both kept by m_squares): see SquareLines::stripRows.
