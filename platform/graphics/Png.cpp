@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -235,9 +236,25 @@ std::string writePalettePng(const std::string& path, int width, int height,
             continue;
         }
         std::size_t x = 0;
-        if (pairwise)
+        if (pairwise) {
+            // Eight pixels at a time: each 16-bit lane of the word takes its right pixel's index
+            // above its left one's, the pair's place in the table.
+            for (; x + 8 <= w; x += 8) {
+                std::uint64_t eight = 0;
+                if constexpr (std::endian::native == std::endian::little) {
+                    std::memcpy(&eight, in + x, sizeof eight);
+                } else {
+                    for (std::size_t i = 0; i < 8; ++i)
+                        eight |= std::uint64_t{in[x + i]} << (8 * i);
+                }
+                const std::uint64_t lanes =
+                    (eight & 0x001F001F001F001Fu) | ((eight >> 3) & 0x03E003E003E003E0u);
+                for (std::size_t i = 0; i < 4; ++i)
+                    out[x / 2 + i] = pairs[(lanes >> (16 * i)) & 0x3FF];
+            }
             for (; x + 1 < w; x += 2)
                 out[x / 2] = pairs[in[x] | static_cast<std::size_t>(in[x + 1]) << 5];
+        }
         for (; x + 1 < w; x += 2)
             out[x / 2] = static_cast<std::uint8_t>(entry[in[x]] << 4 | entry[in[x + 1]]);
         if (w % 2 != 0)
