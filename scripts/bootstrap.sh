@@ -16,11 +16,11 @@ cd "$(dirname "$0")/.."
 
 packages=(
     cmake ninja-build g++ pkg-config
+    python3 python3-pil
     libsdl2-dev libfreetype-dev libpng-dev
     libgtest-dev libbenchmark-dev
     xfonts-shinonome
     clang libclang-rt-14-dev
-    python3 python3-pil
 )
 missing=()
 for p in "${packages[@]}"; do
