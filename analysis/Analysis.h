@@ -2,6 +2,7 @@
 
 #include "data/ProgramState.h"
 #include "platform/Machine.h"
+#include "platform/graphics/LineBatch.h"
 #include "platform/graphics/Painter.h"
 
 #include <array>

@@ -10,6 +10,7 @@
 #include "analysis/Analysis.h"
 #include "analysis/GridView.h"
 #include "drawing/MapDrawing.h"
+#include "platform/graphics/LineBatch.h"
 #include "platform/graphics/Painter.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/text/Font.h"

@@ -17,6 +17,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
     cmake ninja-build g++ pkg-config
+    python3 python3-pil
     libsdl2-dev libfreetype-dev libpng-dev
     libgtest-dev libbenchmark-dev
     xfonts-shinonome

@@ -3,6 +3,8 @@
 #include "platform/text/Font.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace platform {
 
@@ -23,28 +25,21 @@ constexpr std::array<std::uint64_t, 256> makeSpreadTable()
 }
 constexpr std::array<std::uint64_t, 256> Spread = makeSpreadTable();
 
-using ArgbPalette = std::array<std::uint32_t, 16>;
-
-constexpr ArgbPalette argbPalette(const Palette& palette)
+// The same with all eight bits of the pixel's byte set: a mask of a glyph row's set pixels.
+constexpr std::array<std::uint64_t, 256> makeGlyphMasks()
 {
-    ArgbPalette colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i)
-        colours[i] = toArgb(palette[i]);
-    return colours;
+    std::array<std::uint64_t, 256> table{};
+    for (std::size_t b = 0; b < 256; ++b)
+        table[b] = Spread[b] * 0xFF;
+    return table;
 }
-constexpr ArgbPalette TextColours = argbPalette(DefaultPalette);
+constexpr std::array<std::uint64_t, 256> GlyphMasks = makeGlyphMasks();
 
-// For each glyph row byte, an all-ones word for each of its eight pixels whose bit is set.
-using RowMasks = std::array<std::array<std::uint32_t, 8>, 256>;
-constexpr RowMasks makeRowMasks()
+// An index in each of the eight bytes of a word.
+constexpr std::uint64_t everyByte(unsigned index)
 {
-    RowMasks masks{};
-    for (unsigned b = 0; b < 256; ++b)
-        for (unsigned i = 0; i < 8; ++i)
-            masks[b][i] = (b & (0x80u >> i)) ? 0xFFFFFFFFu : 0u;
-    return masks;
+    return std::uint64_t{index} * 0x0101010101010101u;
 }
-constexpr RowMasks Masks = makeRowMasks();
 
 // What a full-width character without a glyph shows: the outline of a box.
 constexpr std::array<std::uint8_t, 32> makeMissingGlyph()
@@ -59,39 +54,6 @@ constexpr std::array<std::uint8_t, 32> makeMissingGlyph()
 }
 constexpr std::array<std::uint8_t, 32> MissingGlyph = makeMissingGlyph();
 
-// The colours of two neighbouring pixels, left one in the low half, indexed by their colour
-// numbers packed as left + 16 right.
-using PairTable = std::array<std::uint64_t, 256>;
-
-PairTable pairTable(const Palette& palette)
-{
-    const ArgbPalette colours = argbPalette(palette);
-    PairTable table{};
-    for (std::size_t i = 0; i < table.size(); ++i)
-        table[i] = colours[i & 15] | (std::uint64_t{colours[i >> 4]} << 32);
-    return table;
-}
-
-void composeGraphics(const GraphicsPlane& graphics, std::span<std::uint32_t> out)
-{
-    const PairTable pairs = pairTable(graphics.palette());
-    const BitPlane& p0 = graphics.bitPlane(0, 0);
-    const BitPlane& p1 = graphics.bitPlane(0, 1);
-    const BitPlane& p2 = graphics.bitPlane(0, 2);
-    const BitPlane& p3 = graphics.bitPlane(0, 3);
-    std::uint32_t* pixel = out.data();
-    for (std::size_t offset = 0; offset < BitPlaneSize_bytes; ++offset, pixel += 8) {
-        const std::uint64_t values = Spread[p0[offset]] | (Spread[p1[offset]] << 1) |
-                                     (Spread[p2[offset]] << 2) | (Spread[p3[offset]] << 3);
-        for (unsigned i = 0; i < 4; ++i) {
-            const std::uint64_t two =
-                pairs[((values >> (16 * i)) & 15) | ((values >> (16 * i + 4)) & 0xF0)];
-            pixel[2 * i] = static_cast<std::uint32_t>(two);
-            pixel[2 * i + 1] = static_cast<std::uint32_t>(two >> 32);
-        }
-    }
-}
-
 // The glyph of a full-width character, or the box when the font has none.
 const std::uint8_t* fullWidthOrBox(std::uint8_t lead, std::uint8_t trail)
 {
@@ -102,7 +64,7 @@ const std::uint8_t* fullWidthOrBox(std::uint8_t lead, std::uint8_t trail)
 // The glyph rows that fall into one cell: 16 rows, `stride` bytes apart.
 struct CellGlyph {
     const std::uint8_t* rows;
-    int stride;
+    std::size_t stride;
 };
 
 CellGlyph cellGlyph(const TextPlane& text, int row, int column)
@@ -125,40 +87,114 @@ CellGlyph cellGlyph(const TextPlane& text, int row, int column)
     return {MissingGlyph.data() + (cell.kind == CellKind::Trail ? 1 : 0), 2};
 }
 
-// Draws one cell: the glyph's pixels in the text colour over the graphics, or for a reversed
-// cell the whole cell in the text colour with the glyph in black.
-void composeCell(const TextPlane& text, int row, int column, std::span<std::uint32_t> out)
+// What one cell lays over its 8 x 16 pixels: set glyph bits take `fore`; clear bits keep the
+// graphics, or in a reversed cell take `back`. Indices stand in every byte of the words.
+struct CellInk {
+    const std::uint8_t* rows = nullptr; // null for a transparent cell
+    std::size_t stride = 1;
+    std::uint64_t fore = 0;
+    std::uint64_t back = 0;
+    bool reverse = false;
+};
+
+std::array<CellInk, TextColumns> rowInk(const TextPlane& text, int row)
 {
-    const TextCell& cell = text.cell(row, column);
-    const CellGlyph glyph = cellGlyph(text, row, column);
-    const std::uint32_t ink = TextColours[cell.colour & 15];
-    const std::uint32_t black = TextColours[0];
-    std::uint32_t* line = out.data() + static_cast<std::size_t>(row) * CellHeight_px * PlaneWidth +
-                          static_cast<std::size_t>(column) * CellWidth_px;
-    // Set glyph bits take the foreground; clear bits keep the graphics, or in a reversed cell
-    // take the ink. Selecting through masks keeps the loop free of branches.
-    const std::uint32_t fore = cell.reverse ? black : ink;
-    for (int r = 0; r < GlyphHeight_px; ++r, line += PlaneWidth) {
-        const auto& mask = Masks[glyph.rows[r * glyph.stride]];
-        for (std::size_t i = 0; i < 8; ++i) {
-            const std::uint32_t back = cell.reverse ? ink : line[i];
-            line[i] = (fore & mask[i]) | (back & ~mask[i]);
+    std::array<CellInk, TextColumns> ink{};
+    for (int column = 0; column < TextColumns; ++column) {
+        const TextCell& cell = text.cell(row, column);
+        if (cell.transparent())
+            continue;
+        const CellGlyph glyph = cellGlyph(text, row, column);
+        const auto colour = static_cast<unsigned>(TextIndexBase + (cell.colour & 15));
+        CellInk& c = ink[static_cast<std::size_t>(column)];
+        c.rows = glyph.rows;
+        c.stride = glyph.stride;
+        c.reverse = cell.reverse;
+        c.fore = everyByte(cell.reverse ? TextIndexBase : colour);
+        c.back = everyByte(colour);
+    }
+    return ink;
+}
+
+// The frame a plane byte at a time, which is one text cell wide: emit(indices, pixel) takes
+// the indices of the eight pixels from `pixel` on, the leftmost in the low byte. The text of a
+// row of cells is looked up once for its 16 pixel rows.
+template <typename Emit>
+void composeIndices(const GraphicsPlane& graphics, const TextPlane& text, Emit&& emit)
+{
+    const std::uint8_t* const p0 = graphics.bitPlane(0, 0).data();
+    const std::uint8_t* const p1 = graphics.bitPlane(0, 1).data();
+    const std::uint8_t* const p2 = graphics.bitPlane(0, 2).data();
+    const std::uint8_t* const p3 = graphics.bitPlane(0, 3).data();
+    std::size_t offset = 0;
+    for (int row = 0; row < TextRows; ++row) {
+        const std::array<CellInk, TextColumns> ink = rowInk(text, row);
+        for (std::size_t r = 0; r < CellHeight_px; ++r) {
+            for (const CellInk& cell : ink) {
+                std::uint64_t values = Spread[p0[offset]] | (Spread[p1[offset]] << 1) |
+                                       (Spread[p2[offset]] << 2) | (Spread[p3[offset]] << 3);
+                if (cell.rows != nullptr) {
+                    const std::uint64_t mask = GlyphMasks[cell.rows[r * cell.stride]];
+                    const std::uint64_t back = cell.reverse ? cell.back : values;
+                    values = (cell.fore & mask) | (back & ~mask);
+                }
+                emit(values, offset * 8);
+                ++offset;
+            }
         }
     }
 }
 
 } // namespace
 
+FrameColours frameColours(const Palette& palette)
+{
+    FrameColours colours{};
+    for (std::size_t i = 0; i < 16; ++i) {
+        colours[i] = toArgb(palette[i]);
+        colours[TextIndexBase + i] = toArgb(DefaultPalette[i]);
+    }
+    return colours;
+}
+
 void composeFrame(const GraphicsPlane& graphics, const TextPlane& text,
                   std::span<std::uint32_t> out)
 {
     if (out.size() < static_cast<std::size_t>(FramePixels))
         return;
-    composeGraphics(graphics, out);
-    for (int row = 0; row < TextRows; ++row)
-        for (int column = 0; column < TextColumns; ++column)
-            if (!text.cell(row, column).transparent())
-                composeCell(text, row, column, out);
+    // The colours of two neighbouring pixels, the left one in the low half, by their indices
+    // packed as left + 32 right: one look-up and one store for two pixels.
+    const FrameColours colours = frameColours(graphics.palette());
+    std::array<std::uint64_t, FrameIndexCount * FrameIndexCount> pairs;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        pairs[i] = colours[i % FrameIndexCount] |
+                   (std::uint64_t{colours[i / FrameIndexCount]} << 32);
+    std::uint32_t* const pixels = out.data();
+    composeIndices(graphics, text, [&](std::uint64_t values, std::size_t at) {
+        // Each 16-bit lane takes its right pixel's index above its left one's.
+        const std::uint64_t packed =
+            (values & 0x001F001F001F001Fu) | ((values >> 3) & 0x03E003E003E003E0u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::uint64_t two = pairs[(packed >> (16 * i)) & 0x3FF];
+            std::memcpy(pixels + at + 2 * i, &two, sizeof two);
+        }
+    });
+}
+
+void composeIndexedFrame(const GraphicsPlane& graphics, const TextPlane& text,
+                         std::span<std::uint8_t> out)
+{
+    if (out.size() < static_cast<std::size_t>(FramePixels))
+        return;
+    std::uint8_t* const pixels = out.data();
+    composeIndices(graphics, text, [&](std::uint64_t values, std::size_t at) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(pixels + at, &values, sizeof values);
+        } else {
+            for (std::size_t i = 0; i < 8; ++i)
+                pixels[at + i] = static_cast<std::uint8_t>(values >> (8 * i));
+        }
+    });
 }
 
 } // namespace platform

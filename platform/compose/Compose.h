@@ -3,6 +3,7 @@
 #include "platform/graphics/GraphicsPlane.h"
 #include "platform/text/TextPlane.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -20,5 +21,18 @@ constexpr int FramePixels = PlaneWidth * PlaneHeight;
 // A palette change recomposes to new colours and touches no pixel value of the plane.
 void composeFrame(const GraphicsPlane& graphics, const TextPlane& text,
                   std::span<std::uint32_t> out);
+
+// The same picture as composeFrame as one index a pixel: a pixel showing graphics holds its
+// colour number 0..15, a pixel showing text colour c holds TextIndexBase + c. frameColours()
+// gives the colour of every index.
+constexpr int TextIndexBase = 16;
+constexpr int FrameIndexCount = 32;
+using FrameColours = std::array<std::uint32_t, FrameIndexCount>;
+void composeIndexedFrame(const GraphicsPlane& graphics, const TextPlane& text,
+                         std::span<std::uint8_t> out);
+
+// 0xFFRRGGBB for each index of composeIndexedFrame: the palette's colours, then the text
+// colours.
+FrameColours frameColours(const Palette& palette);
 
 } // namespace platform

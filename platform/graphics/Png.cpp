@@ -1,10 +1,14 @@
 #include "platform/graphics/Png.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <png.h>
+#include <zlib.h>
 
 namespace platform {
 
@@ -21,7 +25,8 @@ struct WriteJob {
     std::size_t rowBytes;
     int bitDepth;
     int colourType;
-    const png_color* palette; // 16 entries for palette images, else null
+    const png_color* palette; // for palette images, else null
+    int paletteSize;
 };
 
 struct ErrorText {
@@ -50,13 +55,22 @@ bool runWrite(const WriteJob& job, std::FILE* file, ErrorText& error)
     }
     png_init_io(png, file);
     // Pictures of this plane are mostly flat colour: the fastest compression level keeps them
-    // small and writes a whole screen in well under a millisecond.
+    // small and writes a whole screen in well under a millisecond. Trying every filter on each
+    // row, as libpng does by default for colour pictures, costs more time than it saves bytes
+    // on them: a colour row takes the difference from its left neighbour, and a palette row,
+    // whose indices gain nothing from differences, goes unfiltered. A palette row's runs of
+    // one colour are all the compression needs to find: looking for runs only (Z_RLE) is
+    // faster than the fastest full search and gives smaller files of these pictures.
     png_set_compression_level(png, 1);
+    if (job.palette != nullptr)
+        png_set_compression_strategy(png, Z_RLE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE,
+                   job.palette != nullptr ? PNG_FILTER_NONE : PNG_FILTER_SUB);
     png_set_IHDR(png, info, static_cast<png_uint_32>(job.width),
                  static_cast<png_uint_32>(job.height), job.bitDepth, job.colourType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (job.palette != nullptr)
-        png_set_PLTE(png, info, job.palette, 16);
+        png_set_PLTE(png, info, job.palette, job.paletteSize);
     png_write_info(png, info);
     for (int y = 0; y < job.height; ++y)
         png_write_row(png, job.rows + static_cast<std::size_t>(y) * job.rowBytes);
@@ -172,7 +186,82 @@ std::string writeIndexedPng(const std::string& path, int width, int height,
     const std::array<png_color, 16> colours = pngPalette(palette);
     return writeJob(WriteJob{path.c_str(), width, height, rows.data(),
                              (static_cast<std::size_t>(width) + 1) / 2, 4, PNG_COLOR_TYPE_PALETTE,
-                             colours.data()});
+                             colours.data(), 16});
+}
+
+std::string writePalettePng(const std::string& path, int width, int height,
+                            std::span<const std::uint8_t> indices,
+                            std::span<const std::uint32_t> colours)
+{
+    if (!sizeIsValid(width, height, indices.size()))
+        return "image size does not match its pixels";
+    if (colours.empty() || colours.size() > 256)
+        return "a palette image takes 1 to 256 colours";
+    // Each index's entry in the list of distinct colours.
+    std::array<std::uint8_t, 256> entry{};
+    std::array<png_color, 256> palette{};
+    int entries = 0;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const png_color c{static_cast<png_byte>(colours[i] >> 16),
+                          static_cast<png_byte>(colours[i] >> 8), static_cast<png_byte>(colours[i])};
+        int found = 0;
+        while (found < entries && std::memcmp(&palette[static_cast<std::size_t>(found)], &c,
+                                              sizeof c) != 0)
+            ++found;
+        if (found == entries)
+            palette[static_cast<std::size_t>(entries++)] = c;
+        entry[i] = static_cast<std::uint8_t>(found);
+    }
+    std::uint8_t largest = 0;
+    for (const std::uint8_t index : indices)
+        largest = std::max(largest, index);
+    if (largest >= colours.size())
+        return "a pixel names no colour of the palette";
+    const bool nibbles = entries <= 16;
+    const auto w = static_cast<std::size_t>(width);
+    const std::size_t rowBytes = nibbles ? (w + 1) / 2 : w;
+    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(height));
+    // Two pixels of up to 32 colours make a byte through one look-up.
+    std::array<std::uint8_t, 32 * 32> pairs{};
+    const bool pairwise = nibbles && colours.size() <= 32;
+    if (pairwise)
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+            pairs[i] = static_cast<std::uint8_t>(entry[i % 32] << 4 | entry[i / 32]);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+        const std::uint8_t* in = indices.data() + y * w;
+        std::uint8_t* out = rows.data() + y * rowBytes;
+        if (!nibbles) {
+            for (std::size_t x = 0; x < w; ++x)
+                out[x] = entry[in[x]];
+            continue;
+        }
+        std::size_t x = 0;
+        if (pairwise) {
+            // Eight pixels at a time: each 16-bit lane of the word takes its right pixel's index
+            // above its left one's, the pair's place in the table.
+            for (; x + 8 <= w; x += 8) {
+                std::uint64_t eight = 0;
+                if constexpr (std::endian::native == std::endian::little) {
+                    std::memcpy(&eight, in + x, sizeof eight);
+                } else {
+                    for (std::size_t i = 0; i < 8; ++i)
+                        eight |= std::uint64_t{in[x + i]} << (8 * i);
+                }
+                const std::uint64_t lanes =
+                    (eight & 0x001F001F001F001Fu) | ((eight >> 3) & 0x03E003E003E003E0u);
+                for (std::size_t i = 0; i < 4; ++i)
+                    out[x / 2 + i] = pairs[(lanes >> (16 * i)) & 0x3FF];
+            }
+            for (; x + 1 < w; x += 2)
+                out[x / 2] = pairs[in[x] | static_cast<std::size_t>(in[x + 1]) << 5];
+        }
+        for (; x + 1 < w; x += 2)
+            out[x / 2] = static_cast<std::uint8_t>(entry[in[x]] << 4 | entry[in[x + 1]]);
+        if (w % 2 != 0)
+            out[w / 2] = static_cast<std::uint8_t>(entry[in[w - 1]] << 4);
+    }
+    return writeJob(WriteJob{path.c_str(), width, height, rows.data(), rowBytes, nibbles ? 4 : 8,
+                             PNG_COLOR_TYPE_PALETTE, palette.data(), entries});
 }
 
 std::string writeRgbPng(const std::string& path, int width, int height,
@@ -187,7 +276,8 @@ std::string writeRgbPng(const std::string& path, int width, int height,
         rows[3 * i + 2] = static_cast<std::uint8_t>(pixels[i]);
     }
     return writeJob(WriteJob{path.c_str(), width, height, rows.data(),
-                             static_cast<std::size_t>(width) * 3, 8, PNG_COLOR_TYPE_RGB, nullptr});
+                             static_cast<std::size_t>(width) * 3, 8, PNG_COLOR_TYPE_RGB, nullptr,
+                             0});
 }
 
 std::string readIndexedPng(const std::string& path, int& width, int& height,

@@ -21,6 +21,13 @@ std::string writeIndexedPng(const std::string& path, const GraphicsPlane& graphi
 std::string writeIndexedPng(const std::string& path, int width, int height,
                             std::span<const std::uint8_t> indices, const Palette& palette);
 
+// Writes width x height indices into a list of 0xFFRRGGBB colours as a palette PNG: equal
+// colours become one palette entry, and the file takes 4 bits a pixel when there are at most
+// 16 colours, else 8. Every index must name a colour of the list (at most 256 colours).
+std::string writePalettePng(const std::string& path, int width, int height,
+                            std::span<const std::uint8_t> indices,
+                            std::span<const std::uint32_t> colours);
+
 // Writes 0xFFRRGGBB pixels as an 8-bit RGB PNG.
 std::string writeRgbPng(const std::string& path, int width, int height,
                         std::span<const std::uint32_t> pixels);

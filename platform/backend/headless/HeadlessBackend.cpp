@@ -4,7 +4,7 @@
 
 namespace platform {
 
-HeadlessBackend::HeadlessBackend() : m_frame(FramePixels, 0xFF000000u) {}
+HeadlessBackend::HeadlessBackend() = default;
 
 HeadlessBackend::HeadlessBackend(std::vector<Event> events) : HeadlessBackend()
 {
@@ -21,11 +21,29 @@ void HeadlessBackend::pushAll(const std::vector<Event>& events)
     m_events.insert(m_events.end(), events.begin(), events.end());
 }
 
+// Most presents in a long command change the text plane only (a progress map), so a bit plane
+// is copied only when it differs from the kept one: comparing costs far less than copying.
 void HeadlessBackend::present(const GraphicsPlane& graphics, const TextPlane& text)
 {
-    composeFrame(graphics, text, m_frame);
-    m_graphics = graphics;
+    for (int page = 0; page < PageCount; ++page)
+        for (int n = 0; n < BitPlaneCount; ++n)
+            if (m_graphics.bitPlane(page, n) != graphics.bitPlane(page, n))
+                m_graphics.bitPlane(page, n) = graphics.bitPlane(page, n);
+    m_graphics.setPalette(graphics.palette());
+    m_graphics.setDrawPage(graphics.drawPage());
+    m_graphics.setReadPage(graphics.readPage());
+    m_text = text;
+    m_frame.clear();
     ++m_presentCount;
+}
+
+std::span<const std::uint32_t> HeadlessBackend::frame() const
+{
+    if (m_frame.empty()) {
+        m_frame.resize(FramePixels);
+        composeFrame(m_graphics, m_text, m_frame);
+    }
+    return m_frame;
 }
 
 std::optional<Event> HeadlessBackend::waitEvent()
@@ -44,7 +62,10 @@ std::optional<Event> HeadlessBackend::waitEventFor(std::chrono::milliseconds)
 
 std::string HeadlessBackend::saveScreenshot(const std::string& path) const
 {
-    return writeRgbPng(path, PlaneWidth, PlaneHeight, m_frame);
+    std::vector<std::uint8_t> indices(FramePixels);
+    composeIndexedFrame(m_graphics, m_text, indices);
+    return writePalettePng(path, PlaneWidth, PlaneHeight, indices,
+                           frameColours(m_graphics.palette()));
 }
 
 std::string HeadlessBackend::savePage(const std::string& path, int page) const

@@ -13,8 +13,9 @@
 namespace platform {
 
 // A back end without a window, for tests and batch tools. The caller queues the events the
-// program will read; the pictures the program presents are composed into real pixels and kept,
-// so that a test can look at them or save them as PNG files.
+// program will read; the pictures the program presents are kept as copies of the planes and
+// composed into real pixels when a test or a tool looks at them or saves them as PNG files.
+// Nobody watches a headless screen, so a present that nobody looks at costs no composing.
 //
 // Events come out in the order they were pushed. When the queue is empty, waitEvent() returns
 // nullopt: no event will ever come, and a program waiting for input must stop waiting (the forms
@@ -33,18 +34,19 @@ class HeadlessBackend : public Backend {
     void pushAll(const std::vector<Event>& events);
     std::size_t pendingEvents() const { return m_events.size(); }
 
-    // Composes the frame and keeps it, together with a copy of the graphics plane.
+    // Keeps copies of both planes as the picture shown.
     void present(const GraphicsPlane& graphics, const TextPlane& text) override;
     std::optional<Event> waitEvent() override;
     std::optional<Event> waitEventFor(std::chrono::milliseconds timeout) override;
 
     // The last presented frame, FramePixels values 0xFFRRGGBB row by row; black before the
-    // first present().
-    std::span<const std::uint32_t> frame() const { return m_frame; }
+    // first present(). Composed on the first call after a present().
+    std::span<const std::uint32_t> frame() const;
     int presentCount() const { return m_presentCount; }
 
-    // Writes the last presented frame as an RGB PNG. Returns an empty string on success, else
-    // an error message.
+    // Writes the last presented frame as a palette PNG of its colours (16 unless text shows in
+    // other colours than the graphics' palette). Returns an empty string on success, else an
+    // error message.
     std::string saveScreenshot(const std::string& path) const;
 
     // Writes one page (0 or 1) of the last presented graphics plane as a 4-bit palette PNG
@@ -54,8 +56,10 @@ class HeadlessBackend : public Backend {
 
   private:
     std::deque<Event> m_events;
-    std::vector<std::uint32_t> m_frame;
     GraphicsPlane m_graphics;
+    TextPlane m_text;
+    // The frame of the kept planes, once asked for; empty while out of date.
+    mutable std::vector<std::uint32_t> m_frame;
     int m_presentCount = 0;
 };
 

@@ -4,8 +4,11 @@
 #include "platform/graphics/Png.h"
 #include "platform/text/Sjis.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -69,6 +72,34 @@ TEST(HeadlessBackend, PresentKeepsTheComposedPicture)
     EXPECT_EQ(backend.presentCount(), 1);
 }
 
+// A frame looked at, then planes changed and presented again: the frame follows, also for a
+// change of one bit plane or of the text alone; planes changed without a present do not show.
+TEST(HeadlessBackend, EachPresentReplacesTheFrameAndLaterDrawingWaitsForTheNext)
+{
+    GraphicsPlane graphics;
+    TextPlane text;
+    drawFixture(graphics, text);
+    HeadlessBackend backend;
+    backend.present(graphics, text);
+    std::vector<std::uint32_t> first(backend.frame().begin(), backend.frame().end());
+    graphics.setPixel(3, 1, 8); // bit plane 3 only
+    graphics.setDrawPage(1);
+    graphics.setPixel(5, 5, 15);
+    text.write(0, 0, "X", 14, false);
+    std::vector<std::uint32_t> expected(FramePixels);
+    composeFrame(graphics, text, expected);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), backend.frame().begin()));
+    backend.present(graphics, text);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), backend.frame().begin()));
+    const std::string path = tempPath("headless-page1-later.png");
+    ASSERT_EQ(backend.savePage(path, 1), "");
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> indices;
+    ASSERT_EQ(readIndexedPng(path, width, height, indices), "");
+    EXPECT_EQ(indices[5 * PlaneWidth + 5], 15);
+    EXPECT_EQ(backend.presentCount(), 2);
+}
+
 TEST(HeadlessBackend, ScreenshotReadsBackAsThePresentedFrame)
 {
     GraphicsPlane graphics;
@@ -120,6 +151,39 @@ TEST(HeadlessBackend, PageOutsideTheTwoPagesIsAnError)
 {
     HeadlessBackend backend;
     EXPECT_NE(backend.savePage(tempPath("headless-page2.png"), 2), "");
+}
+
+// The screenshot decoded by another PNG reader than the one that wrote it (Pillow, through
+// Debian's python3), once with the 16 colours of the default palette and once under the grey
+// palette, where the text's colours come on top.
+TEST(HeadlessBackend, ScreenshotDecodesElsewhereAsThePresentedFrame)
+{
+    for (const Palette& palette : {DefaultPalette, GreyPalette}) {
+        GraphicsPlane graphics;
+        TextPlane text;
+        drawFixture(graphics, text);
+        graphics.setPalette(palette);
+        HeadlessBackend backend;
+        backend.present(graphics, text);
+        const std::string png = tempPath("headless-decoded.png");
+        const std::string ppm = tempPath("headless-decoded.ppm");
+        ASSERT_EQ(backend.saveScreenshot(png), "");
+        std::ofstream out(ppm, std::ios::binary);
+        out << "P6\n" << PlaneWidth << ' ' << PlaneHeight << "\n255\n";
+        for (const std::uint32_t pixel : backend.frame())
+            out << static_cast<char>(pixel >> 16) << static_cast<char>(pixel >> 8)
+                << static_cast<char>(pixel);
+        out.close();
+        const std::string command = "/usr/bin/python3 '" NIMRO_TEST_DIR
+                                    "/platform/backend/png_matches_ppm.py' '" +
+                                    png + "' '" + ppm + "'";
+        const int status = std::system(command.c_str());
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code == 77 || code == 127)
+            GTEST_SKIP() << "/usr/bin/python3 with Pillow (Debian packages python3 and "
+                            "python3-pil) is not installed: no second PNG decoder to ask";
+        ASSERT_EQ(code, 0) << command;
+    }
 }
 
 } // namespace

@@ -142,5 +142,25 @@ TEST(Compose, HalfAndFullWidthTextOverGraphicsLooksRight)
     testing_support::expectFrameMatchesGolden(frame, "platform/text_over_graphics");
 }
 
+TEST(Compose, IndexedFrameThroughItsColoursIsTheFrame)
+{
+    auto plane = stripes();
+    plane->setPalette(GreyPalette);
+    TextPlane text;
+    text.write(0, 0, sjis("Nimro10 ABC ｱｲｳｴｵ 天気図　等圧線"), 15, false);
+    text.write(3, 10, sjis("注　意"), 4, true);
+    text.write(24, 70, std::string{static_cast<char>(0x85), static_cast<char>(0x40)}, 2, false);
+    text.fill(10, 40, 3, 20, 6, true);
+    std::vector<std::uint32_t> frame(FramePixels);
+    composeFrame(*plane, text, frame);
+    std::vector<std::uint8_t> indices(FramePixels);
+    composeIndexedFrame(*plane, text, indices);
+    const FrameColours colours = frameColours(plane->palette());
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        ASSERT_EQ(colours[indices[i]], frame[i]) << "pixel " << i % PlaneWidth << ", " << i / PlaneWidth;
+    EXPECT_EQ(indices[205 + 100 * PlaneWidth], 205 % 16) << "graphics keep their colour numbers";
+    EXPECT_EQ(indices[10 * 8 + 3 * 16 * PlaneWidth], TextIndexBase + 4) << "reversed text";
+}
+
 } // namespace
 } // namespace platform

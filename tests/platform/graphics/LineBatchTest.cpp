@@ -1,8 +1,11 @@
+#include "platform/graphics/LineBatch.h"
+#include "platform/graphics/LineWalk.h"
 #include "platform/graphics/Painter.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -211,6 +214,39 @@ TEST(LineBatch, SquareLinesOverAFieldDrawnRowsAtATimeEqualDrawingAllInTurn)
         auto again = patternedPlane();
         batch.apply(*again, colour);
         EXPECT_TRUE(samePages(*again, *patternedPlane()));
+    }
+}
+
+// Thousands of seeded random lines, short and long, inside, across and outside the plane's
+// edges, some between border points of a square: the batch sets exactly the pixels of the plain
+// walk that lie on the plane, whichever way it stores them.
+TEST(LineBatch, RandomLinesSetThePixelsOfThePlainWalk)
+{
+    std::mt19937 random(17);
+    const auto near = [&](long from, long spread) {
+        return from + std::uniform_int_distribution<long>(-spread, spread)(random);
+    };
+    for (int round = 0; round < 40; ++round) {
+        auto expected = patternedPlane(), actual = patternedPlane();
+        const auto colour = static_cast<std::uint8_t>(round % 16);
+        LineBatch batch;
+        for (int i = 0; i < 100; ++i) {
+            long x1 = near(320, 360), y1 = near(200, 230);
+            const long spread = i % 4 == 0 ? 700 : 20;
+            long x2 = near(x1, spread), y2 = near(y1, spread);
+            if (i % 5 == 0) { // both ends on the border of one square
+                x1 = x1 & ~15L;
+                y1 = y1 & ~15L;
+                x2 = x1 + (i % 2 == 0 ? 16 : static_cast<long>(random() % 17));
+                y2 = y1 + (i % 2 == 0 ? static_cast<long>(random() % 17) : 16);
+            }
+            walkLine(x1, y1, x2, y2, [&](long x, long y) {
+                expected->setPixel(static_cast<int>(x), static_cast<int>(y), colour);
+            });
+            batch.addPixels(x1, y1, x2, y2);
+        }
+        batch.apply(*actual, colour);
+        ASSERT_TRUE(samePages(*expected, *actual)) << "round " << round;
     }
 }
 

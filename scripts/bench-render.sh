@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Times whole nimro-render processes, the figures the README's speed table quotes. The commands
+# run interleaved, one of each per round, so that a change in the host's load touches them all
+# alike; each gets the fastest and the median of its rounds in milliseconds of wall time. Every
+# picture goes to a new file: replacing an existing file costs the kernel up to several
+# milliseconds on a busy ext4 disk mounted with discard, which is the disk's time, not ours.
+#
+# Usage: scripts/bench-render.sh [ROUNDS] [BUILD_DIR]    (defaults: 21, build/release)
+#   BENCH_CALLGRIND=1 also counts each nimro-render command's instructions once with
+#   valgrind --tool=callgrind (Debian package valgrind); the counts do not depend on the load.
+#   BENCH_PYTHON=0 leaves out the Python yardstick (scripts/python_route.py: scipy griddata,
+#   contourpy and matplotlib's PNG), which needs Debian's /usr/bin/python3 with
+#   python3-scipy, python3-matplotlib and python3-contourpy.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rounds="${1:-21}"
+build="$(cd "${2:-build/release}" && pwd)"
+render="$build/nimro-render"
+if [ ! -x "$render" ]; then
+    echo "no $render: build it first (cmake --preset release && cmake --build --preset release)" >&2
+    exit 1
+fi
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+samples="$PWD/samples"
+fronts="$PWD/tests/tools/FRONTS.DAT"
+
+names=(
+    "start-up and a cleared screen only (--cls)"
+    "batch map, WINTER (--map --isobars)"
+    "batch map with PNG, WINTER (--map --isobars --png)"
+    "front map with PNG, WINTER (--map --isobars --fronts --png)"
+    "front map with PNG, FRONTS.DAT (44 front points)"
+)
+commands=(
+    "$render --cls"
+    "$render --load-obs $samples/WINTER.DAT --map --isobars"
+    "$render --load-obs $samples/WINTER.DAT --map --isobars --png $out/a@.png"
+    "$render --load-obs $samples/WINTER.DAT --map --isobars --fronts --png $out/b@.png"
+    "$render --load-obs $fronts --map --isobars --fronts --png $out/c@.png"
+)
+renders=${#commands[@]}
+if [ "${BENCH_PYTHON:-1}" != 0 ] && /usr/bin/python3 -c "import scipy, contourpy, matplotlib" 2>/dev/null; then
+    names+=("Python route, WINTER (griddata, contourpy, matplotlib PNG)")
+    commands+=("/usr/bin/python3 $PWD/scripts/python_route.py $samples/WINTER.DAT $out/d@.png")
+fi
+
+declare -A times
+for ((round = 0; round < rounds; ++round)); do
+    for i in "${!commands[@]}"; do
+        start=$EPOCHREALTIME
+        command=${commands[$i]//@/$round}
+        ${command} >/dev/null
+        end=$EPOCHREALTIME
+        times[$i]+="$(( (${end/./} - ${start/./}) )) "
+    done
+done
+
+printf '%-62s %9s %9s\n' "command ($rounds rounds)" "min ms" "median ms"
+for i in "${!commands[@]}"; do
+    sorted=($(tr ' ' '\n' <<<"${times[$i]}" | grep . | sort -n))
+    min=${sorted[0]}
+    median=${sorted[$(( ${#sorted[@]} / 2 ))]}
+    printf '%-62s %9.2f %9.2f\n' "${names[$i]}" "$(bc <<<"scale=3; $min / 1000")" \
+        "$(bc <<<"scale=3; $median / 1000")"
+done
+
+if [ "${BENCH_CALLGRIND:-0}" != 0 ]; then
+    printf '\n%-62s %12s\n' "command" "instructions"
+    for ((i = 0; i < renders; ++i)); do
+        command=${commands[$i]//@/-counted}
+        count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null ${command} 2>&1 |
+            sed -n 's/.*refs: *//p')
+        printf '%-62s %12s\n' "${names[$i]}" "$count"
+    done
+fi

@@ -1,0 +1,115 @@
+// What the user waits for in a batch map, measured in-process (the process start and the
+// dynamic loader are left to scripts/bench-render.sh):
+//   - the whole nimro-render command: start-up, observation load, map, isobars, and the PNG;
+//   - the same with the fronts of a front-heavy report set (tests/tools/FRONTS.DAT: 44 front
+//     points in four chains) beside WINTER's;
+//   - the isobar command alone, with the progress map it presents through the headless back end;
+//   - writing the finished picture as a PNG.
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/dosfs/HostFileSystem.h"
+#include "platform/text/Sjis.h"
+#include "shell/Application.h"
+#include "tools/ScriptedPrompts.h"
+#include "tools/render.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string Winter = std::string(NIMRO_TEST_DIR) + "/../samples/WINTER.DAT";
+const std::string Fronts = std::string(NIMRO_TEST_DIR) + "/tools/FRONTS.DAT";
+
+std::string outputPng()
+{
+    return (std::filesystem::temp_directory_path() / "nimro_render_benchmark.png").string();
+}
+
+void render(benchmark::State& state, std::vector<std::string> args)
+{
+    for (auto _ : state) {
+        std::ostringstream err;
+        if (nimro10::runRender(args, err) != 0) {
+            state.SkipWithError(err.str().c_str());
+            return;
+        }
+    }
+}
+
+void BM_RenderBatchMap(benchmark::State& state)
+{
+    render(state, {"--load-obs", Winter, "--map", "--isobars"});
+}
+BENCHMARK(BM_RenderBatchMap)->Unit(benchmark::kMillisecond);
+
+void BM_RenderBatchMapPng(benchmark::State& state)
+{
+    render(state, {"--load-obs", Winter, "--map", "--isobars", "--png", outputPng()});
+}
+BENCHMARK(BM_RenderBatchMapPng)->Unit(benchmark::kMillisecond);
+
+void BM_RenderWinterFrontsPng(benchmark::State& state)
+{
+    render(state, {"--load-obs", Winter, "--map", "--isobars", "--fronts", "--png", outputPng()});
+}
+BENCHMARK(BM_RenderWinterFrontsPng)->Unit(benchmark::kMillisecond);
+
+void BM_RenderFrontHeavyMapPng(benchmark::State& state)
+{
+    render(state, {"--load-obs", Fronts, "--map", "--isobars", "--fronts", "--png", outputPng()});
+}
+BENCHMARK(BM_RenderFrontHeavyMapPng)->Unit(benchmark::kMillisecond);
+
+// The program headless with WINTER loaded and the map drawn.
+struct Session {
+    platform::HeadlessBackend backend;
+    platform::dosfs::HostFileSystem files;
+    nimro10::ScriptedPrompts prompts;
+    std::unique_ptr<nimro10::Application> app;
+
+    Session()
+    {
+        nimro10::ApplicationSetup setup;
+        setup.backend = &backend;
+        setup.fileSystem = &files;
+        setup.prompts = &prompts;
+        setup.introduction = nimro10::Introduction::Skip;
+        app = std::make_unique<nimro10::Application>(std::move(setup));
+        app->start();
+        prompts.queueFile(platform::utf8ToSjisLossy(Winter));
+        app->mainWindow().cntLoad_Click();
+        app->mainWindow().cntTizu_Click();
+    }
+};
+
+void BM_IsobarCommandWithProgress(benchmark::State& state)
+{
+    Session session;
+    for (auto _ : state) {
+        session.app->state().KiatuGrid(0, 0) = 0; // the grid is computed afresh each time
+        session.app->mainWindow().cntTouatu2_Click();
+    }
+    state.counters["presents"] = benchmark::Counter(
+        static_cast<double>(session.backend.presentCount()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IsobarCommandWithProgress)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteMapPng(benchmark::State& state)
+{
+    Session session;
+    session.app->mainWindow().cntTouatu2_Click();
+    const std::string path = outputPng();
+    for (auto _ : state)
+        if (const std::string error = session.backend.saveScreenshot(path); !error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_WriteMapPng)->Unit(benchmark::kMicrosecond);
+
+} // namespace
