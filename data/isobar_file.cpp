@@ -111,6 +111,10 @@ Status loadIsobarText(ProgramState& s, std::string_view bytes)
         s.TitenIti(i, 1) = e.y;
         ++i;
     }
+    // The centre-mark scan and the save read up to TitenLast inclusive: no name of an earlier
+    // map or a longer file may stand there or beyond, or it would be drawn and saved again.
+    for (LONG k = s.TitenLast; k < MergedListSize; ++k)
+        s.TitenName(k).clear();
     return Status::success();
 }
 

@@ -27,9 +27,10 @@ Status saveIsobarFile(const ProgramState& state, FileSystem& fs, std::string_vie
 
 // Reads an isobar file's bytes: SenpakuSuu = 0, the whole grid 0..25 x 0..25, GyogyouSuu =
 // the entry count, TitenLast = TenkiSuu + GyogyouSuu and the entries' names and positions
-// from index TenkiSuu on. Drawing the isobars is the caller's. A file that is not text, ends
-// early, holds a field that should be a number and is not, or a count that would carry the
-// merged list beyond its 101 entries changes nothing.
+// from index TenkiSuu on; the names from TitenLast to the end of the list are emptied, so
+// that nothing of an earlier map stays behind. Drawing the isobars is the caller's. A file
+// that is not text, ends early, holds a field that should be a number and is not, or a count
+// that would carry the merged list beyond its 101 entries changes nothing.
 Status loadIsobarText(ProgramState& state, std::string_view bytes);
 
 // The load command after its dialog (before the isobars are drawn).

@@ -43,6 +43,13 @@ void eraseData(ProgramState& s)
         s.shipList.remove(s.shipList.count() - 1);
     while (s.fisheryList.count() > 0)
         s.fisheryList.remove(s.fisheryList.count() - 1);
+    // The derived entries go too: with the counts left standing, the erased report's fishery
+    // kinds and positions would come back as centres, fronts and ship circles on the next map.
+    s.SenpakuSuu = 0;
+    s.GyogyouSuu = 0;
+    s.TitenLast = s.TenkiSuu;
+    for (int k = std::clamp<int>(s.TenkiSuu, 0, MergedListSize); k < MergedListSize; ++k)
+        s.TitenName(k).clear();
     s.KansokubiText.clear();
     for (LONG gx = 0; gx <= s.GridMaxX; ++gx)
         for (LONG gy = 0; gy <= s.GridMaxY; ++gy) {

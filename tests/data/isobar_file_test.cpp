@@ -64,6 +64,30 @@ TEST(IsobarFile, EmptyMergedListEndsWithCountZero)
     EXPECT_EQ(text.substr(text.size() - 10), " 0 \r\n 0 \r\n");
 }
 
+// A file of k entries read over a longer list (a computed map, or a file with more entries)
+// leaves nothing of it behind: the save writes the file's entries exactly, however often the
+// load and save go round.
+TEST(IsobarFile, LoadOverALongerListLeavesNoStaleEntry)
+{
+    ProgramState one = test::startedState();
+    one.TitenName(54) = sjis("台風");
+    one.TitenIti(54, 0) = 120;
+    one.TitenIti(54, 1) = 80;
+    one.TitenLast = 54;
+    const std::string shortFile = isobarFileText(one);
+    ProgramState computed = analysedState();
+    ProgramState longerFile = test::startedState();
+    ASSERT_TRUE(loadIsobarText(longerFile, isobarFileText(analysedState())));
+    for (ProgramState* s : {&computed, &longerFile}) {
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(loadIsobarText(*s, shortFile));
+            EXPECT_EQ(visible(isobarFileText(*s)), visible(shortFile)) << round;
+        }
+        for (int k = 55; k <= 100; ++k)
+            EXPECT_EQ(s->TitenName(k), "") << k;
+    }
+}
+
 TEST(IsobarFile, MalformedFileChangesNothing)
 {
     const std::string valid = isobarFileText(analysedState());

@@ -220,6 +220,31 @@ TEST(ContDisplay, ClosingTheWindowDuringAHoldEndsTheDisplayWithTheFormsRestored)
     EXPECT_FALSE(rig.loop.allHidden());
 }
 
+// A map read after one with more centres shows its own centres only.
+TEST(ContDisplay, AMapAfterOneWithMoreCentresShowsOnlyItsOwn)
+{
+    EditingRig rig;
+    ProgramState two;
+    for (LONG gy = 0; gy <= 25; ++gy)
+        for (LONG gx = 0; gx <= 25; ++gx)
+            two.KiatuGrid(gx, gy) = 101300;
+    for (LONG k = 0; k < 2; ++k) {
+        two.TitenName(54 + k) = sjis("高気圧");
+        two.TitenIti(54 + k, 0) = Highs[k].x;
+        two.TitenIti(54 + k, 1) = Highs[k].y;
+    }
+    two.TitenLast = 55;
+    rig.fs.addFile("C:\\TWO.CNT", isobarFileText(two));
+    rig.fs.addFile("C:\\ONE.CNT", isobarFileWithHigh(Highs[2].x, Highs[2].y));
+    listFiles(rig, {"C:\\TWO.CNT", "C:\\ONE.CNT"});
+
+    rig.cont.form().button("cmdHyouzi").click();
+
+    EXPECT_TRUE(markAt(rig.machine.graphics, Highs[2].x, Highs[2].y));
+    EXPECT_FALSE(markAt(rig.machine.graphics, Highs[1].x, Highs[1].y));
+    EXPECT_EQ(isobarFileText(rig.s()), isobarFileWithHigh(Highs[2].x, Highs[2].y));
+}
+
 TEST(ContDisplay, EmptyListDoesNothingAndLeavesTheFormsShown)
 {
     EditingRig rig;

@@ -1,4 +1,5 @@
 #include "platform/graphics/Png.h"
+#include "platform/text/Sjis.h"
 #include "tests/support/Golden.h"
 #include "tools/render.h"
 #include "tools/replay.h"
@@ -154,6 +155,27 @@ TEST(Render, IsobarFileLoadThenSaveGivesTheSameBytes)
               0)
         << err.str();
     EXPECT_EQ(readBytes(dir / "Y.CNT"), readBytes(fixture));
+}
+
+// An isobar file read over one with more entries takes nothing of it: the save gives the
+// second file's bytes, and a further load and save do not grow it.
+TEST(Render, IsobarFileOverALongerOneSavesItsOwnEntriesOnly)
+{
+    const fs::path dir = freshFolder("cnt_over");
+    const std::string longer = std::string(NIMRO_TEST_DIR) + "/tools/WINTER.CNT";
+    std::string shorter = readBytes(longer);
+    shorter = shorter.substr(0, shorter.find(" 11 \r\n")) + " 1 \r\n" +
+              platform::utf8ToSjisLossy("台風, 200 , 150 \r\n");
+    std::ofstream(dir / "B.CNT", std::ios::binary) << shorter;
+    const std::string b = (dir / "B.CNT").string();
+    const std::string c = (dir / "C.CNT").string();
+    std::ostringstream err;
+    ASSERT_EQ(nimro10::runRender({"--load-cnt", longer, "--load-cnt", b, "--save-cnt", c,
+                                  "--load-cnt", c, "--save-cnt", c},
+                                 err),
+              0)
+        << err.str();
+    EXPECT_EQ(readBytes(c), shorter);
 }
 
 // A picture loaded and saved again keeps its four planes of exactly 32000 bytes, with the
