@@ -43,7 +43,7 @@ struct Gyogyou::Impl {
               form.add<CommandButton>("cmdTyuusin", Rect{4, 66, 3, 12}, sjis("中心から"), 16)),
           cmdSoko(form.add<CommandButton>("cmdSoko", Rect{7, 66, 3, 12}, sjis("そこから"), 17))
     {
-        KansokuData.bind(state.fisheryList);
+        bindRowList(KansokuData, state.fisheryList);
         form.onLoad = [this] { Form_Load(); };
         Tugi.onClick = [this] { Tugi_Click(); };
         cmdDelete.onClick = [this] { deleteFisheryRow(state); };

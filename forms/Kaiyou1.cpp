@@ -44,7 +44,7 @@ struct Kaiyou1::Impl {
                                 PressureField, s.WorkText)),
           Label4(form.add<Label>("Label4", Rect{3, 72, 1, 5}, sjis("気圧")))
     {
-        KansokuData.bind(state.shipList);
+        bindRowList(KansokuData, state.shipList);
         form.onLoad = [this] { Form_Load(); };
         Tugi.onClick = [this] { Tugi_Click(); };
         cmdDelete.onClick = [this] { deleteShipRow(state); };

@@ -65,6 +65,13 @@ void removeFisheryRowAt(ProgramState& s, int j)
         s.GyogyouIti(last, c) = 0;
 }
 
+// After an entry the selection moves down by one; a row appended with nothing selected is
+// selected itself, so that the next entry appends again instead of replacing row 0.
+void selectAfterEntry(platform::ItemList& list, int selectedBefore, int k)
+{
+    list.select(selectedBefore < 0 ? k : selectedBefore + 1);
+}
+
 } // namespace
 
 void enterStationRow(ProgramState& s, const StationFields& f)
@@ -94,10 +101,11 @@ void enterStationRow(ProgramState& s, const StationFields& f)
 int shipTargetRow(const platform::ItemList& list)
 {
     const int selected = list.selected();
-    if (selected >= 0)
-        return selected == list.count() - 1 ? list.count() : selected;
-    return list.count() <= 1 ? list.count() : 0;
+    if (selected >= 0 && selected < list.count() - 1)
+        return selected;
+    return list.count();
 }
+
 
 RowEntry enterShipRow(ProgramState& s, const ShipFields& f)
 {
@@ -116,7 +124,7 @@ RowEntry enterShipRow(ProgramState& s, const ShipFields& f)
     const int selected = list.selected();
     putRow(list, k,
            shipRowText(f.latitude, f.longitude, directionText, f.force, f.weatherText, f.pressure));
-    list.select(selected + 1);
+    selectAfterEntry(list, selected, k);
     s.SenpakuSuu = static_cast<INTEGER>(list.count());
     return RowEntry::Entered;
 }
@@ -134,8 +142,10 @@ void deleteShipRow(ProgramState& s)
 
 int fisheryTargetRow(const platform::ItemList& list)
 {
+    if (list.selected() < 0)
+        return list.count();
     int k = list.selected() + 1;
-    if (k != list.count() && k != 0)
+    if (k != list.count())
         k -= 1;
     return k;
 }
@@ -178,7 +188,7 @@ RowEntry enterFisheryRow(ProgramState& s, const FisheryFields& f)
     const int selected = list.selected();
     putRow(list, k,
            fisheryRowText(f.latitude, f.longitude, pressure, f.kindText, LongitudeColumn::Entered));
-    list.select(selected + 1);
+    selectAfterEntry(list, selected, k);
     s.GyogyouSuu = static_cast<INTEGER>(list.count());
     return RowEntry::Entered;
 }

@@ -58,6 +58,12 @@ void showDefault(const NumericField& field, int value)
     field.box.setText(std::to_string(value));
 }
 
+void bindRowList(platform::ui::ComboBox& rowList, platform::ItemList& rows)
+{
+    rowList.bind(rows);
+    rowList.setTyping(platform::ui::ComboTyping::KeepsSelection);
+}
+
 void fillCombo(platform::ui::ComboBox& combo, const std::vector<std::string>& names, int selected)
 {
     combo.clear();
