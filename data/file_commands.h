@@ -4,6 +4,8 @@
 #include "platform/dialogs/Prompts.h"
 #include "platform/dosfs/FileSystem.h"
 
+#include <functional>
+
 namespace nimro10 {
 
 // The observation and isobar file commands as the menu (and, for the isobar save, the
@@ -23,9 +25,12 @@ class FileCommands {
     // 気象観測データ削除: the dialog again after each deletion, until cancelled.
     void deleteObservation();
 
-    // 等圧線データ読みこみ, the reading half: true when the grid and the centre and front
-    // entries were replaced; drawing them is the caller's.
-    bool loadIsobars();
+    // 等圧線データ読みこみ, the reading half: the file dialog, then `beforeReading` (the menu
+    // hides the forms there, once a file is chosen), then the reading; a failure is told in the
+    // caution box after `beforeFailure` (the menu shows the forms again first). True when the
+    // grid and the centre and front entries were replaced; drawing them is the caller's.
+    bool loadIsobars(const std::function<void()>& beforeReading = {},
+                     const std::function<void()>& beforeFailure = {});
     // 等圧線データ保存 and the correction form's save: the extension becomes ".CNT".
     void saveIsobars();
     // 等圧線データ削除.

@@ -268,6 +268,35 @@ TEST(MainWindow, ErasedReportLeavesNoCentreFrontOrShipBehind)
     EXPECT_EQ(t.state().GyogyouSuu, 0);
 }
 
+// The isobar load hides the forms only once a file is chosen: its dialog, and a caution about
+// the file, are shown over the forms, and the forms come back in every case.
+TEST(MainWindow, IsobarLoadHidesTheFormsAfterItsDialog)
+{
+    struct Case {
+        const char* what;
+        const char* file; // nullptr cancels
+        std::string bytes;
+        std::size_t asked;
+    };
+    const Case cases[] = {
+        {"cancelled", nullptr, "", 1},
+        {"missing file", "NONE.CNT", "", 2},
+        {"bad file", "BAD.CNT", "no isobars\r\n", 2},
+    };
+    for (const Case& c : cases) {
+        TestApp t;
+        if (!c.bytes.empty())
+            t.disk.addFile(c.file, c.bytes);
+        if (c.file)
+            t.prompts.files = {c.file};
+        std::vector<bool> hiddenWhenAsked;
+        t.prompts.whenAsked = [&] { hiddenWhenAsked.push_back(t.app->loop().allHidden()); };
+        t.main().cntTLoad_Click();
+        EXPECT_EQ(hiddenWhenAsked, std::vector<bool>(c.asked, false)) << c.what;
+        EXPECT_FALSE(t.app->loop().allHidden()) << c.what;
+    }
+}
+
 // The 3-D view of an empty grid would draw a mesh far below the plane; it must refuse.
 TEST(MainWindow, ThreeDViewRefusesWithoutGrid)
 {
