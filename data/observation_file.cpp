@@ -194,6 +194,9 @@ Status loadObservationText(ProgramState& state, std::string_view bytes)
     ProgramState scratch = state;
     try {
         emptyShipAndFisheryLists(scratch);
+        // The merged-list limit applies to the file's own counts, not to the rows it replaces.
+        scratch.SenpakuSuu = 0;
+        scratch.GyogyouSuu = 0;
         FileFields in(bytes);
         readStations(in, scratch);
         readShips(in, scratch);

@@ -186,12 +186,28 @@ TEST(ObservationFile, ExtensionIsForcedOrTheSaveStops)
         EXPECT_EQ(fixExtension(c.name, ".DAT"), c.expected) << c.name;
 }
 
+std::string sampleBytes(const char* name)
+{
+    std::ifstream in(std::string(NIMRO_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The merged-list limit is the file's: rows in memory that the load replaces do not count.
+TEST(ObservationFile, LimitIsCheckedAgainstTheFilesOwnCounts)
+{
+    ProgramState s = test::startedState();
+    for (int i = 0; i < 40; ++i)
+        test::addFishery(s, "低気圧", 40, 145, 996);
+    const Status st = loadObservationText(s, sampleBytes("SPRING.DAT"));
+    ASSERT_TRUE(st) << platform::sjisToUtf8(st.message);
+    EXPECT_LE(s.TenkiSuu + 1 + s.SenpakuSuu + s.GyogyouSuu, MergedListSize);
+    EXPECT_EQ(s.fisheryList.count(), s.GyogyouSuu);
+}
+
 TEST(ObservationFile, SampleFilesLoadAndSaveBackUnchanged)
 {
     for (const char* name : {"WINTER.DAT", "SUMMER.DAT", "SPRING.DAT"}) {
-        std::ifstream in(std::string(NIMRO_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
+        const std::string bytes = sampleBytes(name);
         ProgramState s = test::startedState();
         ASSERT_TRUE(loadObservationText(s, bytes)) << name;
         EXPECT_EQ(s.TenkiSuu, 54) << name;
