@@ -186,6 +186,31 @@ TEST(ContDisplay, DrawsEachFileInListOrderAndShowsTheFormsAgain)
     EXPECT_TRUE(rig.prompts.messages.empty());
 }
 
+// One user action ends one hold: the space bar's key with its text, a press with its release.
+TEST(ContDisplay, AKeyWithItsTextOrAPressWithItsReleaseEndsOneHold)
+{
+    EditingRig rig;
+    RecordingBackend recorder;
+    rig.machine.setBackend(&recorder);
+    for (int k = 0; k < 4; ++k)
+        rig.fs.addFile("C:\\M" + std::to_string(k) + ".CNT",
+                       isobarFileWithHigh(Highs[k % 3].x, Highs[k % 3].y));
+    listFiles(rig, {"C:\\M0.CNT", "C:\\M1.CNT", "C:\\M2.CNT", "C:\\M3.CNT"});
+    using platform::MouseEvent;
+    recorder.push(platform::KeyEvent{platform::Key::Space});
+    recorder.push(platform::TextEvent{" "});
+    recorder.push(MouseEvent{MouseEvent::Kind::Press, platform::MouseButton::Left, 10, 10});
+    recorder.push(MouseEvent{MouseEvent::Kind::Release, platform::MouseButton::Left, 10, 10});
+    recorder.push(platform::KeyEvent{platform::Key::Space});
+    recorder.push(platform::TextEvent{" "});
+
+    rig.cont.form().button("cmdHyouzi").click();
+
+    // Three holds took three actions; the last key's text is left for the form.
+    EXPECT_EQ(recorder.pendingEvents(), 1u);
+    EXPECT_TRUE(markAt(rig.machine.graphics, Highs[0].x, Highs[0].y)) << "the fourth map";
+}
+
 TEST(ContDisplay, SkipsAnUnreadableFileWithAMessageNamingItAndGoesOn)
 {
     EditingRig rig;
