@@ -99,7 +99,9 @@ void Cont::Impl::build()
     form.add<ui::Label>("Label1", ui::Rect{0, 0, 1, 31}, sjis("「追加」でファイルを選んでから"));
     form.add<ui::Label>("Label2", ui::Rect{1, 0, 1, 31}, sjis("表示をクリックすると連続で等圧"));
     form.add<ui::Label>("Label3", ui::Rect{2, 0, 1, 31}, sjis("線を表示します。"));
-    form.add<ui::ListBox>("lstFiles", ui::Rect{3, 0, 12, 20}, 0);
+    // A path wider than the list shows its end: its folder and its file name.
+    form.add<ui::ListBox>("lstFiles", ui::Rect{3, 0, 12, 20}, 0)
+        .setLongItems(ui::LongItems::ShowEnd);
     addButton("cmdLoad", {3, 20, 3, 12}, "追　加", 1, &Impl::cmdLoad_Click);
     addButton("cmdDelete", {6, 20, 3, 12}, "削　除", 2, &Impl::cmdDelete_Click);
     addButton("cmdHyouzi", {9, 20, 3, 12}, "表　示", 4, &Impl::cmdHyouzi_Click);

@@ -3,6 +3,7 @@
 #include "editing/sequence_list.h"
 #include "platform/graphics/Painter.h"
 #include "platform/text/Sjis.h"
+#include "platform/text/TextDump.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListBox.h"
@@ -92,6 +93,26 @@ TEST(ContAdd, AsksAgainUntilCancelledAndListsFullNames)
         EXPECT_EQ(asked.background, 7);
         EXPECT_EQ(asked.flags, 0);
     }
+}
+
+// Paths wider than the list show their ends, so that entries of one folder can be told apart;
+// the entries keep the whole paths.
+TEST(ContAdd, LongPathsShowTheirFileNames)
+{
+    EditingRig rig;
+    const std::vector<std::string> paths = {"C:\\NIMRO\\ARCHIVE\\1995\\WINTER_MAP.CNT",
+                                            "C:\\NIMRO\\ARCHIVE\\1995\\SUMMER_MAP.CNT"};
+    auto& list = rig.cont.form().listBox("lstFiles").list();
+    for (const std::string& path : paths)
+        list.add(path);
+    rig.cont.form().show();
+    rig.loop.repaint();
+
+    const std::string screen = platform::dumpText(rig.machine.text);
+    EXPECT_NE(screen.find("<95"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("WINTER_MAP.CNT"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("SUMMER_MAP.CNT"), std::string::npos) << screen;
+    EXPECT_EQ(itemsOf(list), paths);
 }
 
 // An isobar file whose map is told apart by the position of its one high (the even grid draws
