@@ -8,6 +8,7 @@
 #include "platform/text/Sjis.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nimro10 {
 
@@ -21,6 +22,16 @@ std::string sectionStart(std::string_view title, int count)
 {
     return sjis(title) + "," + platform::numberText(static_cast<float>(count)) + " ";
 }
+
+// What the entry forms let through: digits only, pulled to the field's limits when the field
+// is left (a temperature may keep a fraction while it rounds within its limits; a position
+// may sit one step beyond the field's limit, where the scroll bar ends); 0 for a pressure
+// not reported.
+constexpr FieldRange WindForce{"風力", 0, 12};
+constexpr FieldRange Pressure{"気圧", 900, 1100, true};
+constexpr FieldRange Temperature{"気温", -40.5, 40.5};
+constexpr FieldRange Latitude{"北緯", 14, 60};
+constexpr FieldRange Longitude{"東経", 100, 168};
 
 int lookUp(const std::vector<std::string>& names, const std::string& text, int notFound)
 {
@@ -55,9 +66,9 @@ void emptyShipAndFisheryLists(ProgramState& s)
 void readReport(FileFields& in, platform::Array2<SINGLE, 0, 100, 0, 5>& data, int i)
 {
     data(i, 1) = static_cast<SINGLE>(lookUp(directionNames(), in.text(), 0));
-    data(i, 2) = static_cast<SINGLE>(in.number());
+    data(i, 2) = static_cast<SINGLE>(in.number(WindForce));
     data(i, 3) = static_cast<SINGLE>(lookUp(weatherNames(), in.text(), 11));
-    data(i, 4) = static_cast<SINGLE>(in.number());
+    data(i, 4) = static_cast<SINGLE>(in.number(Pressure));
 }
 
 void readStations(FileFields& in, ProgramState& s)
@@ -69,7 +80,7 @@ void readStations(FileFields& in, ProgramState& s)
     for (int i = 0; i < s.TenkiSuu; ++i) {
         s.TitenName(i) = in.text();
         readReport(in, s.TenkiData, i);
-        s.TenkiData(i, 5) = static_cast<SINGLE>(in.number());
+        s.TenkiData(i, 5) = static_cast<SINGLE>(in.number(Temperature));
     }
 }
 
@@ -80,8 +91,8 @@ void readShips(FileFields& in, ProgramState& s)
     in.skip(1);
     checkMergedLimit(s);
     for (int i = 0; i < s.SenpakuSuu; ++i) {
-        s.SenpakuIti(i, 1) = static_cast<SINGLE>(in.number());
-        s.SenpakuIti(i, 0) = static_cast<SINGLE>(in.number());
+        s.SenpakuIti(i, 1) = static_cast<SINGLE>(in.number(Latitude));
+        s.SenpakuIti(i, 0) = static_cast<SINGLE>(in.number(Longitude));
         readReport(in, s.SenpakuData, i);
     }
 }
@@ -94,9 +105,9 @@ void readFishery(FileFields& in, ProgramState& s)
     checkMergedLimit(s);
     for (int i = 0; i < s.GyogyouSuu; ++i) {
         s.GyogyouSyurui(i) = in.text();
-        s.GyogyouIti(i, 1) = static_cast<SINGLE>(in.number());
-        s.GyogyouIti(i, 0) = static_cast<SINGLE>(in.number());
-        s.GyogyouData(i, 4) = static_cast<SINGLE>(in.number());
+        s.GyogyouIti(i, 1) = static_cast<SINGLE>(in.number(Latitude));
+        s.GyogyouIti(i, 0) = static_cast<SINGLE>(in.number(Longitude));
+        s.GyogyouData(i, 4) = static_cast<SINGLE>(in.number(Pressure));
     }
 }
 
@@ -118,6 +129,26 @@ void rebuildLists(ProgramState& s)
     s.fisheryList.select(-1);
 }
 
+// True when every value the file would hold is a number: the loader refuses "inf" and "nan",
+// so the writer must never write them.
+bool allFinite(const ProgramState& s)
+{
+    const auto finite = [](SINGLE v) { return std::isfinite(v); };
+    for (int i = 0; i < s.stationList.count(); ++i)
+        for (int c = 1; c <= 5; ++c)
+            if (!finite(s.TenkiData(i, c)))
+                return false;
+    for (int i = 0; i < s.shipList.count(); ++i)
+        for (int c = 0; c <= 4; ++c)
+            if (!finite(s.SenpakuData(i, c)) || (c <= 1 && !finite(s.SenpakuIti(i, c))))
+                return false;
+    for (int i = 0; i < s.fisheryList.count(); ++i)
+        if (!finite(s.GyogyouData(i, 4)) || !finite(s.GyogyouIti(i, 0)) ||
+            !finite(s.GyogyouIti(i, 1)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::optional<std::string> fixExtension(std::string_view name, std::string_view ext)
@@ -136,6 +167,8 @@ Status prepareObservationSave(ProgramState& s)
     // A file whose sections together run past the merged point list could not be read back.
     if (s.stationList.count() + 1 + s.shipList.count() + s.fisheryList.count() > MergedListSize)
         return Status::failure(sjis("データの合計が多すぎて保存できません（１０１件まで）。"));
+    if (!allFinite(s))
+        return Status::failure(sjis("大きすぎて書けない値があるため保存できません。"));
     s.TenkiSuu = static_cast<INTEGER>(s.stationList.count());
     s.SenpakuSuu = static_cast<INTEGER>(s.shipList.count());
     s.GyogyouSuu = static_cast<INTEGER>(s.fisheryList.count());

@@ -123,6 +123,37 @@ TEST(IsobarFile, MalformedFileChangesNothing)
     }
 }
 
+// A grid value beyond the LONG range, or a centre where no latitude and longitude of the
+// fishery form can put one, is refused naming its line.
+TEST(IsobarFile, ValueBeyondItsRangeIsRefusedNamingItsLine)
+{
+    const std::string valid = isobarFileText(analysedState());
+    const std::string grid = valid.substr(0, valid.find(sjis(" 4 \r\n低気圧")));
+    std::string hugeNode = valid;
+    hugeNode.replace(3 * 235 + 1, 6, std::string(40, '9'));
+    struct Case {
+        std::string bytes;
+        const char* message; // UTF-8; nullptr: the file loads
+    };
+    const Case cases[] = {
+        {hugeNode, "4行目の気圧が正しくありません。"},
+        {grid + sjis(" 1 \r\n台風, 570 , 3 \r\n"), "28行目の位置が正しくありません。"},
+        {grid + sjis(" 2 \r\n台風, 5 , 3 \r\n台風, 5 ,-15 \r\n"), "29行目の位置が正しくありません。"},
+        {grid + sjis(" 2 \r\n台風,-59 ,-14 \r\n台風, 569 , 380 \r\n"), nullptr},
+    };
+    for (const Case& c : cases) {
+        ProgramState s = analysedState();
+        const ProgramState before = s;
+        const Status st = loadIsobarText(s, c.bytes);
+        if (!c.message) {
+            EXPECT_TRUE(st) << platform::sjisToUtf8(st.message);
+            continue;
+        }
+        EXPECT_EQ(platform::sjisToUtf8(st.message), c.message);
+        EXPECT_TRUE(sameData(s, before)) << c.message;
+    }
+}
+
 TEST(IsobarFile, FullMergedListStillLoads)
 {
     std::string file;

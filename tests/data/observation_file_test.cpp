@@ -3,6 +3,7 @@
 #include "data/observation_file.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 
 namespace nimro10 {
@@ -130,6 +131,54 @@ TEST(ObservationFile, MalformedFileChangesNothing)
     }
 }
 
+// A file of one station (line 3), one ship (line 7) and one fishery row (line 11).
+std::string oneOfEach(const std::string& station, const std::string& ship,
+                      const std::string& fishery)
+{
+    return sjis("各地の天気,1\r\nh\r\n") + station + sjis("\r\n\r\n船舶の報告, 1 \r\nh\r\n") + ship +
+           sjis("\r\n\r\n漁業気象, 1 \r\nh\r\n") + fishery + "\r\n";
+}
+
+// A value no entry form could give (or no single-precision value can hold) is refused where
+// it is read, naming its line, so that the program never draws it or writes it back as "inf".
+TEST(ObservationFile, ValueNoFormCouldGiveIsRefusedNamingItsLine)
+{
+    const std::string station = "A,,3,,1013,20";
+    const std::string ship = "30,130,,3,,1008";
+    const std::string fishery = "A,40,145,996";
+    const std::string huge(40, '9');
+    struct Case {
+        std::string bytes;
+        const char* message; // UTF-8; nullptr: the file loads
+    };
+    const Case cases[] = {
+        {oneOfEach("A,,3,," + huge + ",20", ship, fishery), "3行目の気圧が正しくありません。"},
+        {oneOfEach("A,,3,,9999,20", ship, fishery), "3行目の気圧が正しくありません。"},
+        {oneOfEach("A,,3,,850,20", ship, fishery), "3行目の気圧が正しくありません。"},
+        {oneOfEach("A,,99,,1013,20", ship, fishery), "3行目の風力が正しくありません。"},
+        {oneOfEach("A,,3,,1013," + huge, ship, fishery), "3行目の気温が正しくありません。"},
+        {oneOfEach("A,,3,,1013,-41", ship, fishery), "3行目の気温が正しくありません。"},
+        {oneOfEach(station, "70,130,,3,,1008", fishery), "7行目の北緯が正しくありません。"},
+        {oneOfEach(station, "30,99,,3,,1008", fishery), "7行目の東経が正しくありません。"},
+        {oneOfEach(station, "30,130,,3,,1101", fishery), "7行目の気圧が正しくありません。"},
+        {oneOfEach(station, ship, "A,40,170,996"), "11行目の東経が正しくありません。"},
+        {oneOfEach(station, ship, "A,40,145,500"), "11行目の気圧が正しくありません。"},
+        {oneOfEach("A,,12,,0,40.5", "14,168,,0,,0", "A,60,100,0"), nullptr},
+        {oneOfEach("A,,0,,900,-40.5", "60,100,,12,,1100", "A,14,168,1100"), nullptr},
+    };
+    for (const Case& c : cases) {
+        ProgramState s = test::startedState();
+        const ProgramState before = s;
+        const Status st = loadObservationText(s, c.bytes);
+        if (!c.message) {
+            EXPECT_TRUE(st) << platform::sjisToUtf8(st.message);
+            continue;
+        }
+        EXPECT_EQ(platform::sjisToUtf8(st.message), c.message);
+        EXPECT_TRUE(sameData(s, before)) << c.message;
+    }
+}
+
 TEST(ObservationFile, UnreadableFileChangesNothing)
 {
     ProgramState s = filledState();
@@ -148,6 +197,22 @@ TEST(ObservationFile, FailedSaveLeavesTheOldFile)
     fs.failWrites = true;
     EXPECT_FALSE(saveObservationFile(s, fs, "A:\\X.DAT"));
     EXPECT_EQ(fs.files["A:\\X.DAT"], "old");
+}
+
+// The writer never writes a value the loader would refuse: a value too large for its text is
+// not saved, and the old file stays.
+TEST(ObservationFile, ValueTooLargeToWriteIsNotSaved)
+{
+    for (int column : {2, 4, 5}) {
+        ProgramState s = test::startedState();
+        s.TenkiData(3, column) = std::numeric_limits<SINGLE>::infinity();
+        test::MemoryFiles fs;
+        fs.files["A:\\X.DAT"] = "old";
+        const Status st = saveObservationFile(s, fs, "A:\\X.DAT");
+        EXPECT_FALSE(st) << column;
+        EXPECT_FALSE(st.message.empty());
+        EXPECT_EQ(fs.files["A:\\X.DAT"], "old");
+    }
 }
 
 TEST(ObservationFile, SaveClearsNegativesButKeepsTemperatures)
