@@ -115,12 +115,8 @@ void readFishery(FileFields& in, ProgramState& s)
 // and the selection is kept. The ship and fishery lists are built afresh, nothing selected.
 void rebuildLists(ProgramState& s)
 {
-    for (int i = 0; i < s.TitenLast; ++i) {
-        if (i < s.stationList.count())
-            s.stationList.replace(i, stationListLine(s, i));
-        else
-            s.stationList.add(stationListLine(s, i));
-    }
+    for (int i = 0; i < s.TitenLast; ++i)
+        putListLine(s.stationList, i, stationListLine(s, i));
     for (int i = 0; i < s.SenpakuSuu; ++i)
         s.shipList.add(shipListLine(s, i));
     s.shipList.select(-1);

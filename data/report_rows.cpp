@@ -1,5 +1,6 @@
 #include "data/report_rows.h"
 
+#include "data/row_texts.h"
 #include "platform/text/Sjis.h"
 
 #include <algorithm>
@@ -23,10 +24,7 @@ void eraseData(ProgramState& s)
     for (int i = 0; i < stations; ++i) {
         for (int c = 1; c <= 5; ++c)
             s.TenkiData(i, c) = 0;
-        if (i < s.stationList.count())
-            s.stationList.replace(i, s.TitenName(i));
-        else
-            s.stationList.add(s.TitenName(i));
+        putListLine(s.stationList, i, s.TitenName(i));
     }
     for (int i = rowsInUse(s.SenpakuSuu, s.shipList) - 1; i >= 0; --i) {
         if (i < s.shipList.count())

@@ -8,8 +8,6 @@
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Label.h"
 
-#include <algorithm>
-
 namespace nimro10 {
 
 using platform::sjis;
@@ -85,12 +83,7 @@ void Gyogyou::Impl::Form_Load()
     showDefault(Kiatu, 1013);
     showDefault(Hokui, 34);
     showDefault(Toukei, 135);
-    platform::ItemList& list = state.fisheryList;
-    list.clear();
-    const int rows = std::clamp<int>(state.GyogyouSuu, 0, MaxRows);
-    for (int i = 0; i < rows; ++i)
-        list.add(fisheryListLine(state, i));
-    KansokuData.setSelectedIndex(list.count() - 1);
+    refillRowList(KansokuData, state, state.GyogyouSuu, fisheryListLine);
 }
 
 void Gyogyou::Impl::Tugi_Click()

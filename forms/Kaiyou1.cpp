@@ -8,8 +8,6 @@
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Label.h"
 
-#include <algorithm>
-
 namespace nimro10 {
 
 using platform::sjis;
@@ -86,12 +84,7 @@ void Kaiyou1::Impl::Form_Load()
     showDefault(Kiatu, 1013);
     showDefault(Hokui, 34);
     showDefault(Toukei, 135);
-    platform::ItemList& list = state.shipList;
-    list.clear();
-    const int rows = std::clamp<int>(state.SenpakuSuu, 0, MaxRows);
-    for (int i = 0; i < rows; ++i)
-        list.add(shipListLine(state, i));
-    KansokuData.setSelectedIndex(list.count() - 1);
+    refillRowList(KansokuData, state, state.SenpakuSuu, shipListLine);
 }
 
 void Kaiyou1::Impl::Tugi_Click()

@@ -21,15 +21,6 @@ bool endsWithFront(const std::string& kind)
            kind.compare(kind.size() - front.size(), front.size(), front) == 0;
 }
 
-// Puts a row text at index k: replaces an existing row, or appends when k is the row count.
-void putRow(platform::ItemList& list, int k, std::string text)
-{
-    if (k >= list.count())
-        list.add(std::move(text));
-    else
-        list.replace(k, std::move(text));
-}
-
 void removeShipRowAt(ProgramState& s, int j)
 {
     const int last = s.shipList.count() - 1;
@@ -106,7 +97,6 @@ int shipTargetRow(const platform::ItemList& list)
     return list.count();
 }
 
-
 RowEntry enterShipRow(ProgramState& s, const ShipFields& f)
 {
     platform::ItemList& list = s.shipList;
@@ -122,8 +112,9 @@ RowEntry enterShipRow(ProgramState& s, const ShipFields& f)
     const std::string directionText =
         s.SenpakuData(k, 2) == 0 ? calmDirectionText() : f.directionText;
     const int selected = list.selected();
-    putRow(list, k,
-           shipRowText(f.latitude, f.longitude, directionText, f.force, f.weatherText, f.pressure));
+    putListLine(
+        list, k,
+        shipRowText(f.latitude, f.longitude, directionText, f.force, f.weatherText, f.pressure));
     selectAfterEntry(list, selected, k);
     s.SenpakuSuu = static_cast<INTEGER>(list.count());
     return RowEntry::Entered;
@@ -186,8 +177,9 @@ RowEntry enterFisheryRow(ProgramState& s, const FisheryFields& f)
     s.GyogyouData(k, 4) = valueOf(pressure);
     s.GyogyouSyurui(k) = f.kindText;
     const int selected = list.selected();
-    putRow(list, k,
-           fisheryRowText(f.latitude, f.longitude, pressure, f.kindText, LongitudeColumn::Entered));
+    putListLine(
+        list, k,
+        fisheryRowText(f.latitude, f.longitude, pressure, f.kindText, LongitudeColumn::Entered));
     selectAfterEntry(list, selected, k);
     s.GyogyouSuu = static_cast<INTEGER>(list.count());
     return RowEntry::Entered;
@@ -216,9 +208,9 @@ RowEntry enterMarkerRow(ProgramState& s, Marker marker)
     s.GyogyouData(k, 4) = 0;
     s.GyogyouSyurui(k) = markerText(marker);
     const int selected = list.selected();
-    putRow(list, k,
-           fisheryRowText(platform::numberText(latitude), platform::numberText(longitude), "",
-                          markerText(marker), LongitudeColumn::Entered));
+    putListLine(list, k,
+                fisheryRowText(platform::numberText(latitude), platform::numberText(longitude), "",
+                               markerText(marker), LongitudeColumn::Entered));
     list.select(selected + 1);
     return RowEntry::Entered;
 }

@@ -46,7 +46,8 @@ int shipTargetRow(const platform::ItemList& list);
 enum class RowEntry { Entered, Refused };
 
 // Writes or appends the ship row, moves the selection down by one (a row appended with nothing
-// selected becomes the selected row) and sets SenpakuSuu to the row count. A new row beyond the bounds is refused and nothing changes.
+// selected becomes the selected row) and sets SenpakuSuu to the row count. A new row beyond the
+// bounds is refused and nothing changes.
 RowEntry enterShipRow(ProgramState& s, const ShipFields& f);
 
 // Removes the selected ship row (nothing without a selection); later rows move up one index

@@ -43,6 +43,11 @@ void showDefault(const NumericField& field, int value);
 // alone: the selection says which row the next entry writes, and a stray key must not move it.
 void bindRowList(platform::ui::ComboBox& rowList, platform::ItemList& rows);
 
+// The load routine's refill of a ship or fishery list: one line per table row 0..count-1
+// (within the row bound), built by lineOf, and the last row selected (none when empty).
+void refillRowList(platform::ui::ComboBox& rowList, const ProgramState& state, INTEGER count,
+                   std::string (*lineOf)(const ProgramState&, int));
+
 // Fills a combo box's list with the names and selects entry `selected`.
 void fillCombo(platform::ui::ComboBox& combo, const std::vector<std::string>& names, int selected);
 

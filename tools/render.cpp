@@ -70,37 +70,56 @@ void writePng(Application& app, ScriptedPrompts&, platform::HeadlessBackend& bac
 struct Option {
     const char* name;
     const char* argument; // nullptr: the option takes none
-    const char* menu;     // the menu command it runs (UTF-8), or what the tool does itself
     Run run;
+    const char* menu; // the menu command it runs (UTF-8), or what the tool does itself
 };
 
 // Every option, in the order --help lists them.
 const std::vector<Option>& options()
 {
+    using N = Nimro10;
+    // clang-format off
     static const std::vector<Option> table = {
-        {"--load-obs", "F", "ファイル > 気象観測データ読みこみ", fileCommand(&Nimro10::cntLoad_Click)},
-        {"--save-obs", "F", "ファイル > 気象観測データ保存", fileCommand(&Nimro10::cntSave_Click)},
-        {"--load-cnt", "F", "ファイル > 等圧線データ読みこみ", fileCommand(&Nimro10::cntTLoad_Click)},
-        {"--save-cnt", "F", "ファイル > 等圧線データ保存", fileCommand(&Nimro10::cntTSave_Click)},
-        {"--erase", nullptr, "データ入力 > データを消す > 消えますよｏｋ？",
-         menuCommand(&Nimro10::cntNew2_Click)},
-        {"--cls", nullptr, "天気図 > 画面をきれいに", menuCommand(&Nimro10::cntCls_Click)},
-        {"--map", nullptr, "天気図 > 地図を表示", menuCommand(&Nimro10::cntTizu_Click)},
-        {"--isobars", nullptr, "天気図 > 等圧線の表示 (few reports: answered Yes)",
-         menuCommand(&Nimro10::cntTouatu2_Click)},
-        {"--symbols", nullptr, "天気図 > 天気記号の表示", menuCommand(&Nimro10::cntKigou_Click)},
-        {"--wind", nullptr, "天気図 > 風力の表示", menuCommand(&Nimro10::cntHuuryoku_Click)},
-        {"--fronts", nullptr, "天気図 > 前線の表示", menuCommand(&Nimro10::cntZensen_Click)},
-        {"--3d", nullptr, "天気図 > 気圧の立体表示", menuCommand(&Nimro10::cntRittai_Click)},
-        {"--interval", "HPA", "天気図 > 等圧線の修正、保存 > 間隔 (0.5 to 10 hPa)", setInterval},
-        {"--mono", nullptr, "気象衛星画像 > モノクロ表示", menuCommand(&Nimro10::cntMono_Click)},
-        {"--color", nullptr, "気象衛星画像 > カラー表示", menuCommand(&Nimro10::cntColor_Click)},
-        {"--load-picture", "BASE", "気象衛星画像 > 画像読みこみ",
-         fileCommand(&Nimro10::cntHimawari_Click)},
-        {"--save-picture", "BASE", "気象衛星画像 > 画像の保存", fileCommand(&Nimro10::cntGazou_Click)},
-        {"--png", "OUT.png", "the composite picture as the screen shows it", writePng},
-        {"--help", nullptr, "this list", nullptr},
+        {"--load-obs", "F", fileCommand(&N::cntLoad_Click),
+         "ファイル > 気象観測データ読みこみ"},
+        {"--save-obs", "F", fileCommand(&N::cntSave_Click),
+         "ファイル > 気象観測データ保存"},
+        {"--load-cnt", "F", fileCommand(&N::cntTLoad_Click),
+         "ファイル > 等圧線データ読みこみ"},
+        {"--save-cnt", "F", fileCommand(&N::cntTSave_Click),
+         "ファイル > 等圧線データ保存"},
+        {"--erase", nullptr, menuCommand(&N::cntNew2_Click),
+         "データ入力 > データを消す > 消えますよｏｋ？"},
+        {"--cls", nullptr, menuCommand(&N::cntCls_Click),
+         "天気図 > 画面をきれいに"},
+        {"--map", nullptr, menuCommand(&N::cntTizu_Click),
+         "天気図 > 地図を表示"},
+        {"--isobars", nullptr, menuCommand(&N::cntTouatu2_Click),
+         "天気図 > 等圧線の表示 (few reports: answered Yes)"},
+        {"--symbols", nullptr, menuCommand(&N::cntKigou_Click),
+         "天気図 > 天気記号の表示"},
+        {"--wind", nullptr, menuCommand(&N::cntHuuryoku_Click),
+         "天気図 > 風力の表示"},
+        {"--fronts", nullptr, menuCommand(&N::cntZensen_Click),
+         "天気図 > 前線の表示"},
+        {"--3d", nullptr, menuCommand(&N::cntRittai_Click),
+         "天気図 > 気圧の立体表示"},
+        {"--interval", "HPA", setInterval,
+         "天気図 > 等圧線の修正、保存 > 間隔 (0.5 to 10 hPa)"},
+        {"--mono", nullptr, menuCommand(&N::cntMono_Click),
+         "気象衛星画像 > モノクロ表示"},
+        {"--color", nullptr, menuCommand(&N::cntColor_Click),
+         "気象衛星画像 > カラー表示"},
+        {"--load-picture", "BASE", fileCommand(&N::cntHimawari_Click),
+         "気象衛星画像 > 画像読みこみ"},
+        {"--save-picture", "BASE", fileCommand(&N::cntGazou_Click),
+         "気象衛星画像 > 画像の保存"},
+        {"--png", "OUT.png", writePng,
+         "the composite picture as the screen shows it"},
+        {"--help", nullptr, nullptr,
+         "this list"},
     };
+    // clang-format on
     return table;
 }
 

@@ -182,8 +182,7 @@ std::optional<std::string> keyVerb(const ScriptLine& line, const std::vector<std
     return std::nullopt;
 }
 
-std::optional<std::string> screenshotVerb(const ScriptLine& line,
-                                          const std::vector<std::string>& w,
+std::optional<std::string> screenshotVerb(const ScriptLine& line, const std::vector<std::string>& w,
                                           std::vector<ScriptItem>& items)
 {
     if (w.size() != 2)

@@ -135,8 +135,8 @@ TEST(ObservationFile, MalformedFileChangesNothing)
 std::string oneOfEach(const std::string& station, const std::string& ship,
                       const std::string& fishery)
 {
-    return sjis("各地の天気,1\r\nh\r\n") + station + sjis("\r\n\r\n船舶の報告, 1 \r\nh\r\n") + ship +
-           sjis("\r\n\r\n漁業気象, 1 \r\nh\r\n") + fishery + "\r\n";
+    return sjis("各地の天気,1\r\nh\r\n") + station + sjis("\r\n\r\n船舶の報告, 1 \r\nh\r\n") +
+           ship + sjis("\r\n\r\n漁業気象, 1 \r\nh\r\n") + fishery + "\r\n";
 }
 
 // A value no entry form could give (or no single-precision value can hold) is refused where
@@ -152,19 +152,19 @@ TEST(ObservationFile, ValueNoFormCouldGiveIsRefusedNamingItsLine)
         const char* message; // UTF-8; nullptr: the file loads
     };
     const Case cases[] = {
-        {oneOfEach("A,,3,," + huge + ",20", ship, fishery), "3行目の気圧が正しくありません。"},
-        {oneOfEach("A,,3,,9999,20", ship, fishery), "3行目の気圧が正しくありません。"},
-        {oneOfEach("A,,3,,850,20", ship, fishery), "3行目の気圧が正しくありません。"},
-        {oneOfEach("A,,99,,1013,20", ship, fishery), "3行目の風力が正しくありません。"},
-        {oneOfEach("A,,3,,1013," + huge, ship, fishery), "3行目の気温が正しくありません。"},
-        {oneOfEach("A,,3,,1013,-41", ship, fishery), "3行目の気温が正しくありません。"},
-        {oneOfEach(station, "70,130,,3,,1008", fishery), "7行目の北緯が正しくありません。"},
-        {oneOfEach(station, "30,99,,3,,1008", fishery), "7行目の東経が正しくありません。"},
-        {oneOfEach(station, "30,130,,3,,1101", fishery), "7行目の気圧が正しくありません。"},
-        {oneOfEach(station, ship, "A,40,170,996"), "11行目の東経が正しくありません。"},
-        {oneOfEach(station, ship, "A,40,145,500"), "11行目の気圧が正しくありません。"},
-        {oneOfEach("A,,12,,0,40.5", "14,168,,0,,0", "A,60,100,0"), nullptr},
-        {oneOfEach("A,,0,,900,-40.5", "60,100,,12,,1100", "A,14,168,1100"), nullptr},
+        {oneOfEach("A,,3,," + huge + ",20",               ship,         fishery),  "3行目の気圧が正しくありません。"},
+        {        oneOfEach("A,,3,,9999,20",               ship,         fishery),  "3行目の気圧が正しくありません。"},
+        {         oneOfEach("A,,3,,850,20",               ship,         fishery),  "3行目の気圧が正しくありません。"},
+        {       oneOfEach("A,,99,,1013,20",               ship,         fishery),  "3行目の風力が正しくありません。"},
+        {   oneOfEach("A,,3,,1013," + huge,               ship,         fishery),  "3行目の気温が正しくありません。"},
+        {       oneOfEach("A,,3,,1013,-41",               ship,         fishery),  "3行目の気温が正しくありません。"},
+        {                oneOfEach(station,  "70,130,,3,,1008",         fishery),  "7行目の北緯が正しくありません。"},
+        {                oneOfEach(station,   "30,99,,3,,1008",         fishery),  "7行目の東経が正しくありません。"},
+        {                oneOfEach(station,  "30,130,,3,,1101",         fishery),  "7行目の気圧が正しくありません。"},
+        {                oneOfEach(station,               ship,  "A,40,170,996"), "11行目の東経が正しくありません。"},
+        {                oneOfEach(station,               ship,  "A,40,145,500"), "11行目の気圧が正しくありません。"},
+        {        oneOfEach("A,,12,,0,40.5",     "14,168,,0,,0",    "A,60,100,0"),                                           nullptr},
+        {      oneOfEach("A,,0,,900,-40.5", "60,100,,12,,1100", "A,14,168,1100"),                                           nullptr},
     };
     for (const Case& c : cases) {
         ProgramState s = test::startedState();

@@ -1,7 +1,7 @@
+#include "forms/entry_rows.h"
 #include "platform/graphics/Palette.h"
 #include "platform/text/Sjis.h"
 #include "platform/text/TextDump.h"
-#include "forms/entry_rows.h"
 #include "shell/help_pages.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/Golden.h"
@@ -279,9 +279,9 @@ TEST(MainWindow, IsobarLoadHidesTheFormsAfterItsDialog)
         std::size_t asked;
     };
     const Case cases[] = {
-        {"cancelled", nullptr, "", 1},
-        {"missing file", "NONE.CNT", "", 2},
-        {"bad file", "BAD.CNT", "no isobars\r\n", 2},
+        {   "cancelled",    nullptr,               "", 1},
+        {"missing file", "NONE.CNT",               "", 2},
+        {    "bad file",  "BAD.CNT", "no isobars\r\n", 2},
     };
     for (const Case& c : cases) {
         TestApp t;

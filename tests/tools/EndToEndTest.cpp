@@ -1,7 +1,7 @@
-#include "platform/graphics/Png.h"
-#include "platform/text/Sjis.h"
 #include "data/builtin_tables.h"
 #include "data/isobar_file.h"
+#include "platform/graphics/Png.h"
+#include "platform/text/Sjis.h"
 #include "platform/ui/CommandButton.h"
 #include "tests/editing/EditingRig.h"
 #include "tests/support/Golden.h"
@@ -161,8 +161,7 @@ TEST(Render, IsobarFileLoadThenSaveGivesTheSameBytes)
     const fs::path dir = freshFolder("cnt");
     const std::string fixture = std::string(NIMRO_TEST_DIR) + "/tools/WINTER.CNT";
     std::ostringstream err;
-    ASSERT_EQ(render(
-                  {"--map", "--load-cnt", fixture, "--save-cnt", (dir / "Y.TXT").string()}, err),
+    ASSERT_EQ(render({"--map", "--load-cnt", fixture, "--save-cnt", (dir / "Y.TXT").string()}, err),
               0)
         << err.str();
     EXPECT_EQ(readBytes(dir / "Y.CNT"), readBytes(fixture));
@@ -181,9 +180,9 @@ TEST(Render, IsobarFileOverALongerOneSavesItsOwnEntriesOnly)
     const std::string b = (dir / "B.CNT").string();
     const std::string c = (dir / "C.CNT").string();
     std::ostringstream err;
-    ASSERT_EQ(render({"--load-cnt", longer, "--load-cnt", b, "--save-cnt", c,
-                                  "--load-cnt", c, "--save-cnt", c},
-                                 err),
+    ASSERT_EQ(render({"--load-cnt", longer, "--load-cnt", b, "--save-cnt", c, "--load-cnt", c,
+                      "--save-cnt", c},
+                     err),
               0)
         << err.str();
     EXPECT_EQ(readBytes(c), shorter);
@@ -254,8 +253,8 @@ TEST(Render, PictureLoadThenSaveWritesFourPlanes)
     const fs::path dir = freshFolder("picture");
     std::ostringstream err;
     ASSERT_EQ(render({"--load-picture", Samples + "HIMA", "--map", "--save-picture",
-                                  (dir / "P.B1").string()},
-                                 err),
+                      (dir / "P.B1").string()},
+                     err),
               0)
         << err.str();
     for (const char* ext : {".b1", ".r1", ".g1", ".e1"}) {

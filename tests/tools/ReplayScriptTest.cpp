@@ -61,7 +61,7 @@ TEST(ReplayScript, NamesTheLineOfAnError)
         {   "\n\nclick 80 30",                   "line 3: position outside the screen"},
         {          "jump 1 2",                      "line 1: unknown command \"jump\""},
         {   "click 1 2 thumb", "line 1: bad position or button in \"click 1 2 thumb\""},
-        {         "\nwait 3",                              "line 2: wait takes nothing"},
+        {          "\nwait 3",                            "line 2: wait takes nothing"},
     };
     for (const auto& c : cases) {
         const auto parse = nimro10::parseReplayScript(c.script);
