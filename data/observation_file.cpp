@@ -71,10 +71,26 @@ void readReport(FileFields& in, platform::Array2<SINGLE, 0, 100, 0, 5>& data, in
     data(i, 4) = static_cast<SINGLE>(in.number(Pressure));
 }
 
+// A section's count line begins with its title; a file whose titles are not those three, in
+// order, is no observation file (an isobar file or another comma file would otherwise empty
+// the lists).
+void readTitle(FileFields& in, std::string_view title)
+{
+    const std::string expected = sjis(title);
+    if (in.text().rfind(expected, 0) != 0)
+        throw LoadError{sjis("気象観測データのファイルではありません。")};
+}
+
+// Every file the program writes holds the 54 stations of its table; more would grow the
+// station list for the rest of the session.
+constexpr int StationLines = 54;
+
 void readStations(FileFields& in, ProgramState& s)
 {
-    in.skip(1);
+    readTitle(in, "各地の天気");
     s.TenkiSuu = static_cast<INTEGER>(in.count(MaxRows));
+    if (s.TenkiSuu > StationLines)
+        throw LoadError{sjis("各地の天気が５４地点より多くなっています。")};
     in.skip(1);
     checkMergedLimit(s);
     for (int i = 0; i < s.TenkiSuu; ++i) {
@@ -86,7 +102,8 @@ void readStations(FileFields& in, ProgramState& s)
 
 void readShips(FileFields& in, ProgramState& s)
 {
-    in.skip(2);
+    in.skip(1);
+    readTitle(in, "船舶の報告");
     s.SenpakuSuu = static_cast<INTEGER>(in.count(MaxRows));
     in.skip(1);
     checkMergedLimit(s);
@@ -99,7 +116,8 @@ void readShips(FileFields& in, ProgramState& s)
 
 void readFishery(FileFields& in, ProgramState& s)
 {
-    in.skip(2);
+    in.skip(1);
+    readTitle(in, "漁業気象");
     s.GyogyouSuu = static_cast<INTEGER>(in.count(MaxRows));
     in.skip(1);
     checkMergedLimit(s);

@@ -179,6 +179,43 @@ TEST(ObservationFile, ValueNoFormCouldGiveIsRefusedNamingItsLine)
     }
 }
 
+// Only a file with the three section titles, in order, and at most the 54 stations of the
+// table is an observation file; anything else is refused and changes nothing.
+TEST(ObservationFile, SectionTitlesAndStationCountAreChecked)
+{
+    const std::string startup = test::readFixture("startup.DAT");
+    // The first station line (line 3), with its line end, written twice.
+    const std::size_t line3 = startup.find("\r\n", startup.find("\r\n") + 2) + 2;
+    const std::string stationLine = startup.substr(line3, startup.find("\r\n", line3) + 2 - line3);
+    std::string fiftyFive = startup;
+    fiftyFive.replace(fiftyFive.find("54"), 2, "55");
+    fiftyFive.insert(line3, stationLine);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message; // UTF-8
+    };
+    auto swapped = [&](const char* from, const char* to) {
+        std::string bytes = startup;
+        bytes.replace(bytes.find(sjis(from)), sjis(from).size(), sjis(to));
+        return bytes;
+    };
+    const Case cases[] = {
+        {          "55 stations",                 fiftyFive, "各地の天気が５４地点より多くなっています。"                                       },
+        { "no station title", swapped("各地の天気",                                                         "地点"),"気象観測データのファイルではありません。"},
+        { "ship title missing", swapped("船舶の報告",                                                            "船"),"気象観測データのファイルではありません。"},
+        { "fishery title missing",    swapped("漁業気象",                                                         "漁業"),"気象観測データのファイルではありません。"},
+        { "an isobar file",            std::string(26,                                                     '1') + "\r\n","気象観測データのファイルではありません。"},
+    };
+    for (const Case& c : cases) {
+        ProgramState s = filledState();
+        const ProgramState before = s;
+        const Status st = loadObservationText(s, c.bytes);
+        EXPECT_EQ(platform::sjisToUtf8(st.message), c.message) << c.what;
+        EXPECT_TRUE(sameData(s, before)) << c.what;
+    }
+}
+
 TEST(ObservationFile, UnreadableFileChangesNothing)
 {
     ProgramState s = filledState();
