@@ -142,17 +142,8 @@ TEST(IsobarFile, ValueBeyondItsRangeIsRefusedNamingItsLine)
          "29行目の位置が正しくありません。"                                                                  },
         {grid + sjis(" 2 \r\n台風,-59 ,-14 \r\n台風, 569 , 380 \r\n"),                                           nullptr},
     };
-    for (const Case& c : cases) {
-        ProgramState s = analysedState();
-        const ProgramState before = s;
-        const Status st = loadIsobarText(s, c.bytes);
-        if (!c.message) {
-            EXPECT_TRUE(st) << platform::sjisToUtf8(st.message);
-            continue;
-        }
-        EXPECT_EQ(platform::sjisToUtf8(st.message), c.message);
-        EXPECT_TRUE(sameData(s, before)) << c.message;
-    }
+    for (const Case& c : cases)
+        test::expectLoadOutcome(analysedState(), c.bytes, c.message, loadIsobarText);
 }
 
 TEST(IsobarFile, FullMergedListStillLoads)

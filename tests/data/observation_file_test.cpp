@@ -166,17 +166,8 @@ TEST(ObservationFile, ValueNoFormCouldGiveIsRefusedNamingItsLine)
         {        oneOfEach("A,,12,,0,40.5",     "14,168,,0,,0",    "A,60,100,0"),                                           nullptr},
         {      oneOfEach("A,,0,,900,-40.5", "60,100,,12,,1100", "A,14,168,1100"),                                           nullptr},
     };
-    for (const Case& c : cases) {
-        ProgramState s = test::startedState();
-        const ProgramState before = s;
-        const Status st = loadObservationText(s, c.bytes);
-        if (!c.message) {
-            EXPECT_TRUE(st) << platform::sjisToUtf8(st.message);
-            continue;
-        }
-        EXPECT_EQ(platform::sjisToUtf8(st.message), c.message);
-        EXPECT_TRUE(sameData(s, before)) << c.message;
-    }
+    for (const Case& c : cases)
+        test::expectLoadOutcome(test::startedState(), c.bytes, c.message, loadObservationText);
 }
 
 // Only a file with the three section titles, in order, and at most the 54 stations of the

@@ -173,15 +173,24 @@ void listFiles(EditingRig& rig, const std::vector<std::string>& paths)
         list.add(path);
 }
 
+// Lists n files C:\M0.CNT.., map k with the high Highs[k % 3].
+void listMaps(EditingRig& rig, int n)
+{
+    std::vector<std::string> paths;
+    for (int k = 0; k < n; ++k) {
+        paths.push_back("C:\\M" + std::to_string(k) + ".CNT");
+        const Marks& high = Highs[k % 3];
+        rig.fs.addFile(paths.back(), isobarFileWithHigh(high.x, high.y));
+    }
+    listFiles(rig, paths);
+}
+
 TEST(ContDisplay, DrawsEachFileInListOrderAndShowsTheFormsAgain)
 {
     EditingRig rig;
     RecordingBackend recorder;
     rig.machine.setBackend(&recorder);
-    for (int k = 0; k < 3; ++k)
-        rig.fs.addFile("C:\\M" + std::to_string(k) + ".CNT",
-                       isobarFileWithHigh(Highs[k].x, Highs[k].y));
-    listFiles(rig, {"C:\\M0.CNT", "C:\\M1.CNT", "C:\\M2.CNT"});
+    listMaps(rig, 3);
     rig.s().SenpakuSuu = 7;
     rig.s().TenkiSuu = 20;
     rig.cont.form().show();
@@ -213,10 +222,7 @@ TEST(ContDisplay, AKeyWithItsTextOrAPressWithItsReleaseEndsOneHold)
     EditingRig rig;
     RecordingBackend recorder;
     rig.machine.setBackend(&recorder);
-    for (int k = 0; k < 4; ++k)
-        rig.fs.addFile("C:\\M" + std::to_string(k) + ".CNT",
-                       isobarFileWithHigh(Highs[k % 3].x, Highs[k % 3].y));
-    listFiles(rig, {"C:\\M0.CNT", "C:\\M1.CNT", "C:\\M2.CNT", "C:\\M3.CNT"});
+    listMaps(rig, 4);
     using platform::MouseEvent;
     recorder.push(platform::KeyEvent{platform::Key::Space});
     recorder.push(platform::TextEvent{" "});
