@@ -20,6 +20,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xfonts-shinonome
     clang libclang-rt-14-dev
+    scdoc desktop-file-utils dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

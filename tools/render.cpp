@@ -4,6 +4,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/dosfs/HostFileSystem.h"
 #include "platform/runtime/NumberText.h"
+#include "platform/text/ShiftJisCodec.h"
 #include "platform/text/Sjis.h"
 #include "shell/Application.h"
 #include "tools/ScriptedPrompts.h"
@@ -29,12 +30,25 @@ Run menuCommand(Command command)
                      const std::string&) { (app.mainWindow().*command)(); };
 }
 
+// The file name of an argument in Shift-JIS. A name with a character that Shift-JIS cannot
+// hold is refused: without the character it would name another file.
+std::string sjisFileName(const std::string& argument)
+{
+    platform::ShiftJisCodec codec;
+    platform::Conversion name = codec.toSjis(argument);
+    if (!name)
+        throw std::invalid_argument("the file name holds \"" +
+                                    argument.substr(name.failedAt, name.failedLength) +
+                                    "\", which Shift-JIS cannot hold; no file was read or written");
+    return std::move(name.text);
+}
+
 // A menu command whose file dialog answers with the option's argument.
 Run fileCommand(Command command)
 {
     return [command](Application& app, ScriptedPrompts& prompts, platform::HeadlessBackend&,
                      const std::string& argument) {
-        prompts.queueFile(platform::utf8ToSjisLossy(argument));
+        prompts.queueFile(sjisFileName(argument));
         (app.mainWindow().*command)();
     };
 }
@@ -118,6 +132,8 @@ const std::vector<Option>& options()
          "the composite picture as the screen shows it"},
         {"--help", nullptr, nullptr,
          "this list"},
+        {"--version", nullptr, nullptr,
+         "the version (alone on the command line)"},
     };
     // clang-format on
     return table;
@@ -145,6 +161,8 @@ std::optional<std::string> parseSteps(const std::vector<std::string>& args,
         const Option* option = findOption(args[i]);
         if (!option)
             return "unknown option \"" + args[i] + "\"";
+        if (!option->run)
+            return args[i] + " stands alone";
         Step step{option, args[i], {}};
         if (option->argument) {
             if (i + 1 >= args.size())

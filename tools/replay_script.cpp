@@ -1,5 +1,6 @@
 #include "tools/replay_script.h"
 
+#include "platform/text/ShiftJisCodec.h"
 #include "platform/text/Sjis.h"
 
 #include <charconv>
@@ -163,10 +164,13 @@ std::optional<std::string> textVerb(const ScriptLine& line, const std::vector<st
                                     std::vector<ScriptItem>& items)
 {
     const std::string_view rest = line.text.size() > 5 ? line.text.substr(5) : std::string_view{};
-    std::string sjisText;
-    if (!platform::utf8ToSjisExact(rest, sjisText))
-        return "text that Shift-JIS cannot hold";
-    items.push_back({line.number, Event{platform::TextEvent{sjisText}}});
+    platform::ShiftJisCodec codec;
+    platform::Conversion sjisText = codec.toSjis(rest);
+    if (!sjisText)
+        return "text holds \"" +
+               std::string(rest.substr(sjisText.failedAt, sjisText.failedLength)) +
+               "\", which Shift-JIS cannot hold";
+    items.push_back({line.number, Event{platform::TextEvent{sjisText.text}}});
     return std::nullopt;
 }
 
@@ -200,7 +204,7 @@ std::optional<std::string> waitVerb(const ScriptLine& line, const std::vector<st
     return std::nullopt;
 }
 
-// click, clickpx, press, release and move: a position in cells (pixels for clickpx) and a
+// click, clickpx, doubleclick, press, release and move: a position in cells (pixels for clickpx) and a
 // button.
 std::optional<std::string> mouseVerb(const ScriptLine& line, const std::vector<std::string>& w,
                                      std::vector<ScriptItem>& items)
@@ -218,9 +222,16 @@ std::optional<std::string> mouseVerb(const ScriptLine& line, const std::vector<s
     const int y = pixels ? *b : *b * 16 + 8;
     if (x < 0 || x > 639 || y < 0 || y > 399)
         return "position outside the screen";
-    auto push = [&](MouseEvent::Kind kind) {
-        items.push_back({line.number, Event{MouseEvent{kind, *button, x, y, platform::ModNone}}});
+    auto push = [&](MouseEvent::Kind kind, std::uint8_t clicks = 1) {
+        items.push_back(
+            {line.number, Event{MouseEvent{kind, *button, x, y, platform::ModNone, clicks}}});
     };
+    if (verb == "doubleclick") {
+        push(MouseEvent::Kind::Press);
+        push(MouseEvent::Kind::Release);
+        push(MouseEvent::Kind::Press, 2);
+        push(MouseEvent::Kind::Release, 2);
+    }
     if (verb == "click" || verb == "clickpx" || verb == "press")
         push(MouseEvent::Kind::Press);
     if (verb == "click" || verb == "clickpx" || verb == "release")
@@ -238,6 +249,7 @@ const std::map<std::string, Verb, std::less<>>& verbs()
         {"screenshot", screenshotVerb},
         {      "wait",       waitVerb},
         {     "click",      mouseVerb},
+        {"doubleclick",     mouseVerb},
         {   "clickpx",      mouseVerb},
         {     "press",      mouseVerb},
         {   "release",      mouseVerb},
