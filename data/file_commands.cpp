@@ -109,10 +109,18 @@ void FileCommands::deleteObservation()
     deleteRepeatedly(prompts, fs, DeleteObservationDialog);
 }
 
-bool FileCommands::loadIsobars()
+bool FileCommands::loadIsobars(const std::function<void()>& beforeReading,
+                               const std::function<void()>& beforeFailure)
 {
     const auto path = askOpenName(prompts, LoadIsobarDialog);
-    return path && !reportFailure(prompts, loadIsobarFile(s, fs, *path));
+    if (!path)
+        return false;
+    if (beforeReading)
+        beforeReading();
+    const Status read = loadIsobarFile(s, fs, *path);
+    if (!read && beforeFailure)
+        beforeFailure();
+    return !reportFailure(prompts, read);
 }
 
 void FileCommands::saveIsobars()

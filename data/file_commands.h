@@ -4,6 +4,7 @@
 #include "platform/dialogs/Prompts.h"
 #include "platform/dosfs/FileSystem.h"
 
+#include <functional>
 #include <string>
 
 namespace nimro10 {
@@ -27,9 +28,12 @@ class FileCommands {
     // The full name (Shift-JIS) of the observation file last loaded or saved; empty before.
     const std::string& observationPath() const { return m_observationPath; }
 
-    // 等圧線データ読みこみ, the reading half: true when the grid and the centre and front
-    // entries were replaced; drawing them is the caller's.
-    bool loadIsobars();
+    // 等圧線データ読みこみ, the reading half: the file dialog, then `beforeReading` (the menu
+    // hides the forms there, once a file is chosen), then the reading; a failure is told in the
+    // caution box after `beforeFailure` (the menu shows the forms again first). True when the
+    // grid and the centre and front entries were replaced; drawing them is the caller's.
+    bool loadIsobars(const std::function<void()>& beforeReading = {},
+                     const std::function<void()>& beforeFailure = {});
     // 等圧線データ保存 and the correction form's save: the extension becomes ".CNT".
     void saveIsobars();
     // 等圧線データ削除.

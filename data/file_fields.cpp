@@ -22,6 +22,16 @@ double FileFields::number()
     return *value;
 }
 
+double FileFields::number(const FieldRange& range)
+{
+    const double value = number();
+    const bool inRange = range.lowest <= value && value <= range.highest;
+    if (inRange || (range.zeroAllowed && value == 0))
+        return value;
+    throw LoadError{std::to_string(m_reader.lineOfLastField()) +
+                    platform::sjis(std::string("行目の") + range.name + "が正しくありません。")};
+}
+
 int FileFields::count(int limit)
 {
     const std::int64_t n = platform::roundHalfEven(number());

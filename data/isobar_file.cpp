@@ -33,20 +33,25 @@ struct IsobarContents {
     std::vector<Entry> entries;
 };
 
+// Grid values are hundredths of hPa in a LONG: corrections by hand have no limit.
+constexpr FieldRange GridValue{"気圧", -2147483648.0, 2147483647.0};
+constexpr FieldRange EntryX{"位置", LowestEntryX, HighestEntryX};
+constexpr FieldRange EntryY{"位置", LowestEntryY, HighestEntryY};
+
 IsobarContents readContents(std::string_view bytes, const ProgramState& s)
 {
     FileFields in(bytes);
     IsobarContents c{s.KiatuGrid, {}};
     for (int gy = 0; gy <= s.GridMaxY; ++gy)
         for (int gx = 0; gx <= s.GridMaxX; ++gx)
-            c.grid(gx, gy) = platform::nearestLong(in.number());
+            c.grid(gx, gy) = platform::nearestLong(in.number(GridValue));
     // Entries go from index TenkiSuu on; TitenLast = TenkiSuu + k must stay an index.
     const int k = in.count(MergedListSize - 1 - s.TenkiSuu);
     for (int i = 0; i < k; ++i) {
         Entry e;
         e.name = in.text();
-        e.x = platform::nearestLong(in.number());
-        e.y = platform::nearestLong(in.number());
+        e.x = platform::nearestLong(in.number(EntryX));
+        e.y = platform::nearestLong(in.number(EntryY));
         c.entries.push_back(std::move(e));
     }
     return c;
@@ -112,6 +117,10 @@ Status loadIsobarText(ProgramState& s, std::string_view bytes)
         s.TitenIti(i, 1) = e.y;
         ++i;
     }
+    // The centre-mark scan and the save read up to TitenLast inclusive: no name of an earlier
+    // map or a longer file may stand there or beyond, or it would be drawn and saved again.
+    for (LONG k = s.TitenLast; k < MergedListSize; ++k)
+        s.TitenName(k).clear();
     return Status::success();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/text/Sjis.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nimro10 {
 
@@ -22,6 +23,16 @@ std::string sectionStart(std::string_view title, int count)
 {
     return sjis(title) + "," + platform::numberText(static_cast<float>(count)) + " ";
 }
+
+// What the entry forms let through: digits only, pulled to the field's limits when the field
+// is left (a temperature may keep a fraction while it rounds within its limits; a position
+// may sit one step beyond the field's limit, where the scroll bar ends); 0 for a pressure
+// not reported.
+constexpr FieldRange WindForce{"風力", 0, 12};
+constexpr FieldRange Pressure{"気圧", 900, 1100, true};
+constexpr FieldRange Temperature{"気温", -40.5, 40.5};
+constexpr FieldRange Latitude{"北緯", 14, 60};
+constexpr FieldRange Longitude{"東経", 100, 168};
 
 int lookUp(const std::vector<std::string>& names, const std::string& text, int notFound)
 {
@@ -56,48 +67,66 @@ void emptyShipAndFisheryLists(ProgramState& s)
 void readReport(FileFields& in, platform::Array2<SINGLE, 0, 100, 0, 5>& data, int i)
 {
     data(i, 1) = static_cast<SINGLE>(lookUp(directionNames(), in.text(), 0));
-    data(i, 2) = static_cast<SINGLE>(in.number());
+    data(i, 2) = static_cast<SINGLE>(in.number(WindForce));
     data(i, 3) = static_cast<SINGLE>(lookUp(weatherNames(), in.text(), 11));
-    data(i, 4) = static_cast<SINGLE>(in.number());
+    data(i, 4) = static_cast<SINGLE>(in.number(Pressure));
 }
+
+// A section's count line begins with its title; a file whose titles are not those three, in
+// order, is no observation file (an isobar file or another comma file would otherwise empty
+// the lists).
+void readTitle(FileFields& in, std::string_view title)
+{
+    const std::string expected = sjis(title);
+    if (in.text().rfind(expected, 0) != 0)
+        throw LoadError{sjis("気象観測データのファイルではありません。")};
+}
+
+// Every file the program writes holds the 54 stations of its table; more would grow the
+// station list for the rest of the session.
+constexpr int StationLines = 54;
 
 void readStations(FileFields& in, ProgramState& s)
 {
-    in.skip(1);
+    readTitle(in, "各地の天気");
     s.TenkiSuu = static_cast<INTEGER>(in.count(MaxRows));
+    if (s.TenkiSuu > StationLines)
+        throw LoadError{sjis("各地の天気が５４地点より多くなっています。")};
     in.skip(1);
     checkMergedLimit(s);
     for (int i = 0; i < s.TenkiSuu; ++i) {
         s.TitenName(i) = in.text();
         readReport(in, s.TenkiData, i);
-        s.TenkiData(i, 5) = static_cast<SINGLE>(in.number());
+        s.TenkiData(i, 5) = static_cast<SINGLE>(in.number(Temperature));
     }
 }
 
 void readShips(FileFields& in, ProgramState& s)
 {
-    in.skip(2);
+    in.skip(1);
+    readTitle(in, "船舶の報告");
     s.SenpakuSuu = static_cast<INTEGER>(in.count(MaxRows));
     in.skip(1);
     checkMergedLimit(s);
     for (int i = 0; i < s.SenpakuSuu; ++i) {
-        s.SenpakuIti(i, 1) = static_cast<SINGLE>(in.number());
-        s.SenpakuIti(i, 0) = static_cast<SINGLE>(in.number());
+        s.SenpakuIti(i, 1) = static_cast<SINGLE>(in.number(Latitude));
+        s.SenpakuIti(i, 0) = static_cast<SINGLE>(in.number(Longitude));
         readReport(in, s.SenpakuData, i);
     }
 }
 
 void readFishery(FileFields& in, ProgramState& s)
 {
-    in.skip(2);
+    in.skip(1);
+    readTitle(in, "漁業気象");
     s.GyogyouSuu = static_cast<INTEGER>(in.count(MaxRows));
     in.skip(1);
     checkMergedLimit(s);
     for (int i = 0; i < s.GyogyouSuu; ++i) {
         s.GyogyouSyurui(i) = in.text();
-        s.GyogyouIti(i, 1) = static_cast<SINGLE>(in.number());
-        s.GyogyouIti(i, 0) = static_cast<SINGLE>(in.number());
-        s.GyogyouData(i, 4) = static_cast<SINGLE>(in.number());
+        s.GyogyouIti(i, 1) = static_cast<SINGLE>(in.number(Latitude));
+        s.GyogyouIti(i, 0) = static_cast<SINGLE>(in.number(Longitude));
+        s.GyogyouData(i, 4) = static_cast<SINGLE>(in.number(Pressure));
     }
 }
 
@@ -105,18 +134,34 @@ void readFishery(FileFields& in, ProgramState& s)
 // and the selection is kept. The ship and fishery lists are built afresh, nothing selected.
 void rebuildLists(ProgramState& s)
 {
-    for (int i = 0; i < s.TitenLast; ++i) {
-        if (i < s.stationList.count())
-            s.stationList.replace(i, stationListLine(s, i));
-        else
-            s.stationList.add(stationListLine(s, i));
-    }
+    for (int i = 0; i < s.TitenLast; ++i)
+        putListLine(s.stationList, i, stationListLine(s, i));
     for (int i = 0; i < s.SenpakuSuu; ++i)
         s.shipList.add(shipListLine(s, i));
     s.shipList.select(-1);
     for (int i = 0; i < s.GyogyouSuu; ++i)
         s.fisheryList.add(fisheryListLine(s, i));
     s.fisheryList.select(-1);
+}
+
+// True when every value the file would hold is a number: the loader refuses "inf" and "nan",
+// so the writer must never write them.
+bool allFinite(const ProgramState& s)
+{
+    const auto finite = [](SINGLE v) { return std::isfinite(v); };
+    for (int i = 0; i < s.stationList.count(); ++i)
+        for (int c = 1; c <= 5; ++c)
+            if (!finite(s.TenkiData(i, c)))
+                return false;
+    for (int i = 0; i < s.shipList.count(); ++i)
+        for (int c = 0; c <= 4; ++c)
+            if (!finite(s.SenpakuData(i, c)) || (c <= 1 && !finite(s.SenpakuIti(i, c))))
+                return false;
+    for (int i = 0; i < s.fisheryList.count(); ++i)
+        if (!finite(s.GyogyouData(i, 4)) || !finite(s.GyogyouIti(i, 0)) ||
+            !finite(s.GyogyouIti(i, 1)))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -137,6 +182,8 @@ Status prepareObservationSave(ProgramState& s)
     // A file whose sections together run past the merged point list could not be read back.
     if (s.stationList.count() + 1 + s.shipList.count() + s.fisheryList.count() > MergedListSize)
         return Status::failure(sjis("データの合計が多すぎて保存できません（１０１件まで）。"));
+    if (!allFinite(s))
+        return Status::failure(sjis("大きすぎて書けない値があるため保存できません。"));
     s.TenkiSuu = static_cast<INTEGER>(s.stationList.count());
     s.SenpakuSuu = static_cast<INTEGER>(s.shipList.count());
     s.GyogyouSuu = static_cast<INTEGER>(s.fisheryList.count());
@@ -195,6 +242,9 @@ Status loadObservationText(ProgramState& state, std::string_view bytes)
     ProgramState scratch = state;
     try {
         emptyShipAndFisheryLists(scratch);
+        // The merged-list limit applies to the file's own counts, not to the rows it replaces.
+        scratch.SenpakuSuu = 0;
+        scratch.GyogyouSuu = 0;
         FileFields in(bytes);
         readStations(in, scratch);
         readShips(in, scratch);

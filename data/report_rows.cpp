@@ -1,5 +1,6 @@
 #include "data/report_rows.h"
 
+#include "data/row_texts.h"
 #include "platform/text/Sjis.h"
 
 #include <algorithm>
@@ -23,10 +24,7 @@ void eraseData(ProgramState& s)
     for (int i = 0; i < stations; ++i) {
         for (int c = 1; c <= 5; ++c)
             s.TenkiData(i, c) = 0;
-        if (i < s.stationList.count())
-            s.stationList.replace(i, s.TitenName(i));
-        else
-            s.stationList.add(s.TitenName(i));
+        putListLine(s.stationList, i, s.TitenName(i));
     }
     for (int i = rowsInUse(s.SenpakuSuu, s.shipList) - 1; i >= 0; --i) {
         if (i < s.shipList.count())
@@ -43,6 +41,13 @@ void eraseData(ProgramState& s)
         s.shipList.remove(s.shipList.count() - 1);
     while (s.fisheryList.count() > 0)
         s.fisheryList.remove(s.fisheryList.count() - 1);
+    // The derived entries go too: with the counts left standing, the erased report's fishery
+    // kinds and positions would come back as centres, fronts and ship circles on the next map.
+    s.SenpakuSuu = 0;
+    s.GyogyouSuu = 0;
+    s.TitenLast = s.TenkiSuu;
+    for (int k = std::clamp<int>(s.TenkiSuu, 0, MergedListSize); k < MergedListSize; ++k)
+        s.TitenName(k).clear();
     s.KansokubiText.clear();
     for (LONG gx = 0; gx <= s.GridMaxX; ++gx)
         for (LONG gy = 0; gy <= s.GridMaxY; ++gy) {

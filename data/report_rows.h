@@ -9,8 +9,10 @@ namespace nimro10 {
 // Erases the report data: station rows 0..TenkiSuu-1 are zeroed and their list lines set back
 // to the bare station names; every ship and fishery list line is removed, from the end, and
 // the rows they stood for are zeroed (ship columns 1..4, fishery pressure); the observation
-// date is emptied and KiatuGrid and WorkGrid are zeroed over nodes 0..25 x 0..25. The counts
-// keep their values (the next save takes them from the lists); nothing is redrawn.
+// date is emptied and KiatuGrid and WorkGrid are zeroed over nodes 0..25 x 0..25. SenpakuSuu
+// and GyogyouSuu become 0, TitenLast becomes TenkiSuu and the merged-list names from TenkiSuu
+// on are emptied, so that no centre, front or ship of the erased report is drawn or saved
+// again; nothing is redrawn.
 void eraseData(ProgramState& state);
 
 enum class ReportKind { Ship, Fishery };

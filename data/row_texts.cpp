@@ -124,4 +124,12 @@ std::string fisheryFileLine(const ProgramState& state, int i)
            rightAligned(numberText(state.GyogyouData(i, 4)), 5);
 }
 
+void putListLine(platform::ItemList& list, int i, std::string line)
+{
+    if (i < list.count())
+        list.replace(i, std::move(line));
+    else
+        list.add(std::move(line));
+}
+
 } // namespace nimro10

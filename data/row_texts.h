@@ -50,6 +50,9 @@ std::string shipListLine(const ProgramState& state, int i);
 // Fishery row i with the longitude in 5; the pressure column is empty when the pressure is 0.
 std::string fisheryListLine(const ProgramState& state, int i);
 
+// Puts line i of a row list: replaces it when the list has that many lines, else appends it.
+void putListLine(platform::ItemList& list, int i, std::string line);
+
 // Lines of the observation file (without the line end).
 // Station row i: name in 10 ",", direction in 6 "," (empty when calm), force in 3 " ,",
 // weather in 6 "," (不明 when force, pressure and temperature are all 0), pressure in 5 " ,"

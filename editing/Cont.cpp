@@ -45,6 +45,17 @@ std::optional<HoldEnd> holdEndOf(const platform::Event& event)
         event);
 }
 
+// The text a key press sends after its key event, when it sends one: the space bar types a
+// blank (with Ctrl or Alt held no text comes).
+std::optional<std::string> textAfterKey(const platform::Event& event)
+{
+    const auto* key = std::get_if<platform::KeyEvent>(&event);
+    if (!key || key->key != platform::Key::Space ||
+        (key->modifiers & (platform::ModCtrl | platform::ModAlt)))
+        return std::nullopt;
+    return std::string(" ");
+}
+
 } // namespace
 
 struct Cont::Impl {
@@ -78,7 +89,9 @@ struct Cont::Impl {
     Analysis& m_analysis;
     MapDrawing& m_map;
     ui::Form form;
-    // The dialog starts from the last choice.
+    // The text still to come from the key press that ended the last hold: it belongs to that
+    // press and must not end the next hold as well.
+    std::optional<std::string> m_textOfLastKey;
 };
 
 void Cont::Impl::build()
@@ -86,7 +99,9 @@ void Cont::Impl::build()
     form.add<ui::Label>("Label1", ui::Rect{0, 0, 1, 31}, sjis("「追加」でファイルを選んでから"));
     form.add<ui::Label>("Label2", ui::Rect{1, 0, 1, 31}, sjis("表示をクリックすると連続で等圧"));
     form.add<ui::Label>("Label3", ui::Rect{2, 0, 1, 31}, sjis("線を表示します。"));
-    form.add<ui::ListBox>("lstFiles", ui::Rect{3, 0, 12, 20}, 0);
+    // A path wider than the list shows its end: its folder and its file name.
+    form.add<ui::ListBox>("lstFiles", ui::Rect{3, 0, 12, 20}, 0)
+        .setLongItems(ui::LongItems::ShowEnd);
     addButton("cmdLoad", {3, 20, 3, 12}, "追　加", 1, &Impl::cmdLoad_Click);
     addButton("cmdDelete", {6, 20, 3, 12}, "削　除", 2, &Impl::cmdDelete_Click);
     addButton("cmdHyouzi", {9, 20, 3, 12}, "表　示", 4, &Impl::cmdHyouzi_Click);
@@ -122,7 +137,7 @@ void Cont::Impl::cmdDelete_Click()
 }
 
 // Each readable file in turn replaces the grid and the centre and front entries and is drawn
-// on a cleared m_map; a m_map stays on the screen for a moment before the next one replaces it. A
+// on a cleared map; a map stays on the screen for a moment before the next one replaces it. A
 // file that cannot be read is named in a message and left out. The last file's data stay.
 void Cont::Impl::cmdHyouzi_Click()
 {
@@ -134,6 +149,7 @@ void Cont::Impl::cmdHyouzi_Click()
     s.SenpakuSuu = 0;
     bool anyShown = false;
     HoldEnd end = HoldEnd::Moved;
+    m_textOfLastKey.reset();
     for (const std::string& path : paths) {
         if (anyShown && (end = hold()) == HoldEnd::QuitRequested)
             break;
@@ -144,7 +160,7 @@ void Cont::Impl::cmdHyouzi_Click()
         throw ui::QuitRequested();
 }
 
-// Reads one file and draws its m_map; false (after a message naming the file) when it cannot be
+// Reads one file and draws its map; false (after a message naming the file) when it cannot be
 // read, in which case the data stay as they were.
 bool Cont::Impl::showFile(const std::string& path)
 {
@@ -168,7 +184,7 @@ bool Cont::Impl::showFile(const std::string& path)
     return true;
 }
 
-// Keeps the m_map on the screen for MapHold, or until a key or a mouse press; a request to
+// Keeps the map on the screen for MapHold, or until a key or a mouse press; a request to
 // close the program ends the display. A back end that has no event to give (the headless one
 // never sleeps) ends the hold at once.
 HoldEnd Cont::Impl::hold()
@@ -186,8 +202,17 @@ HoldEnd Cont::Impl::hold()
         const std::optional<platform::Event> event = backend->waitEventFor(left);
         if (!event)
             return HoldEnd::Moved;
-        if (const auto end = holdEndOf(*event))
+        // One user action ends one hold: the text of the key that ended the previous hold
+        // (and the release of a press, which never ends one) is passed over.
+        const auto* text = std::get_if<platform::TextEvent>(&*event);
+        const bool textOfLastKey = text && m_textOfLastKey && text->sjis == *m_textOfLastKey;
+        m_textOfLastKey.reset();
+        if (textOfLastKey)
+            continue;
+        if (const auto end = holdEndOf(*event)) {
+            m_textOfLastKey = textAfterKey(*event);
             return *end;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // (X / 2 to the nearest, halves to even; Y + 1): the node at the lower edge of the clicked row.
 #include "editing/Teisei.h"
 
+#include "editing/isobar_interval.h"
 #include "platform/graphics/Painter.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/Rounding.h"
@@ -22,8 +23,6 @@ constexpr int MapColumns = 50; // presses right of this column belong to the con
 constexpr LONG RightStep = 200;
 constexpr LONG OtherStep = 50;
 constexpr std::uint8_t CorrectionColour = 14;
-constexpr SINGLE LowestInterval = 0.5f;
-constexpr SINGLE HighestInterval = 10.0f;
 
 const char* const CrLf = "\r\n";
 
@@ -196,14 +195,10 @@ void Teisei::Impl::cmdKankaku_Click()
         m_prompts.inputBox(prompt, sjis("等圧線の間隔（かんかく）の設定"), "2");
     if (answer.empty())
         return;
-    const auto v = static_cast<SINGLE>(platform::textToNumber(answer));
-    if (!(LowestInterval <= v && v <= HighestInterval)) {
+    if (!setIsobarInterval(s, static_cast<SINGLE>(platform::textToNumber(answer)))) {
         m_prompts.messageBox(sjis("正しい入力をしてください！"), ui::Buttons::Ok, sjis("注意"));
         return;
     }
-    const auto scale = static_cast<SINGLE>(s.KiatuScale);
-    s.TouatuKankaku = v * scale;
-    s.TouatuHosei = (v - v / 2) * scale;
     redrawAll();
 }
 

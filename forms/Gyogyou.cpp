@@ -8,8 +8,6 @@
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Label.h"
 
-#include <algorithm>
-
 namespace nimro10 {
 
 using platform::sjis;
@@ -43,7 +41,7 @@ struct Gyogyou::Impl {
               form.add<CommandButton>("cmdTyuusin", Rect{4, 66, 3, 12}, sjis("中心から"), 16)),
           cmdSoko(form.add<CommandButton>("cmdSoko", Rect{7, 66, 3, 12}, sjis("そこから"), 17))
     {
-        KansokuData.bind(state.fisheryList);
+        bindRowList(KansokuData, state.fisheryList);
         form.onLoad = [this] { Form_Load(); };
         Tugi.onClick = [this] { Tugi_Click(); };
         cmdDelete.onClick = [this] { deleteFisheryRow(state); };
@@ -85,12 +83,7 @@ void Gyogyou::Impl::Form_Load()
     showDefault(Kiatu, 1013);
     showDefault(Hokui, 34);
     showDefault(Toukei, 135);
-    platform::ItemList& list = state.fisheryList;
-    list.clear();
-    const int rows = std::clamp<int>(state.GyogyouSuu, 0, MaxRows);
-    for (int i = 0; i < rows; ++i)
-        list.add(fisheryListLine(state, i));
-    KansokuData.setSelectedIndex(list.count() - 1);
+    refillRowList(KansokuData, state, state.GyogyouSuu, fisheryListLine);
 }
 
 void Gyogyou::Impl::Tugi_Click()

@@ -8,8 +8,6 @@
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Label.h"
 
-#include <algorithm>
-
 namespace nimro10 {
 
 using platform::sjis;
@@ -44,7 +42,7 @@ struct Kaiyou1::Impl {
                                 PressureField, s.WorkText)),
           Label4(form.add<Label>("Label4", Rect{3, 72, 1, 5}, sjis("気圧")))
     {
-        KansokuData.bind(state.shipList);
+        bindRowList(KansokuData, state.shipList);
         form.onLoad = [this] { Form_Load(); };
         Tugi.onClick = [this] { Tugi_Click(); };
         cmdDelete.onClick = [this] { deleteShipRow(state); };
@@ -86,12 +84,7 @@ void Kaiyou1::Impl::Form_Load()
     showDefault(Kiatu, 1013);
     showDefault(Hokui, 34);
     showDefault(Toukei, 135);
-    platform::ItemList& list = state.shipList;
-    list.clear();
-    const int rows = std::clamp<int>(state.SenpakuSuu, 0, MaxRows);
-    for (int i = 0; i < rows; ++i)
-        list.add(shipListLine(state, i));
-    KansokuData.setSelectedIndex(list.count() - 1);
+    refillRowList(KansokuData, state, state.SenpakuSuu, shipListLine);
 }
 
 void Kaiyou1::Impl::Tugi_Click()

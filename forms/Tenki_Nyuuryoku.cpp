@@ -40,7 +40,7 @@ struct Tenki_Nyuuryoku::Impl {
                                TemperatureField, s.WorkText)),
           Label3(form.add<Label>("Label3", Rect{3, 72, 1, 5}, sjis("気温")))
     {
-        KansokuData.bind(state.stationList);
+        bindRowList(KansokuData, state.stationList);
         form.onLoad = [this] { Form_Load(); };
         Tugi.onClick = [this] { Tugi_Click(); };
         Setumei.onClick = [this] { Setumei_Click(); };

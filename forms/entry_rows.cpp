@@ -21,15 +21,6 @@ bool endsWithFront(const std::string& kind)
            kind.compare(kind.size() - front.size(), front.size(), front) == 0;
 }
 
-// Puts a row text at index k: replaces an existing row, or appends when k is the row count.
-void putRow(platform::ItemList& list, int k, std::string text)
-{
-    if (k >= list.count())
-        list.add(std::move(text));
-    else
-        list.replace(k, std::move(text));
-}
-
 void removeShipRowAt(ProgramState& s, int j)
 {
     const int last = s.shipList.count() - 1;
@@ -65,6 +56,13 @@ void removeFisheryRowAt(ProgramState& s, int j)
         s.GyogyouIti(last, c) = 0;
 }
 
+// After an entry the selection moves down by one; a row appended with nothing selected is
+// selected itself, so that the next entry appends again instead of replacing row 0.
+void selectAfterEntry(platform::ItemList& list, int selectedBefore, int k)
+{
+    list.select(selectedBefore < 0 ? k : selectedBefore + 1);
+}
+
 } // namespace
 
 void enterStationRow(ProgramState& s, const StationFields& f)
@@ -94,9 +92,9 @@ void enterStationRow(ProgramState& s, const StationFields& f)
 int shipTargetRow(const platform::ItemList& list)
 {
     const int selected = list.selected();
-    if (selected >= 0)
-        return selected == list.count() - 1 ? list.count() : selected;
-    return list.count() <= 1 ? list.count() : 0;
+    if (selected >= 0 && selected < list.count() - 1)
+        return selected;
+    return list.count();
 }
 
 RowEntry enterShipRow(ProgramState& s, const ShipFields& f)
@@ -114,9 +112,10 @@ RowEntry enterShipRow(ProgramState& s, const ShipFields& f)
     const std::string directionText =
         s.SenpakuData(k, 2) == 0 ? calmDirectionText() : f.directionText;
     const int selected = list.selected();
-    putRow(list, k,
-           shipRowText(f.latitude, f.longitude, directionText, f.force, f.weatherText, f.pressure));
-    list.select(selected + 1);
+    putListLine(
+        list, k,
+        shipRowText(f.latitude, f.longitude, directionText, f.force, f.weatherText, f.pressure));
+    selectAfterEntry(list, selected, k);
     s.SenpakuSuu = static_cast<INTEGER>(list.count());
     return RowEntry::Entered;
 }
@@ -134,8 +133,10 @@ void deleteShipRow(ProgramState& s)
 
 int fisheryTargetRow(const platform::ItemList& list)
 {
+    if (list.selected() < 0)
+        return list.count();
     int k = list.selected() + 1;
-    if (k != list.count() && k != 0)
+    if (k != list.count())
         k -= 1;
     return k;
 }
@@ -176,9 +177,10 @@ RowEntry enterFisheryRow(ProgramState& s, const FisheryFields& f)
     s.GyogyouData(k, 4) = valueOf(pressure);
     s.GyogyouSyurui(k) = f.kindText;
     const int selected = list.selected();
-    putRow(list, k,
-           fisheryRowText(f.latitude, f.longitude, pressure, f.kindText, LongitudeColumn::Entered));
-    list.select(selected + 1);
+    putListLine(
+        list, k,
+        fisheryRowText(f.latitude, f.longitude, pressure, f.kindText, LongitudeColumn::Entered));
+    selectAfterEntry(list, selected, k);
     s.GyogyouSuu = static_cast<INTEGER>(list.count());
     return RowEntry::Entered;
 }
@@ -206,9 +208,9 @@ RowEntry enterMarkerRow(ProgramState& s, Marker marker)
     s.GyogyouData(k, 4) = 0;
     s.GyogyouSyurui(k) = markerText(marker);
     const int selected = list.selected();
-    putRow(list, k,
-           fisheryRowText(platform::numberText(latitude), platform::numberText(longitude), "",
-                          markerText(marker), LongitudeColumn::Entered));
+    putListLine(list, k,
+                fisheryRowText(platform::numberText(latitude), platform::numberText(longitude), "",
+                               markerText(marker), LongitudeColumn::Entered));
     list.select(selected + 1);
     return RowEntry::Entered;
 }

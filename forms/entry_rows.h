@@ -39,14 +39,15 @@ struct ShipFields {
 };
 
 // The index the ship form's enter button writes: the selected row unless it is the last one
-// (then a new row after it); with nothing selected a new row when the list holds at most one
-// row, else row 0.
+// (then a new row after it); with nothing selected a new row, whatever the list's length, so
+// that no row is replaced that the user did not choose.
 int shipTargetRow(const platform::ItemList& list);
 
 enum class RowEntry { Entered, Refused };
 
-// Writes or appends the ship row, moves the selection down by one and sets SenpakuSuu to the
-// row count. A new row beyond the bounds is refused and nothing changes.
+// Writes or appends the ship row, moves the selection down by one (a row appended with nothing
+// selected becomes the selected row) and sets SenpakuSuu to the row count. A new row beyond the
+// bounds is refused and nothing changes.
 RowEntry enterShipRow(ProgramState& s, const ShipFields& f);
 
 // Removes the selected ship row (nothing without a selection); later rows move up one index
@@ -62,7 +63,7 @@ struct FisheryFields {
 };
 
 // The index the fishery form's buttons work on: the selected row + 1, brought back to the
-// selected row unless that is the last row; so with nothing selected, row 0.
+// selected row unless that is the last row; with nothing selected a new row at the end.
 int fisheryTargetRow(const platform::ItemList& list);
 
 // Enters a fishery row. A marker row just before the target turns into the first point of a

@@ -4,6 +4,8 @@
 #include "platform/runtime/NumberText.h"
 #include "platform/text/Sjis.h"
 
+#include <algorithm>
+
 namespace nimro10 {
 
 using platform::ui::KeyPress;
@@ -56,6 +58,23 @@ void showDefault(const NumericField& field, int value)
 {
     field.bar.setValue(value);
     field.box.setText(std::to_string(value));
+}
+
+void bindRowList(platform::ui::ComboBox& rowList, platform::ItemList& rows)
+{
+    rowList.bind(rows);
+    rowList.setTyping(platform::ui::ComboTyping::KeepsSelection);
+}
+
+void refillRowList(platform::ui::ComboBox& rowList, const ProgramState& state, INTEGER count,
+                   std::string (*lineOf)(const ProgramState&, int))
+{
+    platform::ItemList& list = rowList.list();
+    list.clear();
+    const int rows = std::clamp<int>(count, 0, MaxRows);
+    for (int i = 0; i < rows; ++i)
+        list.add(lineOf(state, i));
+    rowList.setSelectedIndex(list.count() - 1);
 }
 
 void fillCombo(platform::ui::ComboBox& combo, const std::vector<std::string>& names, int selected)

@@ -39,6 +39,15 @@ NumericField addNumericField(platform::ui::Form& form, std::string boxName,
 // Shows a default value: the bar takes `value` and the box shows its plain digits ("1013").
 void showDefault(const NumericField& field, int value);
 
+// Shows the form's rows in its row list. Typing into the list's edit line leaves the selection
+// alone: the selection says which row the next entry writes, and a stray key must not move it.
+void bindRowList(platform::ui::ComboBox& rowList, platform::ItemList& rows);
+
+// The load routine's refill of a ship or fishery list: one line per table row 0..count-1
+// (within the row bound), built by lineOf, and the last row selected (none when empty).
+void refillRowList(platform::ui::ComboBox& rowList, const ProgramState& state, INTEGER count,
+                   std::string (*lineOf)(const ProgramState&, int));
+
 // Fills a combo box's list with the names and selects entry `selected`.
 void fillCombo(platform::ui::ComboBox& combo, const std::vector<std::string>& names, int selected);
 

@@ -173,12 +173,23 @@ void Nimro10::cntDel_Click()
     p.files.deleteObservation();
 }
 
+// The forms are hidden once a file is chosen, so the dialog and a caution about the file are
+// shown over the forms as every other command's are.
 void Nimro10::cntTLoad_Click()
 {
-    hideForms();
-    if (p.files.loadIsobars())
+    bool hidden = false;
+    const auto hide = [this, &hidden] {
+        hideForms();
+        hidden = true;
+    };
+    const auto show = [this, &hidden] {
+        if (hidden)
+            showForms();
+        hidden = false;
+    };
+    if (p.files.loadIsobars(hide, show))
         p.analysis.TouatuSenByouga(s.TouatuKankaku, s.TouatuHosei);
-    showForms();
+    show();
 }
 
 void Nimro10::cntTSave_Click()

@@ -1,5 +1,6 @@
 #include "tools/render.h"
 
+#include "editing/isobar_interval.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/dosfs/HostFileSystem.h"
 #include "platform/runtime/NumberText.h"
@@ -8,9 +9,9 @@
 #include "shell/Application.h"
 #include "tools/ScriptedPrompts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
-#include <map>
 #include <optional>
 
 namespace nimro10 {
@@ -18,19 +19,15 @@ namespace nimro10 {
 namespace {
 
 // One option: a menu command, or a step of the tool itself taking the option's argument.
-struct Option {
-    bool takesArgument;
-    std::function<void(Application&, ScriptedPrompts&, platform::HeadlessBackend&,
-                       const std::string&)>
-        run;
-};
+using Run = std::function<void(Application&, ScriptedPrompts&, platform::HeadlessBackend&,
+                               const std::string&)>;
 
 using Command = void (Nimro10::*)();
 
-Option menuCommand(Command command)
+Run menuCommand(Command command)
 {
-    return {false, [command](Application& app, ScriptedPrompts&, platform::HeadlessBackend&,
-                             const std::string&) { (app.mainWindow().*command)(); }};
+    return [command](Application& app, ScriptedPrompts&, platform::HeadlessBackend&,
+                     const std::string&) { (app.mainWindow().*command)(); };
 }
 
 // The file name of an argument in Shift-JIS. A name with a character that Shift-JIS cannot
@@ -47,33 +44,32 @@ std::string sjisFileName(const std::string& argument)
 }
 
 // A menu command whose file dialog answers with the option's argument.
-Option fileCommand(Command command)
+Run fileCommand(Command command)
 {
-    return {true, [command](Application& app, ScriptedPrompts& prompts, platform::HeadlessBackend&,
-                            const std::string& argument) {
-                prompts.queueFile(sjisFileName(argument));
-                (app.mainWindow().*command)();
-            }};
+    return [command](Application& app, ScriptedPrompts& prompts, platform::HeadlessBackend&,
+                     const std::string& argument) {
+        prompts.queueFile(sjisFileName(argument));
+        (app.mainWindow().*command)();
+    };
 }
 
 std::optional<float> hectopascals(const std::string& text)
 {
     float value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !(value > 0) || value > 100)
+    if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
 }
 
+// As the correction form's 間隔 dialog: the interval and the level offset (half the interval).
 void setInterval(Application& app, ScriptedPrompts&, platform::HeadlessBackend&,
                  const std::string& argument)
 {
     const auto hpa = hectopascals(argument);
-    if (!hpa)
-        throw std::invalid_argument("--interval needs a number of hPa above 0, not \"" + argument +
-                                    "\"");
-    ProgramState& s = app.state();
-    s.TouatuKankaku = *hpa * static_cast<SINGLE>(s.KiatuScale);
+    if (!hpa || !setIsobarInterval(app.state(), *hpa))
+        throw std::invalid_argument("--interval needs a number of hPa from 0.5 to 10, not \"" +
+                                    argument + "\"");
 }
 
 void writePng(Application& app, ScriptedPrompts&, platform::HeadlessBackend& backend,
@@ -85,28 +81,70 @@ void writePng(Application& app, ScriptedPrompts&, platform::HeadlessBackend& bac
         throw std::runtime_error(error);
 }
 
-const std::map<std::string, Option, std::less<>>& options()
+struct Option {
+    const char* name;
+    const char* argument; // nullptr: the option takes none
+    Run run;
+    const char* menu; // the menu command it runs (UTF-8), or what the tool does itself
+};
+
+// Every option, in the order --help lists them.
+const std::vector<Option>& options()
 {
-    static const std::map<std::string, Option, std::less<>> table = {
-        {    "--load-obs",     fileCommand(&Nimro10::cntLoad_Click)},
-        {    "--save-obs",     fileCommand(&Nimro10::cntSave_Click)},
-        {    "--load-cnt",    fileCommand(&Nimro10::cntTLoad_Click)},
-        {    "--save-cnt",    fileCommand(&Nimro10::cntTSave_Click)},
-        {         "--cls",      menuCommand(&Nimro10::cntCls_Click)},
-        {         "--map",     menuCommand(&Nimro10::cntTizu_Click)},
-        {     "--isobars",  menuCommand(&Nimro10::cntTouatu2_Click)},
-        {    "--interval",                      {true, setInterval}},
-        {        "--mono",     menuCommand(&Nimro10::cntMono_Click)},
-        {       "--color",    menuCommand(&Nimro10::cntColor_Click)},
-        {     "--symbols",    menuCommand(&Nimro10::cntKigou_Click)},
-        {        "--wind", menuCommand(&Nimro10::cntHuuryoku_Click)},
-        {      "--fronts",   menuCommand(&Nimro10::cntZensen_Click)},
-        {          "--3d",   menuCommand(&Nimro10::cntRittai_Click)},
-        {"--load-picture", fileCommand(&Nimro10::cntHimawari_Click)},
-        {"--save-picture",    fileCommand(&Nimro10::cntGazou_Click)},
-        {         "--png",                         {true, writePng}},
+    using N = Nimro10;
+    // clang-format off
+    static const std::vector<Option> table = {
+        {"--load-obs", "F", fileCommand(&N::cntLoad_Click),
+         "ファイル > 気象観測データ読みこみ"},
+        {"--save-obs", "F", fileCommand(&N::cntSave_Click),
+         "ファイル > 気象観測データ保存"},
+        {"--load-cnt", "F", fileCommand(&N::cntTLoad_Click),
+         "ファイル > 等圧線データ読みこみ"},
+        {"--save-cnt", "F", fileCommand(&N::cntTSave_Click),
+         "ファイル > 等圧線データ保存"},
+        {"--erase", nullptr, menuCommand(&N::cntNew2_Click),
+         "データ入力 > データを消す > 消えますよｏｋ？"},
+        {"--cls", nullptr, menuCommand(&N::cntCls_Click),
+         "天気図 > 画面をきれいに"},
+        {"--map", nullptr, menuCommand(&N::cntTizu_Click),
+         "天気図 > 地図を表示"},
+        {"--isobars", nullptr, menuCommand(&N::cntTouatu2_Click),
+         "天気図 > 等圧線の表示 (few reports: answered Yes)"},
+        {"--symbols", nullptr, menuCommand(&N::cntKigou_Click),
+         "天気図 > 天気記号の表示"},
+        {"--wind", nullptr, menuCommand(&N::cntHuuryoku_Click),
+         "天気図 > 風力の表示"},
+        {"--fronts", nullptr, menuCommand(&N::cntZensen_Click),
+         "天気図 > 前線の表示"},
+        {"--3d", nullptr, menuCommand(&N::cntRittai_Click),
+         "天気図 > 気圧の立体表示"},
+        {"--interval", "HPA", setInterval,
+         "天気図 > 等圧線の修正、保存 > 間隔 (0.5 to 10 hPa)"},
+        {"--mono", nullptr, menuCommand(&N::cntMono_Click),
+         "気象衛星画像 > モノクロ表示"},
+        {"--color", nullptr, menuCommand(&N::cntColor_Click),
+         "気象衛星画像 > カラー表示"},
+        {"--load-picture", "BASE", fileCommand(&N::cntHimawari_Click),
+         "気象衛星画像 > 画像読みこみ"},
+        {"--save-picture", "BASE", fileCommand(&N::cntGazou_Click),
+         "気象衛星画像 > 画像の保存"},
+        {"--png", "OUT.png", writePng,
+         "the composite picture as the screen shows it"},
+        {"--help", nullptr, nullptr,
+         "this list"},
+        {"--version", nullptr, nullptr,
+         "the version (alone on the command line)"},
     };
+    // clang-format on
     return table;
+}
+
+const Option* findOption(std::string_view name)
+{
+    for (const Option& option : options())
+        if (name == option.name)
+            return &option;
+    return nullptr;
 }
 
 struct Step {
@@ -120,11 +158,13 @@ std::optional<std::string> parseSteps(const std::vector<std::string>& args,
                                       std::vector<Step>& steps)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const auto it = options().find(args[i]);
-        if (it == options().end())
+        const Option* option = findOption(args[i]);
+        if (!option)
             return "unknown option \"" + args[i] + "\"";
-        Step step{&it->second, args[i], {}};
-        if (it->second.takesArgument) {
+        if (!option->run)
+            return args[i] + " stands alone";
+        Step step{option, args[i], {}};
+        if (option->argument) {
             if (i + 1 >= args.size())
                 return args[i] + " needs an argument";
             step.argument = args[++i];
@@ -153,8 +193,27 @@ std::string messagesText(const ScriptedPrompts& prompts)
 
 } // namespace
 
-int runRender(const std::vector<std::string>& args, std::ostream& err)
+std::string renderHelpText()
 {
+    std::string text = "usage: nimro-render OPTION...\n"
+                       "Runs Nimro10's menu commands without a window, one per option, in the "
+                       "order given.\n\n";
+    for (const Option& option : options()) {
+        std::string left = std::string("  ") + option.name;
+        if (option.argument)
+            left += std::string(" ") + option.argument;
+        left.resize(std::max<std::size_t>(left.size() + 1, 24), ' ');
+        text += left + option.menu + "\n";
+    }
+    return text;
+}
+
+int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        out << renderHelpText();
+        return 0;
+    }
     std::vector<Step> steps;
     if (const auto error = parseSteps(args, steps)) {
         err << "nimro-render: " << *error << '\n';

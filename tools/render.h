@@ -7,19 +7,19 @@
 namespace nimro10 {
 
 // nimro-render: runs menu commands of Nimro10 without a window, one per option, in the order
-// given (arguments without the program name, UTF-8):
-//
-//   --load-obs F   --save-obs F   --load-cnt F   --save-cnt F     observation and isobar files
-//   --cls  --map  --isobars  --symbols  --wind  --fronts  --3d    drawing commands
-//   --interval HPA                                                the isobar interval in hPa
-//   --mono  --color                                               grey or colour palette
-//   --load-picture BASE  --save-picture BASE                      satellite plane files
-//   --png OUT.png                                                 the composite picture
+// given (arguments without the program name, UTF-8). The options and the menu commands they
+// run are one table in render.cpp, which --help prints: observation and isobar files, the
+// erase-data command, the drawing commands, the isobar interval as the correction form's
+// dialog sets it, the palettes, the satellite plane files and the composite picture.
 //
 // A file dialog's answer is the option's argument; the question before computing isobars from
-// few reports is answered Yes; the introduction box is skipped. Returns 0 when every command
-// succeeded; otherwise writes a message to err (a command's message box becomes the message)
-// and returns 1 (2 for a bad command line).
-int runRender(const std::vector<std::string>& args, std::ostream& err);
+// few reports is answered Yes; the introduction box is skipped. --help writes the list of
+// options to out and runs nothing. Returns 0 when every command succeeded; otherwise writes a
+// message to err (a command's message box becomes the message) and returns 1 (2 for a bad
+// command line).
+int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The text --help writes: a usage line and one line per option with the menu command it runs.
+std::string renderHelpText();
 
 } // namespace nimro10

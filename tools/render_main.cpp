@@ -13,9 +13,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc < 2) {
-        std::cerr << "usage: nimro-render OPTION... (for example --load-obs F --map --isobars "
-                     "--png OUT.png)\n";
+        std::cerr << nimro10::renderHelpText();
         return 2;
     }
-    return nimro10::runRender({argv + 1, argv + argc}, std::cerr);
+    return nimro10::runRender({argv + 1, argv + argc}, std::cout, std::cerr);
 }

@@ -30,13 +30,33 @@ class ReplayBackend : public platform::Backend {
         m_screen.present(graphics, text);
     }
 
-    std::optional<platform::Event> waitEvent() override
+    // A wait item where nothing waits for time lets nothing happen.
+    std::optional<platform::Event> waitEvent() override { return next(Waiting::ForEvent); }
+
+    // A wait item ends the wait as a timeout would.
+    std::optional<platform::Event> waitEventFor(std::chrono::milliseconds) override
+    {
+        return next(Waiting::ForEventOrTime);
+    }
+
+    // The line of the item read last (0 before the first).
+    int line() const { return m_line; }
+
+  private:
+    enum class Waiting { ForEvent, ForEventOrTime };
+
+    std::optional<platform::Event> next(Waiting waiting)
     {
         while (m_next < m_items.size()) {
             const ScriptItem& item = m_items[m_next++];
             m_line = item.line;
             if (const auto* event = std::get_if<platform::Event>(&item.what))
                 return *event;
+            if (std::holds_alternative<WaitItem>(item.what)) {
+                if (waiting == Waiting::ForEventOrTime)
+                    return std::nullopt;
+                continue;
+            }
             const auto& shot = std::get<ScreenshotItem>(item.what);
             if (const std::string error = m_screen.saveScreenshot(shot.path); !error.empty())
                 throw ScreenshotFailed(error);
@@ -44,15 +64,6 @@ class ReplayBackend : public platform::Backend {
         return std::nullopt;
     }
 
-    std::optional<platform::Event> waitEventFor(std::chrono::milliseconds) override
-    {
-        return waitEvent();
-    }
-
-    // The line of the item read last (0 before the first).
-    int line() const { return m_line; }
-
-  private:
     std::vector<ScriptItem> m_items;
     std::size_t m_next = 0;
     int m_line = 0;

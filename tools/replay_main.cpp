@@ -18,9 +18,10 @@ constexpr const char* Help =
     "\n"
     "Runs Nimro10 without a window in the current folder and feeds it the events of\n"
     "SCRIPT, one per line: key NAME, text TEXT, click COL ROW [BUTTON], clickpx X Y\n"
-    "[BUTTON], press, release and move COL ROW, and screenshot FILE.png. Ends with 0 at\n"
-    "the end of the script or when the program exits, with 1 on a bad line or a script\n"
-    "that runs out while a box waits for its answer.\n"
+    "[BUTTON], press, release and move COL ROW, screenshot FILE.png, and wait (a map the\n"
+    "sequence display holds is left without an event). Ends with 0 at the end of the\n"
+    "script or when the program exits, with 1 on a bad line or a script that runs out\n"
+    "while a box waits for its answer.\n"
     "\n"
     "  --help      print this help and exit\n"
     "  --version   print the version and exit\n";

@@ -126,92 +126,154 @@ std::optional<MouseButton> buttonWord(const std::vector<std::string>& w, std::si
     return std::nullopt;
 }
 
-} // namespace
+// One line that holds an item, blank lines and comments passed over.
+struct ScriptLine {
+    int number;
+    std::string_view text; // without its line end and leading blanks
+};
 
-ScriptParse parseReplayScript(std::string_view script)
+std::vector<ScriptLine> itemLines(std::string_view script)
 {
-    ScriptParse result;
-    platform::ShiftJisCodec codec;
-    int lineNumber = 0;
+    std::vector<ScriptLine> lines;
+    int number = 0;
     std::size_t start = 0;
-    while (start <= script.size()) {
+    while (start < script.size() || (start == 0 && script.empty())) {
         std::size_t end = script.find('\n', start);
         if (end == std::string_view::npos)
             end = script.size();
         std::string_view line = script.substr(start, end - start);
         start = end + 1;
-        ++lineNumber;
+        ++number;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         const auto first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos || line[first] == '#') {
-            if (end == script.size())
-                break;
-            continue;
-        }
-        line.remove_prefix(first);
-        auto fail = [&](const std::string& why) {
-            result.error = "line " + std::to_string(lineNumber) + ": " + why;
-            result.items.clear();
-            return result;
-        };
-        const auto w = words(line);
-        const std::string verb = lower(w[0]);
-        if (verb == "text") {
-            const std::string_view rest = line.size() > 5 ? line.substr(5) : std::string_view{};
-            platform::Conversion sjisText = codec.toSjis(rest);
-            if (!sjisText)
-                return fail("text holds \"" +
-                            std::string(rest.substr(sjisText.failedAt, sjisText.failedLength)) +
-                            "\", which Shift-JIS cannot hold");
-            result.items.push_back({lineNumber, Event{platform::TextEvent{sjisText.text}}});
-        } else if (verb == "key") {
-            if (w.size() != 2)
-                return fail("key takes one name");
-            const auto e = keyItem(w[1]);
-            if (!e)
-                return fail("unknown key \"" + w[1] + "\"");
-            result.items.push_back({lineNumber, *e});
-        } else if (verb == "screenshot") {
-            if (w.size() != 2)
-                return fail("screenshot takes one file name");
-            result.items.push_back({lineNumber, ScreenshotItem{w[1]}});
-        } else if (verb == "click" || verb == "clickpx" || verb == "press" || verb == "release" ||
-                   verb == "move" || verb == "doubleclick") {
-            if (w.size() < 3)
-                return fail(verb + " takes a column and a row");
-            const auto a = number(w[1]);
-            const auto b = number(w[2]);
-            const auto button = buttonWord(w, 3);
-            if (!a || !b || !button || w.size() > 4)
-                return fail("bad position or button in \"" + std::string(line) + "\"");
-            const bool pixels = verb == "clickpx";
-            const int x = pixels ? *a : *a * 8 + 4;
-            const int y = pixels ? *b : *b * 16 + 8;
-            if (x < 0 || x > 639 || y < 0 || y > 399)
-                return fail("position outside the screen");
-            auto mouse = [&](MouseEvent::Kind kind, std::uint8_t clicks = 1) {
-                return Event{
-                    MouseEvent{kind, *button, x, y, platform::ModNone, clicks}
-                };
-            };
-            if (verb == "doubleclick") {
-                result.items.push_back({lineNumber, mouse(MouseEvent::Kind::Press)});
-                result.items.push_back({lineNumber, mouse(MouseEvent::Kind::Release)});
-                result.items.push_back({lineNumber, mouse(MouseEvent::Kind::Press, 2)});
-                result.items.push_back({lineNumber, mouse(MouseEvent::Kind::Release, 2)});
-            }
-            if (verb == "click" || verb == "clickpx" || verb == "press")
-                result.items.push_back({lineNumber, mouse(MouseEvent::Kind::Press)});
-            if (verb == "click" || verb == "clickpx" || verb == "release")
-                result.items.push_back({lineNumber, mouse(MouseEvent::Kind::Release)});
-            if (verb == "move")
-                result.items.push_back({lineNumber, mouse(MouseEvent::Kind::Motion)});
-        } else {
-            return fail("unknown command \"" + w[0] + "\"");
-        }
+        if (first != std::string_view::npos && line[first] != '#')
+            lines.push_back({number, line.substr(first)});
         if (end == script.size())
             break;
+    }
+    return lines;
+}
+
+// A verb turns its line into items; it returns why the line is wrong, or nothing.
+using Verb = std::optional<std::string> (*)(const ScriptLine& line,
+                                            const std::vector<std::string>& w,
+                                            std::vector<ScriptItem>& items);
+
+std::optional<std::string> textVerb(const ScriptLine& line, const std::vector<std::string>&,
+                                    std::vector<ScriptItem>& items)
+{
+    const std::string_view rest = line.text.size() > 5 ? line.text.substr(5) : std::string_view{};
+    platform::ShiftJisCodec codec;
+    platform::Conversion sjisText = codec.toSjis(rest);
+    if (!sjisText)
+        return "text holds \"" +
+               std::string(rest.substr(sjisText.failedAt, sjisText.failedLength)) +
+               "\", which Shift-JIS cannot hold";
+    items.push_back({line.number, Event{platform::TextEvent{sjisText.text}}});
+    return std::nullopt;
+}
+
+std::optional<std::string> keyVerb(const ScriptLine& line, const std::vector<std::string>& w,
+                                   std::vector<ScriptItem>& items)
+{
+    if (w.size() != 2)
+        return "key takes one name";
+    const auto e = keyItem(w[1]);
+    if (!e)
+        return "unknown key \"" + w[1] + "\"";
+    items.push_back({line.number, *e});
+    return std::nullopt;
+}
+
+std::optional<std::string> screenshotVerb(const ScriptLine& line, const std::vector<std::string>& w,
+                                          std::vector<ScriptItem>& items)
+{
+    if (w.size() != 2)
+        return "screenshot takes one file name";
+    items.push_back({line.number, ScreenshotItem{w[1]}});
+    return std::nullopt;
+}
+
+std::optional<std::string> waitVerb(const ScriptLine& line, const std::vector<std::string>& w,
+                                    std::vector<ScriptItem>& items)
+{
+    if (w.size() != 1)
+        return "wait takes nothing";
+    items.push_back({line.number, WaitItem{}});
+    return std::nullopt;
+}
+
+// click, clickpx, doubleclick, press, release and move: a position in cells (pixels for clickpx) and a
+// button.
+std::optional<std::string> mouseVerb(const ScriptLine& line, const std::vector<std::string>& w,
+                                     std::vector<ScriptItem>& items)
+{
+    const std::string verb = lower(w[0]);
+    if (w.size() < 3)
+        return verb + " takes a column and a row";
+    const auto a = number(w[1]);
+    const auto b = number(w[2]);
+    const auto button = buttonWord(w, 3);
+    if (!a || !b || !button || w.size() > 4)
+        return "bad position or button in \"" + std::string(line.text) + "\"";
+    const bool pixels = verb == "clickpx";
+    const int x = pixels ? *a : *a * 8 + 4;
+    const int y = pixels ? *b : *b * 16 + 8;
+    if (x < 0 || x > 639 || y < 0 || y > 399)
+        return "position outside the screen";
+    auto push = [&](MouseEvent::Kind kind, std::uint8_t clicks = 1) {
+        items.push_back(
+            {line.number, Event{MouseEvent{kind, *button, x, y, platform::ModNone, clicks}}});
+    };
+    if (verb == "doubleclick") {
+        push(MouseEvent::Kind::Press);
+        push(MouseEvent::Kind::Release);
+        push(MouseEvent::Kind::Press, 2);
+        push(MouseEvent::Kind::Release, 2);
+    }
+    if (verb == "click" || verb == "clickpx" || verb == "press")
+        push(MouseEvent::Kind::Press);
+    if (verb == "click" || verb == "clickpx" || verb == "release")
+        push(MouseEvent::Kind::Release);
+    if (verb == "move")
+        push(MouseEvent::Kind::Motion);
+    return std::nullopt;
+}
+
+const std::map<std::string, Verb, std::less<>>& verbs()
+{
+    static const std::map<std::string, Verb, std::less<>> table = {
+        {      "text",       textVerb},
+        {       "key",        keyVerb},
+        {"screenshot", screenshotVerb},
+        {      "wait",       waitVerb},
+        {     "click",      mouseVerb},
+        {"doubleclick",     mouseVerb},
+        {   "clickpx",      mouseVerb},
+        {     "press",      mouseVerb},
+        {   "release",      mouseVerb},
+        {      "move",      mouseVerb},
+    };
+    return table;
+}
+
+} // namespace
+
+ScriptParse parseReplayScript(std::string_view script)
+{
+    ScriptParse result;
+    for (const ScriptLine& line : itemLines(script)) {
+        const auto w = words(line.text);
+        const auto verb = verbs().find(lower(w[0]));
+        std::optional<std::string> error = verb == verbs().end()
+                                               ? "unknown command \"" + w[0] + "\""
+                                               : verb->second(line, w, result.items);
+        if (error) {
+            result.error = "line " + std::to_string(line.number) + ": " + *error;
+            result.items.clear();
+            return result;
+        }
     }
     return result;
 }

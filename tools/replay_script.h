@@ -23,15 +23,21 @@ namespace nimro10 {
 //   press COL ROW [left|right] / release COL ROW [left|right] / move COL ROW
 //                                  a press, a release or a motion alone (for dragging)
 //   screenshot FILE.png            the composite picture as it is at this point
+//   wait                           time passes: a map the sequence display holds is left
+//                                  when its time is up, without an event
 //
-// A mouse item at a text cell points at the middle of the cell.
+// A mouse item at a text cell points at the middle of the cell. While the sequence display
+// holds a map, the next key, text or mouse press of the script moves on to the next map (and
+// is used up by it), as the user's would; a wait line moves on without one.
 struct ScreenshotItem {
     std::string path;
 };
 
+struct WaitItem {};
+
 struct ScriptItem {
     int line = 0;
-    std::variant<platform::Event, ScreenshotItem> what;
+    std::variant<platform::Event, ScreenshotItem, WaitItem> what;
 };
 
 struct ScriptParse {

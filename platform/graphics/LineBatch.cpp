@@ -95,8 +95,9 @@ class SquareLines {
     std::array<std::pair<long, long>, BorderPoints> m_point{};
     std::array<std::uint32_t, Pairs> m_first{};
     std::array<std::uint8_t, Pairs> m_built{};
-    std::unique_ptr<std::uint16_t[]> m_stripRows =
-        std::make_unique_for_overwrite<std::uint16_t[]>(Pairs * LineBatch::StripLineWords);
+    // Left uninitialised: a square line's rows are written before they are read (the web
+    // build's C++ library has no make_unique_for_overwrite).
+    std::unique_ptr<std::uint16_t[]> m_stripRows{new std::uint16_t[Pairs * LineBatch::StripLineWords]};
     std::vector<std::uint32_t> m_rows;
 };
 

@@ -27,9 +27,11 @@ std::optional<std::string> FieldReader::next()
         if (!m_pendingEmpty)
             return std::nullopt;
         m_pendingEmpty = false;
+        m_lastLine = m_line;
         return std::string();
     }
     m_pendingEmpty = false;
+    m_lastLine = m_line;
     while (m_pos < m_data.size() && (m_data[m_pos] == ' ' || m_data[m_pos] == '\t'))
         ++m_pos;
     const std::size_t start = m_pos;
@@ -48,8 +50,10 @@ std::optional<std::string> FieldReader::next()
         ++i;
         if (c == ',') {
             m_pendingEmpty = i >= m_data.size();
-        } else if (c == '\r' && i < m_data.size() && m_data[i] == '\n') {
-            ++i;
+        } else {
+            if (c == '\r' && i < m_data.size() && m_data[i] == '\n')
+                ++i;
+            ++m_line;
         }
     }
     m_pos = i;

@@ -23,9 +23,14 @@ class FieldReader {
     // True when no further field can be read.
     bool atEnd() const { return m_pos >= m_data.size() && !m_pendingEmpty; }
 
+    // The line (from 1) of the field read last; 0 before the first.
+    std::size_t lineOfLastField() const { return m_lastLine; }
+
   private:
     std::string_view m_data;
     std::size_t m_pos = 0;
+    std::size_t m_line = 1; // the line m_pos lies on
+    std::size_t m_lastLine = 0;
     bool m_pendingEmpty = false; // a "," just ended the previous field at the very end
 };
 

@@ -20,7 +20,8 @@ ComboBox::ComboBox(std::string name, Rect bounds, int tabIndex, ComboKind kind)
             onKeyPress(press);
     };
     m_edit.onChange = [this] {
-        matchText();
+        if (m_typing == ComboTyping::SelectsMatch)
+            matchText();
         if (onChange)
             onChange();
     };

@@ -12,9 +12,16 @@ enum class ComboKind {
     DropDown // the edit line; the list opens below it on F4, Alt+Down or a press on "v"
 };
 
+// What typing into the edit line does to the list's selection.
+enum class ComboTyping {
+    SelectsMatch,  // the item whose text equals the edit line is selected, or none (-1)
+    KeepsSelection // the selection stays as it is (a list of rows the user works down)
+};
+
 // An edit line and a list. Selecting an item puts its text into the edit line; typing into the
-// edit line selects the item whose text equals it, or none (-1) when no item matches. The
-// cursor keys Up, Down, PageUp and PageDown move the selection.
+// edit line selects the item whose text equals it, or none (-1) when no item matches, unless
+// the box keeps its selection while typing. The cursor keys Up, Down, PageUp and PageDown move
+// the selection.
 //
 // Layout of the simple kind: a frame, the edit line in row 1, a dividing line in row 2 and the
 // list in the rows below, all inside the frame.
@@ -37,6 +44,8 @@ class ComboBox : public Control {
     // Selects item i and shows its text; an index outside the list selects nothing and leaves
     // the edit line as it is.
     void setSelectedIndex(int i);
+
+    void setTyping(ComboTyping typing) { m_typing = typing; }
 
     const std::string& text() const;
     // Sets the edit line and selects the matching item (or none); raises no event.
@@ -74,6 +83,7 @@ class ComboBox : public Control {
     mutable std::uint64_t m_syncedRevision = 0;
     ListView m_view;
     bool m_dropped = false;
+    ComboTyping m_typing = ComboTyping::SelectsMatch;
 };
 
 } // namespace platform::ui

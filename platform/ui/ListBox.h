@@ -24,6 +24,8 @@ class ListBox : public Control {
     // Pre: 0 <= i < itemCount().
     const std::string& itemText(int i) const { return m_list->item(i); }
     int selectedIndex() const { return m_list->selected(); }
+    // What a row shows of an item wider than the list (its start unless told otherwise).
+    void setLongItems(LongItems longItems) { m_view.setLongItems(longItems); }
     void setSelectedIndex(int i) { m_list->select(i); }
 
     // Raised when the user presses a row or moves the selection with the keys.

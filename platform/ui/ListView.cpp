@@ -1,5 +1,6 @@
 #include "platform/ui/ListView.h"
 
+#include "platform/text/Sjis.h"
 #include "platform/ui/Draw.h"
 
 #include <algorithm>
@@ -25,6 +26,18 @@ void ListView::follow(const ItemList& list, int rows) const
     m_top = std::clamp(m_top, 0, std::max(0, count - rows));
 }
 
+std::string ListView::shownPart(const std::string& item, int width) const
+{
+    const auto w = static_cast<std::size_t>(std::max(width, 1));
+    if (m_longItems == LongItems::ShowStart || item.size() <= w)
+        return item;
+    // The last characters that fit after the mark, never starting inside a two-byte one.
+    std::size_t from = 0;
+    while (from < item.size() && item.size() - from > w - 1)
+        from += sjisCharLength(item, from);
+    return "<" + item.substr(std::min(from, item.size()));
+}
+
 void ListView::paint(TextPlane& text, Rect area, const ItemList& list, bool focused) const
 {
     if (area.height <= 0 || area.width <= 0)
@@ -38,7 +51,8 @@ void ListView::paint(TextPlane& text, Rect area, const ItemList& list, bool focu
             break;
         const Style style =
             i == list.selected() ? (focused ? HighlightStyle : SelectedUnfocused) : FieldStyle;
-        writeField(text, area.row + r, area.column, list.item(i), area.width, style);
+        writeField(text, area.row + r, area.column, shownPart(list.item(i), area.width), area.width,
+                   style);
     }
     const int last = area.column + area.width - 1;
     if (m_top > 0)

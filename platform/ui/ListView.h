@@ -13,9 +13,17 @@ namespace platform::ui {
 // exist than rows, the last column shows "^" on the top row and "v" on the bottom row; a press
 // there scrolls by a page.
 //
+// What a row shows of an item wider than the list.
+enum class LongItems {
+    ShowStart, // its first characters
+    ShowEnd    // "<" and its last characters (the end of a path: its folder and file name)
+};
+
 // Invariant: after paint() the selected item, when there is one, lies on a visible row.
 class ListView {
   public:
+    void setLongItems(LongItems longItems) { m_longItems = longItems; }
+
     // Paints the items into the screen rectangle.
     void paint(TextPlane& text, Rect area, const ItemList& list, bool focused) const;
 
@@ -30,7 +38,9 @@ class ListView {
 
   private:
     void follow(const ItemList& list, int rows) const;
+    std::string shownPart(const std::string& item, int width) const;
 
+    LongItems m_longItems = LongItems::ShowStart;
     mutable int m_top = 0;
     mutable int m_followed = -1;
 };

@@ -1,5 +1,7 @@
 #include "AnalysisFixture.h"
+#include "data/isobar_file.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace nimro10::test {
@@ -130,6 +132,28 @@ TEST(CountStationPressures, CountsOnlyStationRowsWithAPositivePressure)
     rig.s().SenpakuSuu = 1;
     rig.s().SenpakuData(0, 4) = 1000;
     EXPECT_EQ(countStationPressures(rig.s()), 2);
+}
+
+// Every latitude and longitude the fishery form accepts projects to a position the isobar
+// file loader takes back, and the bounds are reached: a saved centre must load again.
+TEST(ItiHenkan, EveryAcceptedPositionLandsWithinTheIsobarFileBounds)
+{
+    AnalysisRig rig;
+    LONG minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (LONG lat = 14; lat <= 60; ++lat)
+        for (LONG lon = 100; lon <= 168; ++lon) {
+            rig.s().TitenIti(55, 0) = lon;
+            rig.s().TitenIti(55, 1) = lat;
+            rig.analysis.ItiHenkan(55, 55);
+            minX = std::min(minX, rig.s().TitenIti(55, 0));
+            maxX = std::max(maxX, rig.s().TitenIti(55, 0));
+            minY = std::min(minY, rig.s().TitenIti(55, 1));
+            maxY = std::max(maxY, rig.s().TitenIti(55, 1));
+        }
+    EXPECT_EQ(minX, LowestEntryX);
+    EXPECT_EQ(maxX, HighestEntryX);
+    EXPECT_EQ(minY, LowestEntryY);
+    EXPECT_EQ(maxY, HighestEntryY);
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "data/ProgramState.h"
 #include "data/builtin_tables.h"
 #include "data/row_texts.h"
+#include "platform/dosfs/FileSystem.h"
 #include "platform/text/Sjis.h"
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
@@ -69,6 +72,22 @@ inline void addFishery(ProgramState& s, const char* kind, float lat, float lon, 
     s.GyogyouData(i, 4) = pressure;
     s.fisheryList.add(fisheryListLine(s, i));
     s.GyogyouSuu = static_cast<INTEGER>(s.fisheryList.count());
+}
+
+// A load of `bytes` over `start`: with no message it must succeed; with one it must be
+// refused with exactly that message (UTF-8) and leave the data as they were.
+template <class Load>
+void expectLoadOutcome(ProgramState start, const std::string& bytes, const char* message,
+                       Load load)
+{
+    const ProgramState before = start;
+    const platform::dosfs::Status st = load(start, bytes);
+    if (!message) {
+        EXPECT_TRUE(st) << platform::sjisToUtf8(st.message);
+        return;
+    }
+    EXPECT_EQ(platform::sjisToUtf8(st.message), message);
+    EXPECT_TRUE(sameData(start, before)) << message;
 }
 
 } // namespace nimro10::test

@@ -64,6 +64,30 @@ TEST(IsobarFile, EmptyMergedListEndsWithCountZero)
     EXPECT_EQ(text.substr(text.size() - 10), " 0 \r\n 0 \r\n");
 }
 
+// A file of k entries read over a longer list (a computed map, or a file with more entries)
+// leaves nothing of it behind: the save writes the file's entries exactly, however often the
+// load and save go round.
+TEST(IsobarFile, LoadOverALongerListLeavesNoStaleEntry)
+{
+    ProgramState one = test::startedState();
+    one.TitenName(54) = sjis("台風");
+    one.TitenIti(54, 0) = 120;
+    one.TitenIti(54, 1) = 80;
+    one.TitenLast = 54;
+    const std::string shortFile = isobarFileText(one);
+    ProgramState computed = analysedState();
+    ProgramState longerFile = test::startedState();
+    ASSERT_TRUE(loadIsobarText(longerFile, isobarFileText(analysedState())));
+    for (ProgramState* s : {&computed, &longerFile}) {
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(loadIsobarText(*s, shortFile));
+            EXPECT_EQ(visible(isobarFileText(*s)), visible(shortFile)) << round;
+        }
+        for (int k = 55; k <= 100; ++k)
+            EXPECT_EQ(s->TitenName(k), "") << k;
+    }
+}
+
 TEST(IsobarFile, MalformedFileChangesNothing)
 {
     const std::string valid = isobarFileText(analysedState());
@@ -97,6 +121,29 @@ TEST(IsobarFile, MalformedFileChangesNothing)
         EXPECT_FALSE(st.message.empty()) << c.what;
         EXPECT_TRUE(sameData(s, before)) << c.what;
     }
+}
+
+// A grid value beyond the LONG range, or a centre where no latitude and longitude of the
+// fishery form can put one, is refused naming its line.
+TEST(IsobarFile, ValueBeyondItsRangeIsRefusedNamingItsLine)
+{
+    const std::string valid = isobarFileText(analysedState());
+    const std::string grid = valid.substr(0, valid.find(sjis(" 4 \r\n低気圧")));
+    std::string hugeNode = valid;
+    hugeNode.replace(3 * 235 + 1, 6, std::string(40, '9'));
+    struct Case {
+        std::string bytes;
+        const char* message; // UTF-8; nullptr: the file loads
+    };
+    const Case cases[] = {
+        {                                                        hugeNode,"4行目の気圧が正しくありません。"                                                                          },
+        {                      grid + sjis(" 1 \r\n台風, 570 , 3 \r\n"), "28行目の位置が正しくありません。"},
+        {     grid + sjis(" 2 \r\n台風, 5 , 3 \r\n台風, 5 ,-15 \r\n"),
+         "29行目の位置が正しくありません。"                                                                  },
+        {grid + sjis(" 2 \r\n台風,-59 ,-14 \r\n台風, 569 , 380 \r\n"),                                           nullptr},
+    };
+    for (const Case& c : cases)
+        test::expectLoadOutcome(analysedState(), c.bytes, c.message, loadIsobarText);
 }
 
 TEST(IsobarFile, FullMergedListStillLoads)

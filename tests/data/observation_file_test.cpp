@@ -3,6 +3,7 @@
 #include "data/observation_file.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 
 namespace nimro10 {
@@ -130,6 +131,82 @@ TEST(ObservationFile, MalformedFileChangesNothing)
     }
 }
 
+// A file of one station (line 3), one ship (line 7) and one fishery row (line 11).
+std::string oneOfEach(const std::string& station, const std::string& ship,
+                      const std::string& fishery)
+{
+    return sjis("各地の天気,1\r\nh\r\n") + station + sjis("\r\n\r\n船舶の報告, 1 \r\nh\r\n") +
+           ship + sjis("\r\n\r\n漁業気象, 1 \r\nh\r\n") + fishery + "\r\n";
+}
+
+// A value no entry form could give (or no single-precision value can hold) is refused where
+// it is read, naming its line, so that the program never draws it or writes it back as "inf".
+TEST(ObservationFile, ValueNoFormCouldGiveIsRefusedNamingItsLine)
+{
+    const std::string station = "A,,3,,1013,20";
+    const std::string ship = "30,130,,3,,1008";
+    const std::string fishery = "A,40,145,996";
+    const std::string huge(40, '9');
+    struct Case {
+        std::string bytes;
+        const char* message; // UTF-8; nullptr: the file loads
+    };
+    const Case cases[] = {
+        {oneOfEach("A,,3,," + huge + ",20",               ship,         fishery),  "3行目の気圧が正しくありません。"},
+        {        oneOfEach("A,,3,,9999,20",               ship,         fishery),  "3行目の気圧が正しくありません。"},
+        {         oneOfEach("A,,3,,850,20",               ship,         fishery),  "3行目の気圧が正しくありません。"},
+        {       oneOfEach("A,,99,,1013,20",               ship,         fishery),  "3行目の風力が正しくありません。"},
+        {   oneOfEach("A,,3,,1013," + huge,               ship,         fishery),  "3行目の気温が正しくありません。"},
+        {       oneOfEach("A,,3,,1013,-41",               ship,         fishery),  "3行目の気温が正しくありません。"},
+        {                oneOfEach(station,  "70,130,,3,,1008",         fishery),  "7行目の北緯が正しくありません。"},
+        {                oneOfEach(station,   "30,99,,3,,1008",         fishery),  "7行目の東経が正しくありません。"},
+        {                oneOfEach(station,  "30,130,,3,,1101",         fishery),  "7行目の気圧が正しくありません。"},
+        {                oneOfEach(station,               ship,  "A,40,170,996"), "11行目の東経が正しくありません。"},
+        {                oneOfEach(station,               ship,  "A,40,145,500"), "11行目の気圧が正しくありません。"},
+        {        oneOfEach("A,,12,,0,40.5",     "14,168,,0,,0",    "A,60,100,0"),                                           nullptr},
+        {      oneOfEach("A,,0,,900,-40.5", "60,100,,12,,1100", "A,14,168,1100"),                                           nullptr},
+    };
+    for (const Case& c : cases)
+        test::expectLoadOutcome(test::startedState(), c.bytes, c.message, loadObservationText);
+}
+
+// Only a file with the three section titles, in order, and at most the 54 stations of the
+// table is an observation file; anything else is refused and changes nothing.
+TEST(ObservationFile, SectionTitlesAndStationCountAreChecked)
+{
+    const std::string startup = test::readFixture("startup.DAT");
+    // The first station line (line 3), with its line end, written twice.
+    const std::size_t line3 = startup.find("\r\n", startup.find("\r\n") + 2) + 2;
+    const std::string stationLine = startup.substr(line3, startup.find("\r\n", line3) + 2 - line3);
+    std::string fiftyFive = startup;
+    fiftyFive.replace(fiftyFive.find("54"), 2, "55");
+    fiftyFive.insert(line3, stationLine);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message; // UTF-8
+    };
+    auto swapped = [&](const char* from, const char* to) {
+        std::string bytes = startup;
+        bytes.replace(bytes.find(sjis(from)), sjis(from).size(), sjis(to));
+        return bytes;
+    };
+    const Case cases[] = {
+        {          "55 stations",                 fiftyFive, "各地の天気が５４地点より多くなっています。"                                       },
+        { "no station title", swapped("各地の天気",                                                         "地点"),"気象観測データのファイルではありません。"},
+        { "ship title missing", swapped("船舶の報告",                                                            "船"),"気象観測データのファイルではありません。"},
+        { "fishery title missing",    swapped("漁業気象",                                                         "漁業"),"気象観測データのファイルではありません。"},
+        { "an isobar file",            std::string(26,                                                     '1') + "\r\n","気象観測データのファイルではありません。"},
+    };
+    for (const Case& c : cases) {
+        ProgramState s = filledState();
+        const ProgramState before = s;
+        const Status st = loadObservationText(s, c.bytes);
+        EXPECT_EQ(platform::sjisToUtf8(st.message), c.message) << c.what;
+        EXPECT_TRUE(sameData(s, before)) << c.what;
+    }
+}
+
 TEST(ObservationFile, UnreadableFileChangesNothing)
 {
     ProgramState s = filledState();
@@ -148,6 +225,22 @@ TEST(ObservationFile, FailedSaveLeavesTheOldFile)
     fs.failWrites = true;
     EXPECT_FALSE(saveObservationFile(s, fs, "A:\\X.DAT"));
     EXPECT_EQ(fs.files["A:\\X.DAT"], "old");
+}
+
+// The writer never writes a value the loader would refuse: a value too large for its text is
+// not saved, and the old file stays.
+TEST(ObservationFile, ValueTooLargeToWriteIsNotSaved)
+{
+    for (int column : {2, 4, 5}) {
+        ProgramState s = test::startedState();
+        s.TenkiData(3, column) = std::numeric_limits<SINGLE>::infinity();
+        test::MemoryFiles fs;
+        fs.files["A:\\X.DAT"] = "old";
+        const Status st = saveObservationFile(s, fs, "A:\\X.DAT");
+        EXPECT_FALSE(st) << column;
+        EXPECT_FALSE(st.message.empty());
+        EXPECT_EQ(fs.files["A:\\X.DAT"], "old");
+    }
 }
 
 TEST(ObservationFile, SaveClearsNegativesButKeepsTemperatures)
@@ -186,12 +279,28 @@ TEST(ObservationFile, ExtensionIsForcedOrTheSaveStops)
         EXPECT_EQ(fixExtension(c.name, ".DAT"), c.expected) << c.name;
 }
 
+std::string sampleBytes(const char* name)
+{
+    std::ifstream in(std::string(NIMRO_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The merged-list limit is the file's: rows in memory that the load replaces do not count.
+TEST(ObservationFile, LimitIsCheckedAgainstTheFilesOwnCounts)
+{
+    ProgramState s = test::startedState();
+    for (int i = 0; i < 40; ++i)
+        test::addFishery(s, "低気圧", 40, 145, 996);
+    const Status st = loadObservationText(s, sampleBytes("SPRING.DAT"));
+    ASSERT_TRUE(st) << platform::sjisToUtf8(st.message);
+    EXPECT_LE(s.TenkiSuu + 1 + s.SenpakuSuu + s.GyogyouSuu, MergedListSize);
+    EXPECT_EQ(s.fisheryList.count(), s.GyogyouSuu);
+}
+
 TEST(ObservationFile, SampleFilesLoadAndSaveBackUnchanged)
 {
     for (const char* name : {"WINTER.DAT", "SUMMER.DAT", "SPRING.DAT"}) {
-        std::ifstream in(std::string(NIMRO_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
+        const std::string bytes = sampleBytes(name);
         ProgramState s = test::startedState();
         ASSERT_TRUE(loadObservationText(s, bytes)) << name;
         EXPECT_EQ(s.TenkiSuu, 54) << name;

@@ -9,7 +9,7 @@ namespace {
 
 using platform::sjis;
 
-TEST(EraseData, ClearsRowsListsAndGridButKeepsCounts)
+TEST(EraseData, ClearsRowsListsGridCountsAndDerivedEntries)
 {
     ProgramState s = test::startedState();
     s.TenkiData(5, 4) = 1012;
@@ -20,6 +20,8 @@ TEST(EraseData, ClearsRowsListsAndGridButKeepsCounts)
     s.KansokubiText = "x";
     s.KiatuGrid(0, 0) = 101300;
     s.WorkGrid(25, 25) = 7;
+    s.TitenName(57) = sjis("低気圧");
+    s.TitenLast = 57;
     eraseData(s);
     EXPECT_EQ(s.stationList.count(), 54);
     EXPECT_EQ(s.stationList.item(5), sjis("福江"));
@@ -29,8 +31,11 @@ TEST(EraseData, ClearsRowsListsAndGridButKeepsCounts)
     EXPECT_EQ(s.SenpakuData(1, 4), 0);
     EXPECT_EQ(s.GyogyouData(0, 4), 0);
     EXPECT_EQ(s.SenpakuIti(1, 1), 35); // positions are not part of the erase
-    EXPECT_EQ(s.SenpakuSuu, 2);
-    EXPECT_EQ(s.GyogyouSuu, 1);
+    EXPECT_EQ(s.SenpakuSuu, 0);
+    EXPECT_EQ(s.GyogyouSuu, 0);
+    EXPECT_EQ(s.TitenLast, 54);
+    EXPECT_EQ(s.TitenName(57), "");
+    EXPECT_EQ(s.TitenName(53), sjis("富士山")) << "the station names stay";
     EXPECT_TRUE(s.KansokubiText.empty());
     EXPECT_EQ(s.KiatuGrid(0, 0), 0);
     EXPECT_EQ(s.WorkGrid(25, 25), 0);

@@ -196,6 +196,16 @@ TEST(Roads, SequenceListTakesTypedNames)
     expectThreeSequenceMaps(road);
 }
 
+// A script that waits out the holds shows the sequence untouched, and the keys after it reach
+// the menu: the isobars saved then are those of the last map shown.
+TEST(Roads, SequenceWaitedOutLeavesTheLastMapForTheKeysAfterIt)
+{
+    const Road road("isobar_sequence_waits", {"WINTER.DAT", "SUMMER.DAT"});
+    ASSERT_EQ(road.replay(), 0) << road.log();
+    ASSERT_TRUE(fs::exists(road.file("LAST.CNT"))) << road.log();
+    EXPECT_EQ(readBytes(road.file("LAST.CNT")), readBytes(road.file("S2.CNT")));
+}
+
 // A satellite picture with map and isobars over it, in colour, then grey with two cloud
 // sections; restored, saved under a new name and loaded again it must be the picture first
 // loaded, with four plane files of 32000 bytes that hold the sample's planes below the blanked

@@ -3,6 +3,7 @@
 #include "editing/sequence_list.h"
 #include "platform/graphics/Painter.h"
 #include "platform/text/Sjis.h"
+#include "platform/text/TextDump.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListBox.h"
@@ -94,6 +95,26 @@ TEST(ContAdd, AsksAgainUntilCancelledAndListsFullNames)
     }
 }
 
+// Paths wider than the list show their ends, so that entries of one folder can be told apart;
+// the entries keep the whole paths.
+TEST(ContAdd, LongPathsShowTheirFileNames)
+{
+    EditingRig rig;
+    const std::vector<std::string> paths = {"C:\\NIMRO\\ARCHIVE\\1995\\WINTER_MAP.CNT",
+                                            "C:\\NIMRO\\ARCHIVE\\1995\\SUMMER_MAP.CNT"};
+    auto& list = rig.cont.form().listBox("lstFiles").list();
+    for (const std::string& path : paths)
+        list.add(path);
+    rig.cont.form().show();
+    rig.loop.repaint();
+
+    const std::string screen = platform::dumpText(rig.machine.text);
+    EXPECT_NE(screen.find("<95"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("WINTER_MAP.CNT"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("SUMMER_MAP.CNT"), std::string::npos) << screen;
+    EXPECT_EQ(itemsOf(list), paths);
+}
+
 // An isobar file whose map is told apart by the position of its one high (the even grid draws
 // no isobar that could be mistaken for a mark).
 std::string isobarFileWithHigh(LONG x, LONG y)
@@ -152,15 +173,24 @@ void listFiles(EditingRig& rig, const std::vector<std::string>& paths)
         list.add(path);
 }
 
+// Lists n files C:\M0.CNT.., map k with the high Highs[k % 3].
+void listMaps(EditingRig& rig, int n)
+{
+    std::vector<std::string> paths;
+    for (int k = 0; k < n; ++k) {
+        paths.push_back("C:\\M" + std::to_string(k) + ".CNT");
+        const Marks& high = Highs[k % 3];
+        rig.fs.addFile(paths.back(), isobarFileWithHigh(high.x, high.y));
+    }
+    listFiles(rig, paths);
+}
+
 TEST(ContDisplay, DrawsEachFileInListOrderAndShowsTheFormsAgain)
 {
     EditingRig rig;
     RecordingBackend recorder;
     rig.machine.setBackend(&recorder);
-    for (int k = 0; k < 3; ++k)
-        rig.fs.addFile("C:\\M" + std::to_string(k) + ".CNT",
-                       isobarFileWithHigh(Highs[k].x, Highs[k].y));
-    listFiles(rig, {"C:\\M0.CNT", "C:\\M1.CNT", "C:\\M2.CNT"});
+    listMaps(rig, 3);
     rig.s().SenpakuSuu = 7;
     rig.s().TenkiSuu = 20;
     rig.cont.form().show();
@@ -184,6 +214,28 @@ TEST(ContDisplay, DrawsEachFileInListOrderAndShowsTheFormsAgain)
     EXPECT_EQ(rig.s().SenpakuSuu, 0);
     EXPECT_EQ(rig.s().GyogyouSuu, 1);
     EXPECT_TRUE(rig.prompts.messages.empty());
+}
+
+// One user action ends one hold: the space bar's key with its text, a press with its release.
+TEST(ContDisplay, AKeyWithItsTextOrAPressWithItsReleaseEndsOneHold)
+{
+    EditingRig rig;
+    RecordingBackend recorder;
+    rig.machine.setBackend(&recorder);
+    listMaps(rig, 4);
+    using platform::MouseEvent;
+    recorder.push(platform::KeyEvent{platform::Key::Space});
+    recorder.push(platform::TextEvent{" "});
+    recorder.push(MouseEvent{MouseEvent::Kind::Press, platform::MouseButton::Left, 10, 10});
+    recorder.push(MouseEvent{MouseEvent::Kind::Release, platform::MouseButton::Left, 10, 10});
+    recorder.push(platform::KeyEvent{platform::Key::Space});
+    recorder.push(platform::TextEvent{" "});
+
+    rig.cont.form().button("cmdHyouzi").click();
+
+    // Three holds took three actions; the last key's text is left for the form.
+    EXPECT_EQ(recorder.pendingEvents(), 1u);
+    EXPECT_TRUE(markAt(rig.machine.graphics, Highs[0].x, Highs[0].y)) << "the fourth map";
 }
 
 TEST(ContDisplay, SkipsAnUnreadableFileWithAMessageNamingItAndGoesOn)
@@ -218,6 +270,31 @@ TEST(ContDisplay, ClosingTheWindowDuringAHoldEndsTheDisplayWithTheFormsRestored)
     EXPECT_TRUE(markAt(rig.machine.graphics, Highs[0].x, Highs[0].y));
     EXPECT_FALSE(markAt(rig.machine.graphics, Highs[1].x, Highs[1].y));
     EXPECT_FALSE(rig.loop.allHidden());
+}
+
+// A map read after one with more centres shows its own centres only.
+TEST(ContDisplay, AMapAfterOneWithMoreCentresShowsOnlyItsOwn)
+{
+    EditingRig rig;
+    ProgramState two;
+    for (LONG gy = 0; gy <= 25; ++gy)
+        for (LONG gx = 0; gx <= 25; ++gx)
+            two.KiatuGrid(gx, gy) = 101300;
+    for (LONG k = 0; k < 2; ++k) {
+        two.TitenName(54 + k) = sjis("高気圧");
+        two.TitenIti(54 + k, 0) = Highs[k].x;
+        two.TitenIti(54 + k, 1) = Highs[k].y;
+    }
+    two.TitenLast = 55;
+    rig.fs.addFile("C:\\TWO.CNT", isobarFileText(two));
+    rig.fs.addFile("C:\\ONE.CNT", isobarFileWithHigh(Highs[2].x, Highs[2].y));
+    listFiles(rig, {"C:\\TWO.CNT", "C:\\ONE.CNT"});
+
+    rig.cont.form().button("cmdHyouzi").click();
+
+    EXPECT_TRUE(markAt(rig.machine.graphics, Highs[2].x, Highs[2].y));
+    EXPECT_FALSE(markAt(rig.machine.graphics, Highs[1].x, Highs[1].y));
+    EXPECT_EQ(isobarFileText(rig.s()), isobarFileWithHigh(Highs[2].x, Highs[2].y));
 }
 
 TEST(ContDisplay, EmptyListDoesNothingAndLeavesTheFormsShown)

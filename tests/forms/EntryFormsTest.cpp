@@ -185,6 +185,32 @@ TEST(EntryForms, StationRowTypedWithTheKeyboardAlone)
     EXPECT_EQ(rig.state.stationList.selected(), 1);
 }
 
+// A key typed into a row list's edit line leaves the selection where the user put it: the
+// next entry must still go to that row.
+template <class F> void typingKeepsTheSelection(platform::ItemList& (*rows)(ProgramState&))
+{
+    Rig<F> rig;
+    for (int i = rows(rig.state).count(); i < 3; ++i)
+        rows(rig.state).add("row " + std::to_string(i));
+    rows(rig.state).select(1);
+    auto& list = rig.entry.form().comboBox("KansokuData");
+    rig.loop.setFocus(&list);
+    rig.run({
+        {typed("x"), key(Key::Backspace), typed("1")}
+    });
+    EXPECT_EQ(rows(rig.state).selected(), 1);
+}
+
+TEST(EntryForms, TypingIntoARowListKeepsItsSelection)
+{
+    typingKeepsTheSelection<nimro10::Tenki_Nyuuryoku>(
+        [](ProgramState& s) -> platform::ItemList& { return s.stationList; });
+    typingKeepsTheSelection<nimro10::Kaiyou1>(
+        [](ProgramState& s) -> platform::ItemList& { return s.shipList; });
+    typingKeepsTheSelection<nimro10::Gyogyou>(
+        [](ProgramState& s) -> platform::ItemList& { return s.fisheryList; });
+}
+
 template <class F> std::vector<std::string> tabOrder()
 {
     Rig<F> rig;

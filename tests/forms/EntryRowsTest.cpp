@@ -52,8 +52,8 @@ TEST(ShipEntry, TargetRowAndSelectionFollowTheRule)
 {
     const TargetCase cases[] = {
         {0, -1, 0, 0},
-        {1, -1, 1, 0},
-        {3, -1, 0, 0},
+        {1, -1, 1, 1},
+        {3, -1, 3, 3},
         {3,  1, 1, 2},
         {3,  2, 3, 3},
         {1,  0, 1, 1},
@@ -170,7 +170,7 @@ TEST(FisheryEntry, MarkersNeedALowOrAFrontBeforeThem)
 }
 
 // A front point carries no pressure whatever the pressure field holds.
-TEST(FisheryEntry, FrontPointsStoreNoPressureAndNothingSelectedReplacesRowZero)
+TEST(FisheryEntry, FrontPointsStoreNoPressureAndNothingSelectedAppends)
 {
     ProgramState s = freshState();
     nimro10::enterFisheryRow(s, fishery("寒冷前線", 4, "35"));
@@ -179,8 +179,10 @@ TEST(FisheryEntry, FrontPointsStoreNoPressureAndNothingSelectedReplacesRowZero)
     nimro10::enterFisheryRow(s, fishery("低気圧", 1, "36", "1000"));
     s.fisheryList.select(-1);
     nimro10::enterFisheryRow(s, fishery("台風", 2, "20", "950"));
-    EXPECT_EQ(platform::sjisToUtf8(s.GyogyouSyurui(0)), "台風");
-    EXPECT_EQ(s.fisheryList.count(), 2);
+    EXPECT_EQ(platform::sjisToUtf8(s.GyogyouSyurui(0)), "寒冷前線");
+    EXPECT_EQ(platform::sjisToUtf8(s.GyogyouSyurui(2)), "台風");
+    EXPECT_EQ(s.fisheryList.count(), 3);
+    EXPECT_EQ(s.fisheryList.selected(), 2);
 }
 
 // A fishery list holding these kinds (UTF-8), row i at latitude 30 + i.
@@ -236,7 +238,7 @@ TEST(FisheryEntry, TargetRowsAndMarkersFollowTheRule)
     // clang-format off
     const FisheryCase cases[] = {
         {{},                                -1, A::High,      {"高気圧"},                                     0},
-        {{"高気圧", "低気圧"},              -1, A::Typhoon,   {"台風", "低気圧"},                             0},
+        {{"高気圧", "低気圧"},              -1, A::Typhoon,   {"高気圧", "低気圧", "台風"},                   2},
         {{"高気圧", "低気圧", "寒冷前線"},   0, A::Typhoon,   {"台風", "低気圧", "寒冷前線"},                 1},
         {{"高気圧", "低気圧"},               1, A::Typhoon,   {"高気圧", "低気圧", "台風"},                   2},
         {{"高気圧"},                         0, A::Centre,    {"高気圧"},                                     0},

@@ -1,3 +1,4 @@
+#include "forms/entry_rows.h"
 #include "platform/graphics/Palette.h"
 #include "platform/text/Sjis.h"
 #include "platform/text/TextDump.h"
@@ -5,6 +6,7 @@
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/Golden.h"
 
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -211,6 +213,88 @@ TEST(MainWindow, EraseDataEmptiesListsRowsAndGrid)
     t.main().cntRittai_Click();
     ASSERT_EQ(t.prompts.shown.size(), 1u);
     EXPECT_EQ(t.prompts.shown[0].title, sjis("注　意"));
+}
+
+// Three stations typed in, isobars, fronts, symbols and wind drawn and the isobars saved:
+// the picture and the isobar file.
+struct SessionResult {
+    std::array<platform::BitPlane, 4> picture; // page 0
+    std::string isobarFile;
+};
+
+SessionResult threeStationsDrawnAndSaved(TestApp& t)
+{
+    for (const char* pressure : {"1002", "1008", "1016"}) {
+        nimro10::StationFields f;
+        f.force = "3";
+        f.directionText = sjis("北");
+        f.weatherText = sjis("晴れ");
+        f.weather = 1;
+        f.pressure = pressure;
+        f.temperature = "10";
+        nimro10::enterStationRow(t.state(), f);
+    }
+    t.prompts.answers = {Answer::Yes};
+    t.main().cntCls_Click();
+    t.main().cntTizu_Click();
+    t.main().cntTouatu2_Click();
+    t.main().cntZensen_Click();
+    t.main().cntKigou_Click();
+    t.main().cntHuuryoku_Click();
+    t.prompts.files = {"X.CNT"};
+    t.main().cntTSave_Click();
+    SessionResult r;
+    for (int bit = 0; bit < 4; ++bit)
+        r.picture[static_cast<std::size_t>(bit)] = t.app->machine().graphics.bitPlane(0, bit);
+    EXPECT_TRUE(t.disk.readFile("X.CNT", r.isobarFile));
+    return r;
+}
+
+// After erasing a loaded report, nothing of it comes back: the next map and isobar file are
+// those of a program that never saw it.
+TEST(MainWindow, ErasedReportLeavesNoCentreFrontOrShipBehind)
+{
+    TestApp fresh;
+    const SessionResult expected = threeStationsDrawnAndSaved(fresh);
+    TestApp t;
+    t.loadSample("WINTER.DAT");
+    t.prompts.answers = {Answer::Yes};
+    t.main().cntTouatu2_Click();
+    t.main().cntNew2_Click();
+    const SessionResult after = threeStationsDrawnAndSaved(t);
+    EXPECT_TRUE(after.isobarFile == expected.isobarFile) << "the isobar file differs";
+    EXPECT_TRUE(after.picture == expected.picture) << "the map differs";
+    EXPECT_EQ(t.state().SenpakuSuu, 0);
+    EXPECT_EQ(t.state().GyogyouSuu, 0);
+}
+
+// The isobar load hides the forms only once a file is chosen: its dialog, and a caution about
+// the file, are shown over the forms, and the forms come back in every case.
+TEST(MainWindow, IsobarLoadHidesTheFormsAfterItsDialog)
+{
+    struct Case {
+        const char* what;
+        const char* file; // nullptr cancels
+        std::string bytes;
+        std::size_t asked;
+    };
+    const Case cases[] = {
+        {   "cancelled",    nullptr,               "", 1},
+        {"missing file", "NONE.CNT",               "", 2},
+        {    "bad file",  "BAD.CNT", "no isobars\r\n", 2},
+    };
+    for (const Case& c : cases) {
+        TestApp t;
+        if (!c.bytes.empty())
+            t.disk.addFile(c.file, c.bytes);
+        if (c.file)
+            t.prompts.files = {c.file};
+        std::vector<bool> hiddenWhenAsked;
+        t.prompts.whenAsked = [&] { hiddenWhenAsked.push_back(t.app->loop().allHidden()); };
+        t.main().cntTLoad_Click();
+        EXPECT_EQ(hiddenWhenAsked, std::vector<bool>(c.asked, false)) << c.what;
+        EXPECT_FALSE(t.app->loop().allHidden()) << c.what;
+    }
 }
 
 // The 3-D view of an empty grid would draw a mesh far below the plane; it must refuse.

@@ -10,6 +10,8 @@ platform::ui::Answer AnsweringPrompts::messageBox(std::string_view text,
                                                   platform::ui::Buttons buttons,
                                                   std::string_view title)
 {
+    if (whenAsked)
+        whenAsked();
     shown.push_back({std::string(title), std::string(text), buttons});
     if (buttons == platform::ui::Buttons::Ok)
         return platform::ui::Answer::Ok;
@@ -22,6 +24,8 @@ platform::ui::Answer AnsweringPrompts::messageBox(std::string_view text,
 
 void AnsweringPrompts::answerFile(std::string& name, std::string& dir, std::int16_t& cancel)
 {
+    if (whenAsked)
+        whenAsked();
     if (files.empty()) {
         cancel = -1;
         return;

@@ -6,6 +6,7 @@
 #include "shell/Application.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ class AnsweringPrompts : public platform::dialogs::Prompts {
     std::deque<platform::ui::Answer> answers;
     std::deque<std::string> files;
     std::vector<Shown> shown;
+    // Called as each box or dialog is shown, before it is answered.
+    std::function<void()> whenAsked;
 
     platform::ui::Answer messageBox(std::string_view text, platform::ui::Buttons buttons,
                                     std::string_view title) override;

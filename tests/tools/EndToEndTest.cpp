@@ -1,4 +1,9 @@
+#include "data/builtin_tables.h"
+#include "data/isobar_file.h"
 #include "platform/graphics/Png.h"
+#include "platform/text/Sjis.h"
+#include "platform/ui/CommandButton.h"
+#include "tests/editing/EditingRig.h"
 #include "tests/support/Golden.h"
 #include "tools/render.h"
 #include "tools/replay.h"
@@ -43,6 +48,13 @@ long greenPixels(const fs::path& png)
 }
 
 const std::string Samples = std::string(NIMRO_SOURCE_DIR) + "/samples/";
+
+// nimro-render with its help output dropped.
+int render(const std::vector<std::string>& args, std::ostream& err)
+{
+    std::ostringstream out;
+    return nimro10::runRender(args, out, err);
+}
 
 // The keyboard road through the menu: greeting, map, grey and colour palettes, two help pages
 // and the exit. A screenshot after the exit must never be taken: the program has ended.
@@ -108,7 +120,7 @@ TEST(Render, WinterSampleGivesFixedIsobarFileAndMap)
                                            "--png",
                                            (dir / "X.png").string()};
     std::ostringstream err;
-    ASSERT_EQ(nimro10::runRender(args, err), 0) << err.str();
+    ASSERT_EQ(render(args, err), 0) << err.str();
     EXPECT_EQ(readBytes(dir / "X.CNT"),
               readBytes(std::string(NIMRO_TEST_DIR) + "/tools/WINTER.CNT"));
     int width = 0, height = 0;
@@ -171,7 +183,7 @@ TEST(Render, FailsWithTheCommandsMessage)
     };
     for (const auto& c : cases) {
         std::ostringstream err;
-        EXPECT_NE(nimro10::runRender(c.args, err), 0) << c.args[0];
+        EXPECT_NE(render(c.args, err), 0) << c.args[0];
         EXPECT_NE(err.str().find(c.messagePart), std::string::npos) << c.args[0] << err.str();
     }
 }
@@ -187,11 +199,89 @@ TEST(Render, IsobarFileLoadThenSaveGivesTheSameBytes)
     const fs::path dir = freshFolder("cnt");
     const std::string fixture = std::string(NIMRO_TEST_DIR) + "/tools/WINTER.CNT";
     std::ostringstream err;
-    ASSERT_EQ(nimro10::runRender(
-                  {"--map", "--load-cnt", fixture, "--save-cnt", (dir / "Y.TXT").string()}, err),
+    ASSERT_EQ(render({"--map", "--load-cnt", fixture, "--save-cnt", (dir / "Y.TXT").string()}, err),
               0)
         << err.str();
     EXPECT_EQ(readBytes(dir / "Y.CNT"), readBytes(fixture));
+}
+
+// An isobar file read over one with more entries takes nothing of it: the save gives the
+// second file's bytes, and a further load and save do not grow it.
+TEST(Render, IsobarFileOverALongerOneSavesItsOwnEntriesOnly)
+{
+    const fs::path dir = freshFolder("cnt_over");
+    const std::string longer = std::string(NIMRO_TEST_DIR) + "/tools/WINTER.CNT";
+    std::string shorter = readBytes(longer);
+    shorter = shorter.substr(0, shorter.find(" 11 \r\n")) + " 1 \r\n" +
+              platform::utf8ToSjisLossy("台風, 200 , 150 \r\n");
+    std::ofstream(dir / "B.CNT", std::ios::binary) << shorter;
+    const std::string b = (dir / "B.CNT").string();
+    const std::string c = (dir / "C.CNT").string();
+    std::ostringstream err;
+    ASSERT_EQ(render({"--load-cnt", longer, "--load-cnt", b, "--save-cnt", c, "--load-cnt", c,
+                      "--save-cnt", c},
+                     err),
+              0)
+        << err.str();
+    EXPECT_EQ(readBytes(c), shorter);
+}
+
+// データを消す from the command line: what a fresh program would save is saved.
+TEST(Render, EraseLeavesNothingOfTheLoadedReport)
+{
+    const fs::path dir = freshFolder("erase");
+    std::ostringstream err;
+    ASSERT_EQ(render({"--load-obs", Samples + "WINTER.DAT", "--isobars", "--erase", "--save-obs",
+                      (dir / "E.DAT").string(), "--save-cnt", (dir / "E.CNT").string()},
+                     err),
+              0)
+        << err.str();
+    EXPECT_EQ(readBytes(dir / "E.DAT"),
+              readBytes(std::string(NIMRO_TEST_DIR) + "/data/fixtures/startup.DAT"));
+    const std::string cnt = readBytes(dir / "E.CNT");
+    EXPECT_EQ(cnt.substr(cnt.size() - 10), " 0 \r\n 0 \r\n") << "an empty grid and no entry";
+}
+
+// --help names every option with the menu command it runs, and runs nothing.
+TEST(Render, HelpListsTheOptionsWithTheirMenuCommands)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(nimro10::runRender({"--map", "--help"}, out, err), 0);
+    for (const char* line : {"--erase ", "データを消す > 消えますよｏｋ？", "--interval HPA",
+                             "--load-cnt F", "等圧線データ読みこみ", "--png OUT.png"})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line;
+    EXPECT_EQ(err.str(), "");
+}
+
+// --interval sets the interval and the level offset as the correction form's 間隔 dialog does,
+// so the picture at 0.5 hPa is the one the program shows after that dialog.
+TEST(Render, IntervalDrawsWhatTheIntervalDialogDraws)
+{
+    const fs::path dir = freshFolder("interval");
+    const std::string cnt = std::string(NIMRO_TEST_DIR) + "/tools/WINTER.CNT";
+    std::ostringstream err;
+    ASSERT_EQ(render({"--load-cnt", cnt, "--interval", "0.5", "--cls", "--map", "--isobars",
+                      "--save-picture", (dir / "P").string()},
+                     err),
+              0)
+        << err.str();
+    nimro10::test::EditingRig rig;
+    nimro10::initialiseState(rig.s());
+    ASSERT_TRUE(nimro10::loadIsobarText(rig.s(), readBytes(cnt)));
+    rig.prompts.inputs = {"0.5"};
+    rig.teisei.form().button("cmdKankaku").click();
+    EXPECT_EQ(rig.s().TouatuHosei, 25);
+    const char* const extensions[] = {".b1", ".r1", ".g1", ".e1"};
+    constexpr std::size_t BelowMenuBar = 16 * 80;
+    for (int bit = 0; bit < 4; ++bit) {
+        const std::string saved = readBytes(dir / (std::string("P") + extensions[bit]));
+        const auto& plane = rig.machine.graphics.bitPlane(0, bit);
+        ASSERT_EQ(saved.size(), plane.size());
+        EXPECT_TRUE(std::equal(saved.begin() + BelowMenuBar, saved.end(),
+                               reinterpret_cast<const char*>(plane.data()) + BelowMenuBar))
+            << "plane " << extensions[bit];
+    }
 }
 
 // A picture loaded and saved again keeps its four planes of exactly 32000 bytes, with the
@@ -200,9 +290,9 @@ TEST(Render, PictureLoadThenSaveWritesFourPlanes)
 {
     const fs::path dir = freshFolder("picture");
     std::ostringstream err;
-    ASSERT_EQ(nimro10::runRender({"--load-picture", Samples + "HIMA", "--map", "--save-picture",
-                                  (dir / "P.B1").string()},
-                                 err),
+    ASSERT_EQ(render({"--load-picture", Samples + "HIMA", "--map", "--save-picture",
+                      (dir / "P.B1").string()},
+                     err),
               0)
         << err.str();
     for (const char* ext : {".b1", ".r1", ".g1", ".e1"}) {

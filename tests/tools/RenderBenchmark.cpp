@@ -32,8 +32,9 @@ std::string outputPng()
 void render(benchmark::State& state, std::vector<std::string> args)
 {
     for (auto _ : state) {
+        std::ostringstream out;
         std::ostringstream err;
-        if (nimro10::runRender(args, err) != 0) {
+        if (nimro10::runRender(args, out, err) != 0) {
             state.SkipWithError(err.str().c_str());
             return;
         }

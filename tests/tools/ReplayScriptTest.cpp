@@ -22,9 +22,10 @@ TEST(ReplayScript, ReadsEachKindOfLine)
                                                   "\n"
                                                   "click 20 10 right\n"
                                                   "clickpx 100 50\n"
-                                                  "screenshot out.png");
+                                                  "screenshot out.png\n"
+                                                  "  wait");
     ASSERT_EQ(parse.error, "");
-    ASSERT_EQ(parse.items.size(), 9u);
+    ASSERT_EQ(parse.items.size(), 10u);
     const auto& tab = std::get<KeyEvent>(std::get<Event>(parse.items[0].what));
     EXPECT_EQ(tab.key, Key::Tab);
     EXPECT_EQ(tab.modifiers, platform::ModShift);
@@ -42,6 +43,8 @@ TEST(ReplayScript, ReadsEachKindOfLine)
               MouseEvent::Kind::Release);
     EXPECT_EQ(std::get<MouseEvent>(std::get<Event>(parse.items[6].what)).x_px, 100);
     EXPECT_EQ(std::get<nimro10::ScreenshotItem>(parse.items[8].what).path, "out.png");
+    EXPECT_TRUE(std::holds_alternative<nimro10::WaitItem>(parse.items[9].what));
+    EXPECT_EQ(parse.items[9].line, 10);
 }
 
 // A double click is two clicks, the second press marked as the second in a row, which is what
@@ -70,13 +73,14 @@ struct BadLine {
 TEST(ReplayScript, NamesTheLineOfAnError)
 {
     const BadLine cases[] = {
-        {          "key Tab\nkey Hyper","line 2: unknown key \"Hyper\""                                        },
-        {                    "click 10",                "line 1: click takes a column and a row"},
-        {             "\n\nclick 80 30",                   "line 3: position outside the screen"},
-        {                    "jump 1 2",                      "line 1: unknown command \"jump\""},
-        {             "click 1 2 thumb", "line 1: bad position or button in \"click 1 2 thumb\""},
+        {"key Tab\nkey Hyper",                         "line 2: unknown key \"Hyper\""},
+        {          "click 10",                "line 1: click takes a column and a row"},
+        {   "\n\nclick 80 30",                   "line 3: position outside the screen"},
+        {          "jump 1 2",                      "line 1: unknown command \"jump\""},
+        {   "click 1 2 thumb", "line 1: bad position or button in \"click 1 2 thumb\""},
+        {          "\nwait 3",                            "line 2: wait takes nothing"},
         {"key Tab\ntext PREC\U0001F600",
-         "line 2: text holds \"\U0001F600\", which Shift-JIS cannot hold"                       },
+         "line 2: text holds \"\U0001F600\", which Shift-JIS cannot hold"},
     };
     for (const auto& c : cases) {
         const auto parse = nimro10::parseReplayScript(c.script);

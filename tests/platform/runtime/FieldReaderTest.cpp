@@ -49,4 +49,15 @@ TEST(FieldReader, ReportsTheEndOfTheData)
     EXPECT_FALSE(reader.next().has_value());
 }
 
+// A loader names the line of a bad value: each field knows the line it stands on, whatever
+// the line ends are.
+TEST(FieldReader, KnowsTheLineOfEachField)
+{
+    platform::FieldReader reader("a,b\r\n\r\nc\nd\re,");
+    std::vector<std::size_t> lines;
+    while (reader.next())
+        lines.push_back(reader.lineOfLastField());
+    EXPECT_EQ(lines, (std::vector<std::size_t>{1, 1, 2, 3, 4, 5, 5}));
+}
+
 } // namespace

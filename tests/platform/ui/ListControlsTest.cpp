@@ -116,6 +116,21 @@ TEST(ListBox, KeysAndPressesSelectAndTheListScrollsToTheSelection)
     EXPECT_EQ(rig.list.itemCount(), 9);
 }
 
+// A list told to show the end of long items marks the cut with "<" and never starts inside a
+// two-byte character; items that fit are shown as they are.
+TEST(ListBox, LongItemsCanShowTheirEnd)
+{
+    ListRig rig;
+    rig.list.setLongItems(platform::ui::LongItems::ShowEnd);
+    const std::string longItem = "ABCDEFGH" + sjis("天気") + "12345678901234";
+    rig.list.addItem(longItem);
+    rig.list.addItem("SHORT.CNT");
+    rig.loop.repaint();
+    EXPECT_NE(rig.row(1).find("│<気12345678901234 │"), std::string::npos) << rig.row(1);
+    EXPECT_NE(rig.row(2).find("│SHORT.CNT         │"), std::string::npos) << rig.row(2);
+    EXPECT_EQ(rig.list.itemText(0), longItem);
+}
+
 TEST(VScrollBar, ArrowsTrackAndDragChangeTheValueWithTheMinimumAtTheTop)
 {
     using Kind = platform::MouseEvent::Kind;
