@@ -173,8 +173,10 @@ template <bool Squares> struct SegmentSink {
             const auto ox2 = static_cast<unsigned long>(x2 - left);
             const auto oy2 = static_cast<unsigned long>(y2 - top);
             if ((ox1 <= Side) & (oy1 <= Side) & (ox2 <= Side) & (oy2 <= Side)) {
-                lines.addSquareLine(left, top, platform::LineBatch::squarePoint(ox1, oy1),
-                                    platform::LineBatch::squarePoint(ox2, oy2));
+                lines.addSquareLine(
+                    left, top,
+                    platform::LineBatch::squarePoint(static_cast<long>(ox1), static_cast<long>(oy1)),
+                    platform::LineBatch::squarePoint(static_cast<long>(ox2), static_cast<long>(oy2)));
                 return;
             }
         }
@@ -551,7 +553,7 @@ class SquareTracer {
         std::array<std::int32_t, 4> pt;
         const I4 point = borderPoints(off);
         std::memcpy(pt.data(), &point, sizeof point);
-        const auto line = [&](int i, int j) {
+        const auto line = [&](std::size_t i, std::size_t j) {
             m_lines.addSquareLine(left, top, static_cast<std::uint8_t>(pt[i]),
                                   static_cast<std::uint8_t>(pt[j]));
         };

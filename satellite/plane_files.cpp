@@ -51,7 +51,7 @@ Status PlaneImages::PlaneHozon(int plane, std::string_view file)
 Status PlaneImages::GazouYomikomi(std::string_view base)
 {
     std::array<platform::BitPlane, 4> planes{};
-    for (int p = 0; p < 4; ++p) {
+    for (std::size_t p = 0; p < 4; ++p) {
         if (Status st = readPlaneFile(withExtension(base, LoadExtensions[p]), planes[p]); !st)
             return st;
     }
@@ -80,7 +80,7 @@ Status PlaneImages::savePicture(std::string_view base)
     s.GazouName = std::string(base);
     std::string written;
     for (int p = 0; p < 4; ++p) {
-        const std::string file = withExtension(base, LoadExtensions[p]);
+        const std::string file = withExtension(base, LoadExtensions[static_cast<std::size_t>(p)]);
         if (Status st = PlaneHozon(p, file); !st) {
             std::string message = st.message;
             if (!written.empty())

@@ -183,7 +183,7 @@ TEST(MainWindow, HelpChainOfYesShowsFourPagesEndingWithOk)
     ASSERT_EQ(t.prompts.shown.size(), 4u);
     EXPECT_EQ(t.prompts.shown[3].title, sjis("メニュー説明 (4/4)"));
     EXPECT_EQ(t.prompts.shown[3].buttons, Buttons::Ok);
-    for (int page = 0; page < 3; ++page)
+    for (std::size_t page = 0; page < 3; ++page)
         EXPECT_NE(t.prompts.shown[page].text.find(sjis("　　つぎの説明を表示しますか？\r\n")),
                   std::string::npos)
             << "page " << page + 1;

@@ -63,7 +63,7 @@ std::size_t countDifferences(std::span<const Pixel> a, std::span<const Pixel> b)
 {
     std::size_t count = 0;
     for (std::size_t i = 0; i < a.size(); ++i)
-        count += a[i] != b[i] ? 1 : 0;
+        count += a[i] != b[i] ? 1u : 0u;
     return count;
 }
 
