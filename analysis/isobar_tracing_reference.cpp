@@ -94,8 +94,9 @@ void traceCell(ProgramState& s, platform::GraphicsPlane& plane, LONG gx, LONG gy
     const LONG step = platform::nearestLong(I);
     if (step <= 0)
         return;
-    const SINGLE L0 = static_cast<SINGLE>(platform::nearestLong(H + mn) / step) * I;
-    const SINGLE L1 = static_cast<SINGLE>(platform::nearestLong(mx) / step) * I;
+    // The first and the last level as quotients of whole numbers, truncated towards zero.
+    const LONG q0 = platform::nearestLong(H + mn) / step, q1 = platform::nearestLong(mx) / step;
+    const SINGLE L0 = static_cast<SINGLE>(q0) * I, L1 = static_cast<SINGLE>(q1) * I;
     const auto sx = static_cast<SINGLE>(s.GridStepX), sy = static_cast<SINGLE>(s.GridStepY);
     const SINGLE left = static_cast<SINGLE>(gx) * sx, top = static_cast<SINGLE>(gy) * sy;
     for (SINGLE level = L0; level <= L1; level += I) {

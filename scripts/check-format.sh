@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the tracked C++ sources are formatted as .clang-format says (clang-format 14).
 #   scripts/check-format.sh            checks every tracked .h and .cpp file
-#   scripts/check-format.sh FILE...    checks only these
+#   scripts/check-format.sh FILE...    checks only these (other than C++ files are skipped)
 #   scripts/check-format.sh --fix ...  formats them in place instead
 # Tables that the formatter would scramble are fenced with "// clang-format off" and
 # "// clang-format on". CMake files are not the formatter's business.
@@ -19,7 +19,15 @@ if [ "${1:-}" = "--fix" ]; then
     shift
 fi
 if [ "$#" -gt 0 ]; then
-    files=("$@")
+    files=()
+    for f in "$@"; do
+        case "$f" in
+            *.h | *.hpp | *.cpp | *.cc) files+=("$f") ;;
+        esac
+    done
+    if [ "${#files[@]}" -eq 0 ]; then
+        exit 0
+    fi
 else
     mapfile -t files < <(git ls-files -- '*.h' '*.hpp' '*.cpp' '*.cc')
 fi

@@ -6,7 +6,7 @@ namespace platform {
 
 HeadlessBackend::HeadlessBackend() : m_frame(FramePixels, 0xFF000000u) {}
 
-HeadlessBackend::HeadlessBackend(std::vector<Event> events) : HeadlessBackend()
+HeadlessBackend::HeadlessBackend(const std::vector<Event>& events) : HeadlessBackend()
 {
     pushAll(events);
 }
