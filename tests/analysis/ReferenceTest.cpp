@@ -6,6 +6,7 @@
 #include "analysis/Reference.h"
 
 #include "AnalysisFixture.h"
+#include "platform/runtime/Rounding.h"
 #include "platform/text/Sjis.h"
 
 #include <algorithm>
@@ -147,7 +148,7 @@ TEST(FastPassesAgainstPlainOnes, IsobarPicturesTextPlaneAndCrossingsAreTheSame)
         RigPair rigs;
         const float I = r.pick(intervals);
         const float H = r.chance(20) ? static_cast<float>(r.in(-300, 1200)) : I / 2;
-        const auto step = static_cast<LONG>(I + 0.5f);
+        const LONG step = platform::nearestLong(I);
         const LONG stepX = static_cast<LONG>(r.chance(85) ? 16 : r.pick(steps));
         const LONG stepY = static_cast<LONG>(r.chance(85) ? stepX : r.pick(steps));
         const LONG maxX = static_cast<LONG>(r.chance(85) ? 25 : r.pick(sizes));
