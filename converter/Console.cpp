@@ -1,15 +1,11 @@
 #include "converter/Console.h"
 
-#include <cerrno>
-#include <iconv.h>
 #include <langinfo.h>
 #include <stdexcept>
 
 namespace oskra {
 
 namespace {
-
-constexpr const char* ProgramEncoding = "CP932";
 
 std::string normalisedCodeset(std::string_view codeset)
 {
@@ -19,21 +15,15 @@ std::string normalisedCodeset(std::string_view codeset)
     return std::string(codeset);
 }
 
-bool convertible(const std::string& codeset)
+// The codec for the terminal; an encoding iconv does not know is taken for UTF-8.
+platform::ShiftJisCodec terminalCodec(std::string_view codeset)
 {
-    const iconv_t cd = iconv_open(codeset.c_str(), ProgramEncoding);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    iconv_close(cd);
-    return true;
-}
-
-iconv_t openDescriptor(const std::string& to, const std::string& from)
-{
-    const iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("iconv cannot convert from " + from + " to " + to);
-    return cd;
+    const std::string terminal = normalisedCodeset(codeset);
+    try {
+        return platform::ShiftJisCodec(terminal);
+    } catch (const std::runtime_error&) {
+        return platform::ShiftJisCodec("UTF-8");
+    }
 }
 
 std::string trimmed(std::string line)
@@ -55,48 +45,13 @@ std::string terminalCodeset()
 }
 
 Console::Console(std::istream& in, std::ostream& out, std::string_view codeset)
-    : m_in(in), m_out(out)
+    : m_in(in), m_out(out), m_codec(terminalCodec(codeset))
 {
-    // An encoding iconv does not know is taken for UTF-8.
-    std::string terminal = normalisedCodeset(codeset);
-    if (!convertible(terminal))
-        terminal = "UTF-8";
-    m_toTerminal = openDescriptor(terminal, ProgramEncoding);
-    m_fromTerminal = openDescriptor(ProgramEncoding, terminal);
-}
-
-Console::~Console()
-{
-    iconv_close(static_cast<iconv_t>(m_toTerminal));
-    iconv_close(static_cast<iconv_t>(m_fromTerminal));
-}
-
-// Converts a whole text; a character the target cannot hold, or a malformed byte, is dropped.
-std::string Console::convert(void* descriptor, std::string_view text)
-{
-    const auto cd = static_cast<iconv_t>(descriptor);
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    std::string result;
-    char* inPtr = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size();
-    char buffer[512];
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        result.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-        if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            ++inPtr;
-            --inLeft;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    return result;
 }
 
 void Console::print(std::string_view sjisText)
 {
-    m_out << convert(m_toTerminal, sjisText);
+    m_out << m_codec.fromSjisShowing(sjisText, "?");
     m_out.flush();
 }
 
@@ -107,21 +62,37 @@ void Console::printLine(std::string_view sjisText)
     m_out.flush();
 }
 
-std::string Console::fromTerminal(std::string_view terminalText)
+platform::Conversion Console::fromTerminal(std::string_view terminalText)
 {
-    return convert(m_fromTerminal, terminalText);
+    return m_codec.toSjis(terminalText);
 }
 
-std::optional<std::string> Console::ask(std::string_view sjisQuestion)
+void Console::printTyped(std::string_view terminalText)
+{
+    for (const char c : terminalText) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            m_out << '^' << static_cast<char>(byte ^ 0x40);
+        else
+            m_out << c;
+    }
+    m_out.flush();
+}
+
+Console::Answer Console::ask(std::string_view sjisQuestion)
 {
     print(sjisQuestion);
     print("? ");
+    Answer answer;
     std::string line;
     if (!std::getline(m_in, line)) {
         m_out << '\n';
-        return std::nullopt;
+        answer.ended = true;
+        return answer;
     }
-    return trimmed(convert(m_fromTerminal, line));
+    answer.typed = trimmed(std::move(line));
+    answer.line = m_codec.toSjis(answer.typed);
+    return answer;
 }
 
 } // namespace oskra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/ShiftJisCodec.h"
+
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -15,28 +17,35 @@ class Console {
     // terminalCodeset is an iconv encoding name ("UTF-8", "EUC-JP", "CP932"); an empty or
     // plain-ASCII name, or one iconv does not know, means UTF-8.
     Console(std::istream& in, std::ostream& out, std::string_view terminalCodeset);
-    ~Console();
-    Console(const Console&) = delete;
-    Console& operator=(const Console&) = delete;
 
-    // Prints a Shift-JIS text without a line end.
+    // Prints a Shift-JIS text without a line end. A byte sequence that is no character, or a
+    // character the terminal cannot show, is printed as "?".
     void print(std::string_view sjisText);
     // Prints a Shift-JIS text and a line end.
     void printLine(std::string_view sjisText);
-    // Shows the question followed by "? " and reads one line, returned in Shift-JIS with
-    // surrounding blanks (and a CR of a CR LF line end) dropped. nullopt when the input ended.
-    std::optional<std::string> ask(std::string_view sjisQuestion);
+    // Shows the question followed by "? " and reads one line, with surrounding blanks (and a
+    // CR of a CR LF line end) dropped, converted to Shift-JIS. When the input ends before
+    // anything is read, the answer has ended set. A line holding a character that Shift-JIS
+    // cannot hold (or a byte that is no character) comes back as a failed conversion.
+    struct Answer {
+        bool ended = false;        // the input ended: there is no answer
+        platform::Conversion line; // the answer in Shift-JIS, or where it failed
+        std::string typed;         // the line as typed, in the terminal's encoding
+    };
+    Answer ask(std::string_view sjisQuestion);
 
-    // A text in the terminal's encoding (a command-line argument) as Shift-JIS.
-    std::string fromTerminal(std::string_view terminalText);
+    // A text in the terminal's encoding (a command-line argument) as Shift-JIS, or where it
+    // holds a character that Shift-JIS cannot.
+    platform::Conversion fromTerminal(std::string_view terminalText);
+
+    // Prints a text in the terminal's own encoding as it was typed, control characters shown
+    // as ^ and a letter (ESC as ^[), so that nothing typed is obeyed by the terminal.
+    void printTyped(std::string_view terminalText);
 
   private:
-    std::string convert(void* descriptor, std::string_view text);
-
     std::istream& m_in;
     std::ostream& m_out;
-    void* m_toTerminal;
-    void* m_fromTerminal;
+    platform::ShiftJisCodec m_codec;
 };
 
 // The encoding name the terminal uses according to the locale (LC_CTYPE as set by the caller

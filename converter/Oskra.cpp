@@ -1,10 +1,13 @@
 #include "converter/Oskra.h"
 
 #include "converter/Picture.h"
+#include "platform/dosfs/PathText.h"
 #include "platform/runtime/FieldReader.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/text/Sjis.h"
+
+#include <functional>
 
 namespace oskra {
 
@@ -37,18 +40,68 @@ std::string numberWithBlanks(int n)
     return platform::numberText(static_cast<float>(n)) + " ";
 }
 
+// A text from the index file as it is shown: a control character (a terminal's escape
+// sequences begin with one) is shown as "^" and its letter, ESC as "^[", so that the
+// terminal shows the description and never obeys it. Bytes below 0x20 and 0x7F are never part
+// of a two-byte Shift-JIS character.
+std::string shownAsText(std::string_view sjisText)
+{
+    std::string shown;
+    for (const char c : sjisText) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += '^';
+            shown += static_cast<char>(byte ^ 0x40);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 void showMenu(Console& console, const std::array<std::string, 3>& items)
 {
     for (int i = 1; i <= 3; ++i)
-        console.printLine(numberWithBlanks(i) + ":" + items[static_cast<std::size_t>(i - 1)]);
+        console.printLine(numberWithBlanks(i) + ":" +
+                          shownAsText(items[static_cast<std::size_t>(i - 1)]));
     console.printLine(numberWithBlanks(4) + sjis(": その他"));
+}
+
+// Why an answer cannot be taken; empty when it can.
+using Check = std::function<std::string(const std::string&)>;
+
+// Asks until the answer is in Shift-JIS and passes the check; nullopt when the input ends.
+// An answer holding a character that Shift-JIS cannot hold is never shortened into another
+// name: it is refused and the question asked again.
+std::optional<std::string> askText(Console& console, std::string_view utf8Question,
+                                   const Check& check = {})
+{
+    for (;;) {
+        const Console::Answer answer = console.ask(sjis(utf8Question));
+        if (answer.ended)
+            return std::nullopt;
+        if (!answer.line) {
+            console.print(sjis("「"));
+            console.printTyped(answer.typed);
+            console.print(sjis("」の「"));
+            console.printTyped(std::string_view(answer.typed)
+                                   .substr(answer.line.failedAt, answer.line.failedLength));
+            console.printLine(
+                sjis("」は使えない文字です（シフトＪＩＳにない文字）。もう一度入力して下さい。"));
+            continue;
+        }
+        const std::string refusal = check ? check(answer.line.text) : std::string();
+        if (refusal.empty())
+            return answer.line.text;
+        console.printLine(refusal);
+    }
 }
 
 // Asks the menu number until it is 1..4; nullopt when the input ends.
 std::optional<int> askMenuNumber(Console& console)
 {
     for (;;) {
-        const std::optional<std::string> answer = console.ask(sjis("１～４の番号を入力して下さい"));
+        const std::optional<std::string> answer = askText(console, "１～４の番号を入力して下さい");
         if (!answer)
             return std::nullopt;
         const std::int64_t n = platform::roundHalfEven(platform::textToNumber(*answer));
@@ -60,28 +113,59 @@ std::optional<int> askMenuNumber(Console& console)
 // The input file name chosen from the drive (path) prefix; nullopt ends the run.
 std::optional<std::string> askInputName(Console& console, FileSystem& fs)
 {
-    const std::string prefix = console.ask(sjis("ドライブ（パス）名")).value_or("");
-    if (prefix.empty())
+    const std::optional<std::string> prefix = askText(console, "ドライブ（パス）名");
+    if (!prefix || prefix->empty())
         return std::nullopt;
-    const std::array<std::string, 3> items = readIndex(fs, prefix);
+    const std::array<std::string, 3> items = readIndex(fs, *prefix);
     if (items[0].empty())
-        return console.ask(sjis("ファイル名")).value_or("");
+        return askText(console, "ファイル名");
     showMenu(console, items);
     const std::optional<int> choice = askMenuNumber(console);
     if (!choice)
         return std::nullopt;
-    if (*choice == 4)
-        return prefix + console.ask(sjis("ファイル名を入力して下さい")).value_or("");
-    return prefix + "FORG.00" + std::to_string(*choice);
+    if (*choice == 4) {
+        const std::optional<std::string> name = askText(console, "ファイル名を入力して下さい");
+        return name ? std::optional<std::string>(*prefix + *name) : std::nullopt;
+    }
+    return *prefix + "FORG.00" + std::to_string(*choice);
 }
 
-Output askOutput(Console& console, std::string_view utf8Question, const char* defaultBase)
+// True when the last character of a Shift-JIS text is "\" or "/" (not a trail byte 0x5C).
+bool endsInSeparator(const std::string& text)
 {
-    const std::string answer = console.ask(sjis(utf8Question)).value_or("");
-    if (answer != "y" && answer != "Y")
+    if (text.empty())
+        return false;
+    const std::size_t last = platform::sjisPreviousChar(text, text.size());
+    return last + 1 == text.size() && (text[last] == '\\' || text[last] == '/');
+}
+
+std::string refuseFolderName(const std::string& base)
+{
+    if (!endsInSeparator(base))
         return {};
-    const std::string base = console.ask(sjis("ファイル名（拡張子なし）")).value_or("");
-    return {true, base.empty() ? std::string(defaultBase) : base};
+    return sjis("「") + base +
+           sjis("」はフォルダの名前です。ファイル名（拡張子なし）を入力して下さい。");
+}
+
+// Asks whether an output is wanted and, if so, its base name; an empty answer gives the
+// default. nullopt when the input ends.
+std::optional<Output> askOutput(Console& console, std::string_view utf8Question,
+                                const char* defaultBase, const Check& check = {})
+{
+    const std::optional<std::string> answer = askText(console, utf8Question);
+    if (!answer)
+        return std::nullopt;
+    if (*answer != "y" && *answer != "Y")
+        return Output{};
+    const std::optional<std::string> base =
+        askText(console, "ファイル名（拡張子なし）", [&](const std::string& typed) {
+            const std::string name = typed.empty() ? std::string(defaultBase) : typed;
+            std::string refusal = refuseFolderName(name);
+            return !refusal.empty() || !check ? refusal : check(name);
+        });
+    if (!base)
+        return std::nullopt;
+    return Output{true, base->empty() ? std::string(defaultBase) : *base};
 }
 
 bool fail(Console& console, const std::string& message)
@@ -147,9 +231,27 @@ std::optional<Request> askRequest(Console& console, FileSystem& fs,
             return std::nullopt;
         request.inputName = std::move(*name);
     }
-    request.planes = askOutput(console, "ベタファイルで保存しますか(y/n)", "HIMA");
-    request.bmp400 = askOutput(console, "ＢＭＰ(400x400)で保存しますか(y/n)", "HIMA4");
-    request.bmp800 = askOutput(console, "ＢＭＰ(800x800)で保存しますか(y/n)", "HIMA8");
+    std::optional<Output> planes = askOutput(console, "ベタファイルで保存しますか(y/n)", "HIMA");
+    if (!planes)
+        return std::nullopt;
+    request.planes = std::move(*planes);
+    std::optional<Output> small = askOutput(console, "ＢＭＰ(400x400)で保存しますか(y/n)", "HIMA4");
+    if (!small)
+        return std::nullopt;
+    request.bmp400 = std::move(*small);
+    // base + ".bmp" and base + ".BMP" are one file where names are case-blind.
+    const auto notTheSmallOne = [&request](const std::string& base) {
+        if (!request.bmp400.wanted ||
+            platform::dosfs::foldSjis(base) != platform::dosfs::foldSjis(request.bmp400.base))
+            return std::string();
+        return sjis("「") + base +
+               sjis("」はＢＭＰ(400x400)と同じファイルになります。別の名前を入力して下さい。");
+    };
+    std::optional<Output> large =
+        askOutput(console, "ＢＭＰ(800x800)で保存しますか(y/n)", "HIMA8", notTheSmallOne);
+    if (!large)
+        return std::nullopt;
+    request.bmp800 = std::move(*large);
     return request;
 }
 
@@ -189,8 +291,20 @@ ExitCode carryOut(const Request& request, Console& console, FileSystem& fs)
     return ok ? ExitCode::Done : ExitCode::Failed;
 }
 
-ExitCode runOskra(const std::optional<std::string>& argument, Console& console, FileSystem& fs)
+ExitCode runOskra(const std::optional<std::string>& terminalArgument, Console& console,
+                  FileSystem& fs)
 {
+    std::optional<std::string> argument;
+    if (terminalArgument) {
+        const platform::Conversion converted = console.fromTerminal(*terminalArgument);
+        if (!converted) {
+            console.print(sjis("ファイル名「"));
+            console.printTyped(*terminalArgument);
+            console.printLine(sjis("」にはシフトＪＩＳにない文字があるので開けません。"));
+            return ExitCode::Failed;
+        }
+        argument = converted.text;
+    }
     const std::optional<Request> request = askRequest(console, fs, argument);
     if (!request || request->inputName.empty())
         return ExitCode::Done;

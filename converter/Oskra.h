@@ -25,14 +25,18 @@ struct Request {
     Output bmp800;         // base + ".BMP"
 };
 
-// Asks the questions. With an argument, it is the input file name and the drive, menu and file
-// questions are skipped. Otherwise the drive (path) prefix P is asked (an empty answer ends the
-// run: nullopt); the index P + "FPN.MSG" is read for three descriptions and, when the first is
-// not empty, the menu is shown and a number 1..4 asked until one is given; without a menu the
-// file name is asked and used without P. Then the three outputs are asked for, each with its
-// base name (empty answers give "HIMA", "HIMA4", "HIMA8"). An input that ends before the
-// number question is answered also ends the run (nullopt); elsewhere it reads as an empty
-// answer.
+// Asks the questions. With an argument (Shift-JIS), it is the input file name and the drive,
+// menu and file questions are skipped. Otherwise the drive (path) prefix P is asked (an empty
+// answer ends the run: nullopt); the index P + "FPN.MSG" is read for three descriptions, shown
+// with control characters as "^" and a letter, and, when the first is not empty, the menu is
+// shown and a number 1..4 asked until one is given; without a menu the file name is asked and
+// used without P. Then the three outputs are asked for, each with its base name (empty answers
+// give "HIMA", "HIMA4", "HIMA8").
+// Only an empty line is an empty answer: when the input ends at any question, the run ends
+// (nullopt) and nothing is written. An answer with a character that Shift-JIS cannot hold is
+// refused with a message and the question asked again, and so are a base name that ends in
+// "\" or "/" and an 800 x 800 base that names the 400 x 400 BMP's file (".bmp" and ".BMP"
+// differ only in case).
 std::optional<Request> askRequest(Console& console, platform::dosfs::FileSystem& fs,
                                   const std::optional<std::string>& argument);
 
@@ -55,8 +59,9 @@ enum class ExitCode { Done = 0, Failed = 1 };
 // renamed over the old one, so no file is left half written.
 ExitCode carryOut(const Request& request, Console& console, platform::dosfs::FileSystem& fs);
 
-// The whole program: the dialogue, then the conversion.
-ExitCode runOskra(const std::optional<std::string>& argument, Console& console,
+// The whole program: the dialogue, then the conversion. The argument is in the terminal's
+// encoding; one that Shift-JIS cannot hold is refused with a message (Failed, nothing written).
+ExitCode runOskra(const std::optional<std::string>& terminalArgument, Console& console,
                   platform::dosfs::FileSystem& fs);
 
 } // namespace oskra

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Nimro10, builds it, and then either starts the program
-# ("start") or runs the whole test suite ("test").
+# ("start"), runs the whole test suite ("test"), or builds the web page into build/web/ and
+# serves it on http://localhost:8000/ ("web").
 set -euo pipefail
 
 mode="${1:-}"
 case "$mode" in
-    start | test) ;;
+    start | test | web) ;;
     *)
-        echo "usage: $0 start|test" >&2
+        echo "usage: $0 start|test|web" >&2
         exit 2
         ;;
 esac
@@ -20,7 +21,15 @@ packages=(
     libgtest-dev libbenchmark-dev
     xfonts-shinonome
     clang libclang-rt-14-dev
+    scdoc desktop-file-utils dpkg-dev file
 )
+if [ "$mode" = "web" ] || [ "${NIMRO_WEB_TEST:-}" = "1" ]; then
+    # The web build: Emscripten and the acorn module its optimiser loads; the browser test
+    # drives Chromium through puppeteer-core from npm.
+    packages+=(emscripten node-acorn nodejs chromium python3)
+    # Some Node.js builds bring their own npm, which Debian's npm package would conflict with.
+    if ! command -v npm >/dev/null; then packages+=(npm); fi
+fi
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -42,7 +51,12 @@ cmake --preset default "${configure_flags[@]}"
 cmake --build --preset default
 
 jobs="$(nproc 2>/dev/null || echo 2)"
-if [ "$mode" = "test" ]; then
+if [ "$mode" = "web" ]; then
+    cmake --preset web "${configure_flags[@]}"
+    cmake --build --preset web
+    echo "Nimro10 is served on http://localhost:8000/ (Ctrl+C stops the server)"
+    exec /usr/bin/python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web
+elif [ "$mode" = "test" ]; then
     ctest --preset default -j "$jobs"
 else
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

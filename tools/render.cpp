@@ -3,6 +3,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/dosfs/HostFileSystem.h"
 #include "platform/runtime/NumberText.h"
+#include "platform/text/ShiftJisCodec.h"
 #include "platform/text/Sjis.h"
 #include "shell/Application.h"
 #include "tools/ScriptedPrompts.h"
@@ -32,12 +33,25 @@ Option menuCommand(Command command)
                              const std::string&) { (app.mainWindow().*command)(); }};
 }
 
+// The file name of an argument in Shift-JIS. A name with a character that Shift-JIS cannot
+// hold is refused: without the character it would name another file.
+std::string sjisFileName(const std::string& argument)
+{
+    platform::ShiftJisCodec codec;
+    platform::Conversion name = codec.toSjis(argument);
+    if (!name)
+        throw std::invalid_argument("the file name holds \"" +
+                                    argument.substr(name.failedAt, name.failedLength) +
+                                    "\", which Shift-JIS cannot hold; no file was read or written");
+    return std::move(name.text);
+}
+
 // A menu command whose file dialog answers with the option's argument.
 Option fileCommand(Command command)
 {
     return {true, [command](Application& app, ScriptedPrompts& prompts, platform::HeadlessBackend&,
                             const std::string& argument) {
-                prompts.queueFile(platform::utf8ToSjisLossy(argument));
+                prompts.queueFile(sjisFileName(argument));
                 (app.mainWindow().*command)();
             }};
 }

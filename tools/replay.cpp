@@ -2,7 +2,7 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/dosfs/HostFileSystem.h"
-#include "platform/text/Sjis.h"
+#include "platform/dosfs/HostNames.h"
 #include "shell/Application.h"
 
 #include <filesystem>
@@ -63,7 +63,8 @@ platform::dialogs::DialogFolders currentFolders()
 {
     platform::dialogs::DialogFolders folders;
     std::error_code error;
-    folders.startFolder = platform::utf8ToSjisLossy(std::filesystem::current_path(error).string());
+    folders.startFolder =
+        platform::dosfs::dosPathOfHost(std::filesystem::current_path(error).string());
     folders.homeFolder = folders.startFolder;
     return folders;
 }

@@ -1,5 +1,6 @@
 #include "tools/replay_script.h"
 
+#include "platform/text/ShiftJisCodec.h"
 #include "platform/text/Sjis.h"
 
 #include <charconv>
@@ -130,6 +131,7 @@ std::optional<MouseButton> buttonWord(const std::vector<std::string>& w, std::si
 ScriptParse parseReplayScript(std::string_view script)
 {
     ScriptParse result;
+    platform::ShiftJisCodec codec;
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= script.size()) {
@@ -157,10 +159,12 @@ ScriptParse parseReplayScript(std::string_view script)
         const std::string verb = lower(w[0]);
         if (verb == "text") {
             const std::string_view rest = line.size() > 5 ? line.substr(5) : std::string_view{};
-            std::string sjisText;
-            if (!platform::utf8ToSjisExact(rest, sjisText))
-                return fail("text that Shift-JIS cannot hold");
-            result.items.push_back({lineNumber, Event{platform::TextEvent{sjisText}}});
+            platform::Conversion sjisText = codec.toSjis(rest);
+            if (!sjisText)
+                return fail("text holds \"" +
+                            std::string(rest.substr(sjisText.failedAt, sjisText.failedLength)) +
+                            "\", which Shift-JIS cannot hold");
+            result.items.push_back({lineNumber, Event{platform::TextEvent{sjisText.text}}});
         } else if (verb == "key") {
             if (w.size() != 2)
                 return fail("key takes one name");
@@ -173,7 +177,7 @@ ScriptParse parseReplayScript(std::string_view script)
                 return fail("screenshot takes one file name");
             result.items.push_back({lineNumber, ScreenshotItem{w[1]}});
         } else if (verb == "click" || verb == "clickpx" || verb == "press" || verb == "release" ||
-                   verb == "move") {
+                   verb == "move" || verb == "doubleclick") {
             if (w.size() < 3)
                 return fail(verb + " takes a column and a row");
             const auto a = number(w[1]);
@@ -186,11 +190,17 @@ ScriptParse parseReplayScript(std::string_view script)
             const int y = pixels ? *b : *b * 16 + 8;
             if (x < 0 || x > 639 || y < 0 || y > 399)
                 return fail("position outside the screen");
-            auto mouse = [&](MouseEvent::Kind kind) {
+            auto mouse = [&](MouseEvent::Kind kind, std::uint8_t clicks = 1) {
                 return Event{
-                    MouseEvent{kind, *button, x, y, platform::ModNone}
+                    MouseEvent{kind, *button, x, y, platform::ModNone, clicks}
                 };
             };
+            if (verb == "doubleclick") {
+                result.items.push_back({lineNumber, mouse(MouseEvent::Kind::Press)});
+                result.items.push_back({lineNumber, mouse(MouseEvent::Kind::Release)});
+                result.items.push_back({lineNumber, mouse(MouseEvent::Kind::Press, 2)});
+                result.items.push_back({lineNumber, mouse(MouseEvent::Kind::Release, 2)});
+            }
             if (verb == "click" || verb == "clickpx" || verb == "press")
                 result.items.push_back({lineNumber, mouse(MouseEvent::Kind::Press)});
             if (verb == "click" || verb == "clickpx" || verb == "release")

@@ -19,6 +19,7 @@ namespace nimro10 {
 //   text ANY TEXT       text typed in UTF-8 (everything after "text ")
 //   click COL ROW [left|right]     a press and release at a text cell (from 0)
 //   clickpx X Y [left|right]       a press and release at a pixel
+//   doubleclick COL ROW [left|right] two clicks at a text cell, the second one a double click
 //   press COL ROW [left|right] / release COL ROW [left|right] / move COL ROW
 //                                  a press, a release or a motion alone (for dragging)
 //   screenshot FILE.png            the composite picture as it is at this point

@@ -48,7 +48,8 @@ struct KeyEvent {
     std::uint8_t modifiers = ModNone;
 };
 
-// Text typed by the user, already converted to Shift-JIS (characters it cannot hold dropped).
+// Text typed by the user, already converted to Shift-JIS (a character it cannot hold is shown
+// as "？", never dropped).
 struct TextEvent {
     std::string sjis;
 };
@@ -61,6 +62,7 @@ struct MouseEvent {
     int x_px = 0; // plane pixels, 0..639
     int y_px = 0; // plane pixels, 0..399
     std::uint8_t modifiers = ModNone;
+    std::uint8_t clicks = 1; // presses in quick succession at one place: 2 for a double click
     int column() const { return x_px / 8; }
     int row() const { return y_px / 16; }
 };

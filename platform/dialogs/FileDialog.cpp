@@ -53,14 +53,20 @@ std::string trimmed(std::string_view s)
     return std::string(s);
 }
 
-// A list whose rows act when pressed with the mouse or chosen with Return, while the cursor
-// keys only move the selection: a folder list that went into every folder the cursor passed
-// over could not be used from the keyboard.
+// A list whose rows act when pressed with the mouse (the folder and place lists) or double
+// clicked (the file list, where a press only selects and puts the name in the name field),
+// while the cursor keys only move the selection: a folder list that went into every folder
+// the cursor passed over could not be used from the keyboard.
 class PressList : public ui::ListBox {
   public:
-    using ui::ListBox::ListBox;
+    enum class ActOn { Press, DoubleClick };
 
-    // Raised when a row is pressed with the mouse or Return is pressed on the list.
+    PressList(std::string name, ui::Rect bounds, int tabIndex, ActOn actOn)
+        : ui::ListBox(std::move(name), bounds, tabIndex), m_actOn(actOn)
+    {
+    }
+
+    // Raised when a row is pressed (double clicked) with the mouse.
     std::function<void()> onChoose;
 
     void mousePress(int row, int column, const MouseEvent& event) override
@@ -68,11 +74,17 @@ class PressList : public ui::ListBox {
         const int before = selectedIndex();
         setSelectedIndex(-1);
         ui::ListBox::mousePress(row, column, event);
-        if (selectedIndex() < 0)
+        const bool hit = selectedIndex() >= 0;
+        if (!hit)
             setSelectedIndex(before);
-        else if (onChoose)
+        const bool acts =
+            m_actOn == ActOn::Press || (event.clicks >= 2 && selectedIndex() == before);
+        if (hit && acts && onChoose)
             onChoose();
     }
+
+  private:
+    ActOn m_actOn;
 };
 
 // One showing of the dialog: its form, its controls and where it is.
@@ -86,11 +98,7 @@ class Session {
                  static_cast<std::uint8_t>(request.background == 0 ? 7 : request.background & 15))
     {
         build();
-        const std::string start = !request.directory.empty()    ? request.directory
-                                  : !folders.lastFolder.empty() ? folders.lastFolder
-                                                                : folders.startFolder;
-        if (!enter(start, false))
-            enter(folders.startFolder, false);
+        enterFirstFolder();
         m_name->setText(request.fileName);
     }
 
@@ -110,9 +118,12 @@ class Session {
                               sjis("ファイル ") + m_request.pattern);
         m_form.add<ui::Label>("FoldersLabel", Rect{4, 30, 1, 22}, sjis("フォルダ"));
         m_form.add<ui::Label>("PlacesLabel", Rect{4, 52, 1, 18}, sjis("場所"));
-        m_files = &m_form.add<ui::ListBox>("Files", Rect{5, 0, ListRows, 30}, 1);
-        m_dirs = &m_form.add<PressList>("Folders", Rect{5, 30, ListRows, 22}, 2);
-        m_places = &m_form.add<PressList>("Places", Rect{5, 52, ListRows, 18}, 3);
+        m_files = &m_form.add<PressList>("Files", Rect{5, 0, ListRows, 30}, 1,
+                                         PressList::ActOn::DoubleClick);
+        m_dirs = &m_form.add<PressList>("Folders", Rect{5, 30, ListRows, 22}, 2,
+                                        PressList::ActOn::Press);
+        m_places =
+            &m_form.add<PressList>("Places", Rect{5, 52, ListRows, 18}, 3, PressList::ActOn::Press);
         auto& ok = m_form.add<ui::CommandButton>("OK", Rect{16, 36, 3, 16}, sjis("ＯＫ"), 4);
         auto& cancel =
             m_form.add<ui::CommandButton>("Cancel", Rect{16, 54, 3, 16}, sjis("キャンセル"), 5);
@@ -136,28 +147,65 @@ class Session {
                 accept();
         };
         m_files->onClick = [this] {
-            if (m_files->selectedIndex() >= 0)
-                m_name->setText(m_files->itemText(m_files->selectedIndex()));
+            if (m_files->selectedIndex() >= 0) {
+                m_listedName = m_files->itemText(m_files->selectedIndex());
+                m_name->setText(m_listedName);
+            }
         };
-        m_files->onEnter = [this] { accept(); };
+        m_files->onChoose = [this] { chooseSelectedFile(); };
+        m_files->onEnter = [this] {
+            if (m_files->selectedIndex() >= 0)
+                chooseSelectedFile();
+            else
+                accept();
+        };
         m_dirs->onChoose = [this] { enterSelectedFolder(); };
         m_dirs->onEnter = [this] { enterSelectedFolder(); };
         m_places->onChoose = [this] { goToPlace(); };
         m_places->onEnter = [this] { goToPlace(); };
     }
 
+    // Opens in the folder asked for, else the remembered one, else the start folder, home or
+    // the root. The first of them that cannot be listed (deleted since, or unreadable) is named
+    // in a message, so that the dialog never opens somewhere else, or empty, without a word.
+    void enterFirstFolder()
+    {
+        const std::string candidates[] = {m_request.directory, m_folders.lastFolder,
+                                          m_folders.startFolder, m_folders.homeFolder, "/"};
+        std::string told;
+        for (const std::string& candidate : candidates) {
+            if (candidate.empty())
+                continue;
+            const dosfs::Status status = list(candidate);
+            if (status) {
+                if (!told.empty())
+                    ui::MessageBox::show(m_loop, told, ui::Buttons::Ok, m_request.title);
+                return;
+            }
+            if (told.empty())
+                told = status.message;
+        }
+        ui::MessageBox::show(m_loop, told, ui::Buttons::Ok, m_request.title);
+    }
+
     // Lists a directory and makes it the current one; false (nothing changed) when it
-    // cannot be listed.
+    // cannot be listed, which is told in a message when complain is set.
     bool enter(const std::string& directory, bool complain)
     {
+        const dosfs::Status status = list(directory);
+        if (!status && complain)
+            ui::MessageBox::show(m_loop, status.message, ui::Buttons::Ok, m_request.title);
+        return status.ok;
+    }
+
+    dosfs::Status list(const std::string& directory)
+    {
         std::vector<dosfs::DirectoryEntry> entries;
-        const dosfs::Status status = m_fs.listDirectory(directory, entries);
-        if (!status) {
-            if (complain)
-                ui::MessageBox::show(m_loop, status.message, ui::Buttons::Ok, m_request.title);
-            return false;
-        }
+        dosfs::Status status = m_fs.listDirectory(directory, entries);
+        if (!status)
+            return status;
         m_directory = directory;
+        m_listedName.clear();
         const SplitListing split = splitListing(entries, m_pattern);
         m_files->clear();
         for (const auto& f : split.files)
@@ -168,7 +216,7 @@ class Session {
         for (const auto& d : split.directories)
             m_dirs->addItem(d);
         m_where->setCaption(sjis("場所: ") + pathTail(directory, 62));
-        return true;
+        return status;
     }
 
     std::string pathOf(const std::string& name) const
@@ -178,10 +226,17 @@ class Session {
         return isAbsolutePath(name) ? name : childPath(m_directory, name);
     }
 
+    // A listed folder is entered as listed (a folder may be called "C:x"); only the first row
+    // ".." of a folder that has a parent goes up.
     void enterSelectedFolder()
     {
         const int i = m_dirs->selectedIndex();
-        if (i >= 0 && enter(pathOf(m_dirs->itemText(i)), true))
+        if (i < 0)
+            return;
+        const bool up = i == 0 && !isRootDirectory(m_directory);
+        const std::string target =
+            up ? parentDirectory(m_directory) : childPath(m_directory, m_dirs->itemText(i));
+        if (enter(target, true))
             m_name->setFocus();
     }
 
@@ -193,8 +248,36 @@ class Session {
             m_name->setFocus();
     }
 
+    // A file taken from the list is chosen as listed: blanks, "*" or "?" in it are part of its
+    // name, never trimmed or taken for a pattern.
+    void chooseSelectedFile()
+    {
+        const int i = m_files->selectedIndex();
+        if (i < 0)
+            return;
+        const std::string name = m_files->itemText(i);
+        m_name->setText(name);
+        chooseListed(name);
+    }
+
+    void chooseListed(const std::string& name)
+    {
+        m_request.fileName = name;
+        m_request.directory = m_directory;
+        m_folders.lastFolder = m_directory;
+        m_chosen = true;
+        m_form.hide();
+    }
+
+    // The name field as the user left it: a name that the file list put there and that was
+    // not changed since is chosen as listed; a typed name follows the DOS rules (surrounding
+    // blanks dropped, "*" and "?" make a pattern, folders in it are entered or split off).
     void accept()
     {
+        if (!m_listedName.empty() && m_name->text() == m_listedName) {
+            chooseListed(m_listedName);
+            return;
+        }
         const std::string name = trimmed(m_name->text());
         if (name.empty())
             return;
@@ -241,11 +324,12 @@ class Session {
     FileRequest& m_request;
     std::string m_pattern;
     std::string m_directory;
+    std::string m_listedName; // the name the file list last put in the name field
     bool m_chosen = false;
     ui::Form m_form;
     ui::Label* m_where = nullptr;
     ui::TextBox* m_name = nullptr;
-    ui::ListBox* m_files = nullptr;
+    PressList* m_files = nullptr;
     PressList* m_dirs = nullptr;
     PressList* m_places = nullptr;
 };

@@ -36,11 +36,15 @@ struct FileRequest {
 // pattern, the sub-directories (".." goes up), the places (the start folder, home, the root),
 // a name field, OK and Cancel. The name field has the focus: typing a name and pressing Return
 // chooses it. Return on a typed folder name (or "..") enters that folder; a typed pattern
-// ("*.cnt") changes the filter. A press on a file puts its name in the field, a press on a
-// folder or a place goes there; Return on a list does the same, and on the file list chooses.
-// The cursor keys only move in a list (in the file list they put the name in the field).
-// Esc or Cancel cancels. The open kind chooses only names of existing files. A typed name with
-// folders in it ("sub/x.dat", "/data/x.dat") comes back split into its directory and name.
+// ("*.cnt") changes the filter. A press on a file puts its name in the field, a double click on
+// a file or Return in the file list chooses it; a press on a folder or a place goes there, and
+// so does Return on its list. The cursor keys only move in a list (in the file list they put
+// the name in the field). Esc or Cancel cancels. The open kind chooses only names of existing
+// files. A name taken from the list is chosen exactly as listed (the listing's names lead back
+// to their host files, blanks, "*" and "?" included); a typed name has its surrounding blanks
+// dropped, and one with folders in it ("sub/x.dat", "/data/x.dat") comes back split into its
+// directory and name. A folder that cannot be listed is named in a message; when the folder
+// to start in is gone, the dialog says so and opens in the start folder, home or the root.
 class FileDialog {
   public:
     FileDialog(ui::EventLoop& loop, dosfs::FileSystem& fs, DialogFolders& folders);

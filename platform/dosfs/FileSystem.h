@@ -44,7 +44,9 @@ class FileSystem {
     // Deletes a file.
     virtual Status removeFile(std::string_view path) = 0;
 
-    // Lists a directory: sub-directories and files whose names Shift-JIS can hold, sorted.
+    // Lists a directory: every sub-directory and file, sorted, each under a name that leads
+    // back to exactly it (a host name that Shift-JIS cannot hold is shown with stand-ins).
+    // Fails, naming the folder, when it is missing or cannot be read.
     virtual Status listDirectory(std::string_view path, std::vector<DirectoryEntry>& out) = 0;
 
     // True when the path names an existing file or directory.

@@ -1,5 +1,6 @@
 #include "platform/dosfs/HostFileSystem.h"
 
+#include "platform/dosfs/HostNames.h"
 #include "platform/dosfs/PathText.h"
 #include "platform/text/Sjis.h"
 
@@ -47,21 +48,19 @@ std::vector<std::string> sortedNames(const std::string& hostDirectory)
     return names;
 }
 
-// The host name of one component inside a host directory: the exact name when it exists,
-// else the first name in sorted order that matches with ASCII letters folded, else the
-// component as written.
+// The host name of one component (Shift-JIS) inside a host directory: the exact spelling when
+// it exists, else the first name in sorted order that matches it (HostNames.h), else the
+// component as spelled.
 std::string resolveComponent(const std::string& hostDirectory, const std::string& component)
 {
     if (component == "." || component == "..")
         return component;
+    const std::string spelling = hostSpelling(component);
     const std::string prefix = hostDirectory.empty() ? std::string() : hostDirectory + "/";
-    if (hostExists(prefix + component))
-        return component;
-    const std::string folded = foldUtf8(component);
-    for (const std::string& name : sortedNames(hostDirectory.empty() ? "." : hostDirectory))
-        if (foldUtf8(name) == folded)
-            return name;
-    return component;
+    if (hostExists(prefix + spelling))
+        return spelling;
+    return matchHostName(component, sortedNames(hostDirectory.empty() ? "." : hostDirectory))
+        .value_or(spelling);
 }
 
 bool writeAll(int fd, std::string_view bytes)
@@ -101,19 +100,6 @@ std::string parentOf(const std::string& hostPath)
     return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
-// The Shift-JIS form of a host name, when that form leads back to the same host name. Some
-// characters convert but come back as others ("〜" returns as "～", "¥" as "\"), and a "\"
-// inside a host name is taken for a separator: such a name could be listed but never opened.
-bool sjisNameReachesHost(const std::string& hostName, std::string& sjisName)
-{
-    std::string converted;
-    if (hostName.find('\\') != std::string::npos || !utf8ToSjisExact(hostName, converted) ||
-        sjisToUtf8(converted) != hostName)
-        return false;
-    sjisName = std::move(converted);
-    return true;
-}
-
 } // namespace
 
 std::string HostFileSystem::hostPath(std::string_view path) const
@@ -121,7 +107,7 @@ std::string HostFileSystem::hostPath(std::string_view path) const
     const SplitPath split = splitPath(path);
     std::string host = split.absolute ? "/" : "";
     for (const std::string& component : split.components) {
-        const std::string name = resolveComponent(host, sjisToUtf8(component));
+        const std::string name = resolveComponent(host, component);
         if (!host.empty() && host.back() != '/')
             host += '/';
         host += name;
@@ -193,11 +179,16 @@ Status HostFileSystem::listDirectory(std::string_view path, std::vector<Director
     const std::string host = hostPath(path);
     if (!isHostDirectory(host))
         return failure(path, "というフォルダはありません");
+    if (DIR* dir = ::opendir(host.c_str()); dir != nullptr)
+        ::closedir(dir);
+    else
+        return failure(path,
+                       errno == EACCES ? "を開けません（読む権限がありません）" : "を開けません");
     std::vector<DirectoryEntry> entries;
-    for (const std::string& name : sortedNames(host)) {
+    const std::vector<std::string> names = sortedNames(host);
+    for (const std::string& name : names) {
         DirectoryEntry entry;
-        if (!sjisNameReachesHost(name, entry.name))
-            continue;
+        entry.name = listedName(name, names);
         entry.isDirectory = isHostDirectory(host + "/" + name);
         entries.push_back(std::move(entry));
     }

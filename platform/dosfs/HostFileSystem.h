@@ -10,11 +10,14 @@ namespace platform::dosfs {
 
 // The host's own file system behind DOS-style paths. A Shift-JIS path is split at "\" and "/"
 // (a trail byte of a two-byte character never splits), each component is converted to UTF-8
-// and looked up without regard to case: the exact name first, then a match with ASCII letters
-// folded, and of several matches the first in sorted (byte) order. A component that matches
-// nothing is kept as written, so new files get the name the program gave them. A path that
-// starts with a separator is absolute; any other path is relative to the current directory.
-// Listings leave out host names whose Shift-JIS form would not lead back to them.
+// (stand-ins back to their bytes, HostNames.h) and looked up without regard to case: the exact
+// name first, then a match with ASCII letters folded, then a name of the same Shift-JIS form,
+// and of several matches the first in sorted (byte) order. A component that matches nothing
+// is kept as written, so new files get the name the program gave them. A path that starts
+// with a separator is absolute; any other path is relative to the current directory.
+// Listings show every host name, under a name that leads back to exactly it: characters that
+// Shift-JIS cannot hold are shown as stand-ins. A folder that cannot be read is a failure,
+// never an empty listing.
 class HostFileSystem final : public FileSystem {
   public:
     Status readFile(std::string_view path, std::string& out) override;

@@ -1,5 +1,7 @@
 #include "platform/runtime/NumberText.h"
 
+#include "platform/runtime/ShortestFloat.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -11,19 +13,31 @@ std::string numberText(float value)
         return " 0";
     if (value == 0.0f)
         value = 0.0f; // -0 reads as 0
-    char buffer[64];
     const float magnitude = std::fabs(value);
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
-    std::string digits(buffer, result.ptr);
-    if (std::isinf(value))
-        digits = "inf";
+    std::string digits = "inf";
+    if (!std::isinf(value)) {
+#if __cpp_lib_to_chars >= 201611L
+        char buffer[64];
+        auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
+        digits.assign(buffer, result.ptr);
+#else
+        digits = shortestFixed(magnitude);
+#endif
+    }
     return (value < 0.0f ? "-" : " ") + digits;
 }
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Reads sign, digits and one point from the start, skipping blanks anywhere. Returns the value
 // and the position of the first byte not taken.
@@ -61,14 +75,21 @@ std::pair<double, std::size_t> readNumber(std::string_view text)
     if (mantissa.find_first_of("0123456789") != std::string::npos) {
         if (mantissa.front() == '.')
             mantissa.insert(mantissa.begin(), '0');
+#if __cpp_lib_to_chars >= 201611L
         std::from_chars(mantissa.data(), mantissa.data() + mantissa.size(), value);
+#else
+        value = readDecimal(mantissa);
+#endif
     }
     return {negative ? -value : value, i};
 }
 
 } // namespace
 
-double textToNumber(std::string_view text) { return readNumber(text).first; }
+double textToNumber(std::string_view text)
+{
+    return readNumber(text).first;
+}
 
 std::optional<double> parseNumberField(std::string_view text)
 {

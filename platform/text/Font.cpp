@@ -1,5 +1,6 @@
 #include "platform/text/Font.h"
 
+#include "platform/text/ByteStandIns.h"
 #include "platform/text/FontTables.h"
 #include "platform/text/Sjis.h"
 
@@ -12,6 +13,8 @@ const std::uint8_t* halfWidthGlyph(std::uint8_t code)
 
 const std::uint8_t* fullWidthGlyph(std::uint8_t lead, std::uint8_t trail)
 {
+    if (const std::optional<std::uint8_t> byte = byteOfStandIn(lead, trail))
+        return byteStandInGlyph(*byte);
     const std::uint16_t jis = sjisToJis(lead, trail);
     if (jis == 0)
         return nullptr;

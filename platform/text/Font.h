@@ -15,7 +15,8 @@ constexpr int GlyphHeight_px = 16;
 const std::uint8_t* halfWidthGlyph(std::uint8_t code);
 
 // The 32 bytes (16 rows of 2 bytes) of the full-width glyph for a two-byte Shift-JIS
-// character, or nullptr when the font has no glyph for it.
+// character, or nullptr when the font has no glyph for it. The stand-ins for bytes that
+// Shift-JIS cannot hold (ByteStandIns.h) are drawn as boxes with the byte in hexadecimal.
 const std::uint8_t* fullWidthGlyph(std::uint8_t lead, std::uint8_t trail);
 
 } // namespace platform

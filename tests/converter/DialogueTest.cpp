@@ -110,7 +110,7 @@ TEST(Dialogue, AUtf8TerminalSeesUtf8AndTypedNamesBecomeShiftJis)
     ASSERT_TRUE(result);
     EXPECT_EQ(result->inputName, sjis("雲.001"));
     EXPECT_EQ(result->planes.base, sjis("天気"));
-    EXPECT_EQ(console.fromTerminal("雲"), sjis("雲"));
+    EXPECT_EQ(console.fromTerminal("雲").text, sjis("雲"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -116,6 +117,41 @@ TEST(Render, WinterSampleGivesFixedIsobarFileAndMap)
     testing_support::expectFrameMatchesGolden(frame, "shell/winter_full_map");
 }
 
+// A file name that Shift-JIS cannot hold is refused, naming the option: without the character
+// it would name another file, which would be read or overwritten instead.
+TEST(Render, ProcessRefusesFileNamesShiftJisCannotHold)
+{
+    const fs::path dir = freshFolder("names");
+    fs::copy_file(Samples + "WINTER.DAT", dir / "PREC.DAT");
+    const std::string before = readBytes(dir / "PREC.DAT");
+    struct Case {
+        const char* option;
+        const char* name;
+    };
+    const Case cases[] = {
+        {    "--save-obs", "PREC\U0001F600.DAT"},
+        {    "--load-obs", "P\U0001F600REC.DAT"},
+        {    "--save-cnt",       "PREC\xff.DAT"},
+        {"--save-picture",         "PREC\u00e9"},
+    };
+    for (const Case& c : cases) {
+        const std::string command = "cd '" + dir.string() +
+                                    "' && '" NIMRO_RENDER "' --load-obs PREC.DAT " + c.option +
+                                    " '" + c.name + "' > err.txt 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.option;
+        const std::string err = readBytes(dir / "err.txt");
+        EXPECT_NE(err.find(std::string("nimro-render: ") + c.option), std::string::npos) << err;
+        EXPECT_NE(err.find("which Shift-JIS cannot hold"), std::string::npos) << err;
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(dir))
+            files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"PREC.DAT", "err.txt"})) << c.option;
+        EXPECT_EQ(readBytes(dir / "PREC.DAT"), before) << c.option;
+    }
+}
+
 struct FailingRender {
     std::vector<std::string> args;
     const char* messagePart;
@@ -125,11 +161,13 @@ struct FailingRender {
 TEST(Render, FailsWithTheCommandsMessage)
 {
     const FailingRender cases[] = {
-        {                               {"--3d"}, "「天気図」の「等圧線」で計算してから"},
+        {                               {"--3d"},"「天気図」の「等圧線」で計算してから"                                                 },
         {                          {"--isobars"},                   "気圧が入力されていません"},
         {{"--load-obs", "/nonexistent/NONE.DAT"},                                             "--load-obs"},
         {                            {"--bogus"},                                         "unknown option"},
         {                         {"--interval"},                                      "needs an argument"},
+        {   {"--save-obs", "/tmp/caf\u00e9.dat"},
+         "--save-obs /tmp/caf\u00e9.dat: the file name holds \"\u00e9\""                                  },
     };
     for (const auto& c : cases) {
         std::ostringstream err;

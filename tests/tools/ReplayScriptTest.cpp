@@ -44,6 +44,23 @@ TEST(ReplayScript, ReadsEachKindOfLine)
     EXPECT_EQ(std::get<nimro10::ScreenshotItem>(parse.items[8].what).path, "out.png");
 }
 
+// A double click is two clicks, the second press marked as the second in a row, which is what
+// the back ends report for a double click.
+TEST(ReplayScript, DoubleClickIsTwoClicksTheSecondMarked)
+{
+    const auto parse = nimro10::parseReplayScript("doubleclick 12 9");
+    ASSERT_EQ(parse.error, "");
+    ASSERT_EQ(parse.items.size(), 4u);
+    const auto event = [&](std::size_t i) {
+        return std::get<MouseEvent>(std::get<Event>(parse.items[i].what));
+    };
+    EXPECT_EQ(event(0).clicks, 1);
+    EXPECT_EQ(event(2).kind, MouseEvent::Kind::Press);
+    EXPECT_EQ(event(2).clicks, 2);
+    EXPECT_EQ(event(2).column(), 12);
+    EXPECT_EQ(event(3).kind, MouseEvent::Kind::Release);
+}
+
 struct BadLine {
     const char* script;
     const char* error;
@@ -53,11 +70,13 @@ struct BadLine {
 TEST(ReplayScript, NamesTheLineOfAnError)
 {
     const BadLine cases[] = {
-        {"key Tab\nkey Hyper",                         "line 2: unknown key \"Hyper\""},
-        {          "click 10",                "line 1: click takes a column and a row"},
-        {   "\n\nclick 80 30",                   "line 3: position outside the screen"},
-        {          "jump 1 2",                      "line 1: unknown command \"jump\""},
-        {   "click 1 2 thumb", "line 1: bad position or button in \"click 1 2 thumb\""},
+        {          "key Tab\nkey Hyper","line 2: unknown key \"Hyper\""                                        },
+        {                    "click 10",                "line 1: click takes a column and a row"},
+        {             "\n\nclick 80 30",                   "line 3: position outside the screen"},
+        {                    "jump 1 2",                      "line 1: unknown command \"jump\""},
+        {             "click 1 2 thumb", "line 1: bad position or button in \"click 1 2 thumb\""},
+        {"key Tab\ntext PREC\U0001F600",
+         "line 2: text holds \"\U0001F600\", which Shift-JIS cannot hold"                       },
     };
     for (const auto& c : cases) {
         const auto parse = nimro10::parseReplayScript(c.script);

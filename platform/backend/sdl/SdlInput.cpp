@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlInput.h"
 
 #include "platform/graphics/GraphicsPlane.h"
+#include "platform/text/ShiftJisCodec.h"
 #include "platform/text/Sjis.h"
 
 #include <algorithm>
@@ -141,7 +142,11 @@ std::optional<TextEvent> translateText(std::string_view utf8, std::uint16_t held
 {
     if (heldSdlMods & (KMOD_CTRL | KMOD_ALT))
         return std::nullopt;
-    std::string text = utf8ToSjisLossy(utf8);
+    // A character Shift-JIS cannot hold is typed as "？", so that the user sees it did not go
+    // in as typed; dropped, "PREC€" would silently become "PREC".
+    static const std::string standIn = sjis("？");
+    static ShiftJisCodec codec;
+    std::string text = codec.toSjisShowing(utf8, standIn);
     if (text.empty())
         return std::nullopt;
     return TextEvent{std::move(text)};
@@ -230,6 +235,7 @@ Translation SdlInputTranslator::mouseButton(const SDL_MouseButtonEvent& button)
     mouse.x_px = clampPlaneX(button.x);
     mouse.y_px = clampPlaneY(button.y);
     mouse.modifiers = translateModifiers(m_mods);
+    mouse.clicks = button.clicks == 0 ? std::uint8_t{1} : button.clicks;
     return {mouse, HostAction::None};
 }
 

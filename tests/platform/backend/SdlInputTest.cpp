@@ -112,7 +112,7 @@ TEST(SdlInput, KeysMapToTheProgramsKeysWithModifiers)
     }
 }
 
-TEST(SdlInput, TypedTextBecomesShiftJisAndIsDroppedUnderCtrlOrAlt)
+TEST(SdlInput, TypedTextBecomesShiftJisWithAStandInAndIsDroppedUnderCtrlOrAlt)
 {
     struct Case {
         const char* utf8;
@@ -124,8 +124,8 @@ TEST(SdlInput, TypedTextBecomesShiftJisAndIsDroppedUnderCtrlOrAlt)
         {        "A", KMOD_LSHIFT,  std::string("A")},
         {   "気圧",   KMOD_NONE,    sjis("気圧")},
         {"ｷｱﾂ",   KMOD_NONE, sjis("ｷｱﾂ")},
-        {    "a€b",   KMOD_NONE, std::string("ab")}, // the euro sign has no Shift-JIS code
-        {      "€",   KMOD_NONE,      std::nullopt},
+        {    "a€b",   KMOD_NONE, sjis("a？b")}, // the euro sign has no Shift-JIS code
+        {      "€",   KMOD_NONE,      sjis("？")},
         {        "f",   KMOD_LALT,      std::nullopt},
         {        "c",  KMOD_RCTRL,      std::nullopt},
     };
@@ -225,6 +225,20 @@ TEST(SdlInput, MousePositionsAreClampedToThePlane)
         const auto& m = std::get<MouseEvent>(*t.event);
         EXPECT_TRUE(m.kind == c.kind && m.button == c.button && m.x_px == c.x && m.y_px == c.y)
             << describe(t);
+    }
+}
+
+// A double click reaches the program as the second press of a pair, so that a file dialog can
+// choose the file clicked twice.
+TEST(SdlInput, PressesCarryTheirClickCount)
+{
+    for (const Uint8 clicks : {Uint8{1}, Uint8{2}}) {
+        SDL_Event press = mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
+        press.button.clicks = clicks;
+        SdlInputTranslator input;
+        const Translation t = input.translate(press);
+        ASSERT_TRUE(t.event && std::holds_alternative<MouseEvent>(*t.event));
+        EXPECT_EQ(std::get<MouseEvent>(*t.event).clicks, clicks);
     }
 }
 

@@ -106,7 +106,7 @@ TEST(Compose, TextKeepsTheDefaultColoursUnderTheGreyPalette)
 
 TEST(Compose, FullWidthCharacterWithoutGlyphShowsABox)
 {
-    const std::uint8_t lead = 0x85, trail = 0x40; // an unassigned row of the character set
+    const std::uint8_t lead = 0xEF, trail = 0x40; // an unassigned row of the character set
     ASSERT_EQ(fullWidthGlyph(lead, trail), nullptr);
     auto plane = std::make_unique<GraphicsPlane>();
     TextPlane text;

@@ -1,5 +1,6 @@
 #include "platform/dialogs/EnginePrompts.h"
 #include "platform/dosfs/MemoryFileSystem.h"
+#include "platform/dosfs/PathText.h"
 #include "tests/platform/ui/UiScript.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,60 @@ TEST(FileDialog, ScriptRunningOutInsideTheDialogNamesIt)
         EXPECT_NE(std::string(e.what()).find("file dialog \"ファイル読み込み\""),
                   std::string::npos);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Lists every folder but one, which cannot be read.
+class OneUnreadableFolder : public platform::dosfs::FileSystem {
+  public:
+    explicit OneUnreadableFolder(platform::dosfs::FileSystem& inner) : m_inner(inner) {}
+    using Status = platform::dosfs::Status;
+    Status readFile(std::string_view p, std::string& out) override
+    {
+        return m_inner.readFile(p, out);
+    }
+    Status writeFile(std::string_view p, std::string_view b) override
+    {
+        return m_inner.writeFile(p, b);
+    }
+    Status removeFile(std::string_view p) override { return m_inner.removeFile(p); }
+    bool exists(std::string_view p) override { return m_inner.exists(p); }
+    Status listDirectory(std::string_view p,
+                         std::vector<platform::dosfs::DirectoryEntry>& out) override
+    {
+        if (p.find("old") != std::string_view::npos)
+            return platform::dosfs::fileFailure(p, "を開けません（読む権限がありません）");
+        return m_inner.listDirectory(p, out);
+    }
+
+  private:
+    platform::dosfs::FileSystem& m_inner;
+};
+
+// A folder that cannot be read says so; the dialog stays where it was instead of showing an
+// empty folder.
+TEST(FileDialog, AnUnreadableFolderIsNamedAndNotShownEmpty)
+{
+    DialogRig rig;
+    OneUnreadableFolder unreadable(rig.fs);
+    EnginePrompts prompts{rig.loop, unreadable, rig.folders};
+    rig.script({click(FirstListRow + 1, FolderColumn),
+                {key(Key::Return)},
+                click(FirstListRow, FileColumn),
+                click(20, 45)});
+    prompts.FileOpen(rig.name, rig.directory, "*.Dat", sjis("ファイル読み込み"), 0, 7, 0,
+                     rig.cancel);
+    bool told = false;
+    for (const auto& plane : rig.backend.presented)
+        for (int r = 0; r < platform::TextRows; ++r)
+            told = told || rowText(plane, r).find("old」を開けません") != std::string::npos;
+    EXPECT_TRUE(told);
+    EXPECT_EQ(rig.cancel, 0);
+    EXPECT_EQ(rig.name, "a.dat");
+    EXPECT_EQ(rig.directory, "/home/u/nimro");
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "platform/dialogs/EnginePrompts.h"
 #include "platform/dosfs/HostFileSystem.h"
+#include "platform/text/ByteStandIns.h"
+#include "platform/text/Font.h"
 #include "tests/platform/ui/UiScript.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace uitest;
 using platform::sjis;
@@ -27,10 +30,23 @@ constexpr int PlaceColumn = 58;
 constexpr int OkRow = 20;
 constexpr int OkColumn = 45;
 constexpr int CancelColumn = 65;
+constexpr int NameRow = 5;
+constexpr int NameColumn = 30;
 
 std::vector<Event> press(int row, int column)
 {
     return click(row, column + 4);
+}
+
+// Two presses on one cell, the second one a double click.
+std::vector<Event> doubleClick(int row, int column)
+{
+    std::vector<Event> events = click(row, column);
+    for (Event e : click(row, column)) {
+        std::get<platform::MouseEvent>(e).clicks = 2;
+        events.push_back(e);
+    }
+    return events;
 }
 
 std::vector<Event> name(const std::string& utf8)
@@ -85,6 +101,7 @@ class HostFileDialogTest : public ::testing::Test {
     {
         fileName.clear();
         directory.clear();
+        rig.backend.presented.clear();
         rig.script(events);
         prompts.FileOpen(fileName, directory, pattern, sjis("ファイル読み込み"), 0, 7, 0, cancel);
     }
@@ -92,6 +109,7 @@ class HostFileDialogTest : public ::testing::Test {
     {
         fileName.clear();
         directory.clear();
+        rig.backend.presented.clear();
         rig.script(events);
         prompts.FileSave(fileName, directory, "*.dat", sjis("ファイル保存"), 0, 7, 0, cancel);
     }
@@ -103,6 +121,16 @@ class HostFileDialogTest : public ::testing::Test {
         const auto status = host.readFile(joined(), bytes);
         EXPECT_TRUE(status.ok) << sjisToUtf8(status.message);
         return bytes;
+    }
+
+    // Whether a text (UTF-8) was on any screen shown since the last script began.
+    bool shown(const std::string& utf8) const
+    {
+        for (const auto& plane : rig.backend.presented)
+            for (int r = 0; r < platform::TextRows; ++r)
+                if (rowText(plane, r).find(utf8) != std::string::npos)
+                    return true;
+        return false;
     }
 
     // The non-empty rows of a list (UTF-8) on the dialog as first shown.
@@ -138,38 +166,163 @@ TEST_F(HostFileDialogTest, PatternIsCaseBlindAndFoldersAreListedWithAWayUp)
     EXPECT_EQ(listed(FolderColumn, 20), (std::vector<std::string>{"..", "sub", "天気表"}));
 }
 
-TEST_F(HostFileDialogTest, NamesShiftJisCannotLeadBackToAreNotOffered)
+// Every host name is offered, also one that Shift-JIS cannot hold (shown with stand-ins), and
+// choosing it opens exactly that file.
+TEST_F(HostFileDialogTest, EveryHostNameIsOfferedAndOpensExactlyItself)
 {
-    struct Case {
-        const char* hostName;
-        bool offered;
+    const std::vector<std::string> hostNames = {
+        "\u8868.dat",      // 表: its second byte is 0x5C
+        "\uff5e.dat",      // the full-width tilde
+        "\u301c.dat",      // the wave dash: 0x8160 too
+        "\u2460.dat",      // ①
+        "\ud55c.dat",      // no Shift-JIS character
+        "\u00a5.dat",      // the yen sign would come back as "\"
+        "a\\b.dat",        // a "\" would split the path
+        "\xff\xfe.dat",    // no UTF-8 at all
+        "F\U0001F600.dat", // an emoji
+        "esc\x1b[2J.dat",  // a control character
+        "F.dat",
     };
-    const Case cases[] = {
-        {     "表.dat",  true}, // the second byte of 表 is 0x5C
-        {     "～.dat",  true}, // the full-width tilde comes back as itself
-        {     "①.dat",  true},
-        {     "한.dat", false}, // no Shift-JIS character
-        {     "〜.dat", false}, // the wave dash comes back as the full-width tilde
-        {      "¥.dat", false}, // the yen sign comes back as "\"
-        {    "a\\b.dat", false}, // a "\" in a host name would split it
-        {"\xff\xfe.dat", false}, // no UTF-8 at all
-        {     "한국/", false},
+    for (const std::string& name : hostNames)
+        put("names/" + name, "bytes of " + name);
+    fs::create_directories(m_root / "names/\ud55c\uad6d");
+    std::set<std::string> opened;
+    for (std::size_t row = 0; row < hostNames.size(); ++row) {
+        folders.lastFolder = at("names");
+        open(keysTo(FileList, static_cast<int>(row)));
+        ASSERT_EQ(cancel, 0) << row;
+        opened.insert(readJoined().substr(9));
+    }
+    EXPECT_EQ(opened, std::set<std::string>(hostNames.begin(), hostNames.end()));
+    // The folder is offered and entered too.
+    folders.lastFolder = at("names");
+    save(seq({press(FirstListRow + 1, FolderColumn), name("in.dat")}));
+    ASSERT_EQ(cancel, 0);
+    EXPECT_EQ(host.hostPath(joined()), (m_root / "names/\ud55c\uad6d/in.dat").string());
+}
+
+// A stand-in is drawn as a box with the byte's two hexadecimal digits, so that the user sees
+// that the name holds something the screen cannot show.
+TEST_F(HostFileDialogTest, StandInsAreShownAsBoxesWithTheByte)
+{
+    put("one/F\U0001F600.dat", "e");
+    folders.lastFolder = at("one");
+    open({key(Key::Escape)});
+    const auto& plane = rig.backend.presented.front();
+    EXPECT_EQ(plane.cell(FirstListRow, FileColumn).byte, 'F');
+    const std::uint8_t emoji[] = {0xF0, 0x9F, 0x98, 0x80};
+    for (int i = 0; i < 4; ++i) {
+        const auto standIn = platform::byteStandIn(emoji[i]);
+        EXPECT_EQ(plane.cell(FirstListRow, FileColumn + 1 + 2 * i).byte,
+                  static_cast<std::uint8_t>(standIn[0]));
+        EXPECT_EQ(plane.cell(FirstListRow, FileColumn + 2 + 2 * i).byte,
+                  static_cast<std::uint8_t>(standIn[1]));
+    }
+    EXPECT_NE(platform::fullWidthGlyph(static_cast<std::uint8_t>(platform::byteStandIn(0xF0)[0]),
+                                       static_cast<std::uint8_t>(platform::byteStandIn(0xF0)[1])),
+              nullptr);
+}
+
+// A name from the list is chosen as listed, whichever way it is chosen; a typed name follows
+// the DOS rules (surrounding blanks dropped).
+TEST_F(HostFileDialogTest, ANameFromTheListIsUsedAsListed)
+{
+    // Listed with the pattern "*", sorted: " WINTER.DAT", "a*.dat", "WINTER.DAT", "WINTER.DAT ".
+    for (const char* n : {"WINTER.DAT", " WINTER.DAT", "WINTER.DAT ", "a*.dat"})
+        put(std::string("w/") + n, std::string("bytes of ") + n);
+    struct Case {
+        const char* how;
+        std::vector<Event> script;
+        const char* hostFile;
+    };
+    const auto row = [](int r) { return FirstListRow + r; };
+    const std::vector<Case> cases = {
+        {                  "press, OK",seq({press(row(0), FileColumn), click(OkRow, OkColumn)})," WINTER.DAT"                                                                                                 },
+        {              "press, Return",     seq({press(row(3), FileColumn), {key(Key::Return)}}),   "WINTER.DAT "},
+        {               "double click",                                       doubleClick(row(0), FileColumn + 4)," WINTER.DAT"},
+        {               "keys, Return",                                          keysTo(FileList,              0),               " WINTER.DAT"},
+        {"a name with * from the list", seq({press(row(1), FileColumn), click(OkRow, OkColumn)}),
+         "a*.dat"                                            },
+        {          "typed with blanks",                                     name(" WINTER.DAT "),    "WINTER.DAT"                    },
+        {        "listed, then edited",
+         seq({press(row(0), FileColumn),
+         click(NameRow, NameColumn),
+         {key(Key::End), typed(" "), key(Key::Return)}}),
+         "WINTER.DAT"                                    },
     };
     for (const auto& c : cases) {
-        const std::string path = std::string("names/") + c.hostName;
-        if (path.back() == '/')
-            fs::create_directories(m_root / path);
-        else
-            put(path, "n");
+        folders.lastFolder = at("w");
+        open(c.script, "*");
+        ASSERT_EQ(cancel, 0) << c.how;
+        EXPECT_EQ(readJoined(), std::string("bytes of ") + c.hostFile) << c.how;
     }
-    folders.lastFolder = at("names");
-    open({key(Key::Escape)});
-    auto offered = listed(FileColumn, 28);
-    for (const auto& folder : listed(FolderColumn, 20))
-        offered.push_back(folder + "/");
-    for (const auto& c : cases)
-        EXPECT_EQ(std::count(offered.begin(), offered.end(), c.hostName), c.offered ? 1 : 0)
-            << c.hostName;
+}
+
+// Deleting through the open dialog removes exactly the file chosen from the list.
+TEST_F(HostFileDialogTest, DeletingTheListedNameRemovesExactlyThatFile)
+{
+    put("d/WINTER.DAT", "w");
+    put("d/ WINTER.DAT", "b");
+    folders.lastFolder = at("d");
+    open(seq({press(FirstListRow, FileColumn), click(OkRow, OkColumn)}));
+    ASSERT_EQ(cancel, 0);
+    ASSERT_TRUE(host.removeFile(joined()).ok);
+    EXPECT_TRUE(fs::exists(m_root / "d/WINTER.DAT"));
+    EXPECT_FALSE(fs::exists(m_root / "d/ WINTER.DAT"));
+}
+
+// A double click on a file chooses it, a single click only selects it; Return in the file list
+// chooses the selected file even after the name field was changed.
+TEST_F(HostFileDialogTest, DoubleClickAndReturnInTheListChooseTheFile)
+{
+    struct Case {
+        const char* how;
+        std::vector<Event> script;
+        std::int16_t cancel;
+        const char* chosen;
+    };
+    const std::vector<Case> cases = {
+        {                   "double click",doubleClick(FirstListRow + 1,FileColumn + 4),       0, "y.dat"},
+        {   "double click below the files",
+         seq({press(FirstListRow + 1, FileColumn),
+         doubleClick(FirstListRow + 6, FileColumn + 4),
+         {key(Key::Escape)}}),
+         -1,      ""        },
+        {              "two single clicks",
+         seq({press(FirstListRow + 1, FileColumn),
+         press(FirstListRow + 1, FileColumn),
+         {key(Key::Escape)}}),
+         -1,      ""        },
+        {"Return in the list after typing",
+         seq({press(FirstListRow, FileColumn),
+         click(NameRow, NameColumn),
+         {typed("zz")},
+         {key(Key::Tab), key(Key::Return)}}),
+         0, "x.DAT"        },
+    };
+    for (const auto& c : cases) {
+        folders.lastFolder.clear();
+        open(c.script);
+        EXPECT_EQ(cancel, c.cancel) << c.how;
+        EXPECT_EQ(fileName, c.chosen) << c.how;
+    }
+}
+
+// A folder that cannot be listed is named in a message: the dialog neither opens elsewhere
+// without a word nor shows it as empty.
+TEST_F(HostFileDialogTest, AFolderThatIsGoneIsNamed)
+{
+    fs::create_directory(m_root / "gone");
+    folders.lastFolder = at("gone");
+    fs::remove(m_root / "gone");
+    open(seq({{key(Key::Return)}, keysTo(FileList, 1)}));
+    EXPECT_TRUE(shown("gone」というフォルダはありません"));
+    EXPECT_EQ(cancel, 0);
+    EXPECT_EQ(directory, at("start")); // the start folder, after the message
+    fs::remove_all(m_root / "start");
+    folders.lastFolder.clear();
+    open({key(Key::Return), key(Key::Escape)});
+    EXPECT_TRUE(shown("start」というフォルダはありません"));
 }
 
 TEST_F(HostFileDialogTest, FoldersAreEnteredAndLeftByMouseKeysAndTypedNames)

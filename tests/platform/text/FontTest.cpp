@@ -56,7 +56,7 @@ TEST(Font, ConvertsShiftJisToJisRowAndCell)
 
 TEST(Font, HasNoGlyphForCodesOutsideTheFont)
 {
-    EXPECT_EQ(platform::fullWidthGlyph(0x85, 0x40), nullptr); // an empty JIS row
+    EXPECT_EQ(platform::fullWidthGlyph(0xEF, 0x40), nullptr); // an empty JIS row
     EXPECT_EQ(platform::fullWidthGlyph(0x87, 0x40), nullptr); // a vendor extension
     EXPECT_EQ(platform::fullWidthGlyph(0x81, 0x7F), nullptr); // no trail byte
     EXPECT_EQ(platform::fullWidthGlyph(0xF0, 0x40), nullptr); // user-defined area
