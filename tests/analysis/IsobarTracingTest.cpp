@@ -95,15 +95,17 @@ TEST(TouatuSenByouga, CentreMarksAreStampedInReliefOnlyInsideTheMargin)
     s.TenkiSuu = 54;
     s.SenpakuSuu = 0;
     s.TitenLast = 57;
+    // clang-format off
     const struct {
         const char* kind;
         LONG x, y;
     } entries[] = {
-        {   "高気圧",   8, 100},
-        {   "低気圧",   7, 200},
-        {      "台風", 200, 391},
-        {"寒冷前線", 100, 100}
+        {"高気圧", 8, 100},
+        {"低気圧", 7, 200},
+        {"台風", 200, 391},
+        {"寒冷前線", 100, 100},
     };
+    // clang-format on
     for (long k = 54; k <= 57; ++k) {
         s.TitenName(k) = platform::sjis(entries[k - 54].kind);
         s.TitenIti(k, 0) = entries[k - 54].x;
