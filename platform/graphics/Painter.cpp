@@ -450,9 +450,10 @@ Block getBlock(const GraphicsPlane& plane, int x1, int y1, int x2, int y2)
         for (std::int64_t y = top; y < top + height; ++y)
             for (std::int64_t x = left; x < left + width; ++x) {
                 const auto offset = static_cast<std::size_t>(y * PlaneBytesPerRow + (x >> 3));
-                const std::uint32_t lanes = planes[3][offset] | planes[2][offset] << 8 |
-                                            planes[1][offset] << 16 |
-                                            static_cast<std::uint32_t>(planes[0][offset]) << 24;
+                const std::uint32_t lanes =
+                    static_cast<std::uint32_t>(planes[3][offset] | planes[2][offset] << 8 |
+                                               planes[1][offset] << 16) |
+                    static_cast<std::uint32_t>(planes[0][offset]) << 24;
                 *out++ = gatherValue(lanes, 7 - static_cast<int>(x & 7));
             }
         return block;
