@@ -305,7 +305,7 @@ void mergeRowIn(const std::array<std::uint8_t*, BitPlaneCount>& planes, std::siz
         const std::size_t offset = rowOffset + static_cast<std::size_t>(x >> 3);
         // The pixels up to the end of this byte; the first lands at bit `shift`.
         const auto shift = static_cast<unsigned>(7 - (x & 7));
-        const long n = std::min<long>(count, shift + 1);
+        const long n = std::min<long>(count, static_cast<long>(shift) + 1);
         std::uint32_t lanes = 0;
         for (long i = 0; i < n; ++i)
             lanes |= PlaneLanes[values[i] & 15u] << (shift - static_cast<unsigned>(i));
