@@ -10,6 +10,7 @@
 #include "platform/ui/ListBox.h"
 
 #include <chrono>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
@@ -24,23 +25,18 @@ namespace {
 // on with a key or a mouse button.
 constexpr std::chrono::milliseconds MapHold{1000};
 
-enum class HoldEnd { Moved, QuitRequested };
-
-// Whether an event asks to move on to the next map (any key, any text, a mouse press) or to
-// close the program.
-std::optional<HoldEnd> holdEndOf(const platform::Event& event)
+// Whether an event asks to move on to the next map: any key, any text, a mouse press.
+bool movesOn(const platform::Event& event)
 {
     return std::visit(
-        [](const auto& e) -> std::optional<HoldEnd> {
+        [](const auto& e) {
             using T = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<T, platform::QuitEvent>)
-                return HoldEnd::QuitRequested;
+                return false;
             else if constexpr (std::is_same_v<T, platform::MouseEvent>)
-                return e.kind == platform::MouseEvent::Kind::Press
-                           ? std::optional<HoldEnd>(HoldEnd::Moved)
-                           : std::nullopt;
+                return e.kind == platform::MouseEvent::Kind::Press;
             else
-                return HoldEnd::Moved;
+                return true;
         },
         event);
 }
@@ -79,7 +75,7 @@ struct Cont::Impl {
     void cmdEnd_Click();
 
     bool showFile(const std::string& path);
-    HoldEnd hold();
+    void hold();
 
     ProgramState& s;
     platform::Machine& m;
@@ -145,19 +141,20 @@ void Cont::Impl::cmdHyouzi_Click()
     if (paths.empty())
         return;
     m_loop.hideAll();
+    // The forms come back however the display ends, also when the program is to end.
+    struct ShowAgain {
+        ui::EventLoop& loop;
+        ~ShowAgain() { loop.showAll(); }
+    } showAgain{m_loop};
     m_map.GamenCls();
     s.SenpakuSuu = 0;
     bool anyShown = false;
-    HoldEnd end = HoldEnd::Moved;
     m_textOfLastKey.reset();
     for (const std::string& path : paths) {
-        if (anyShown && (end = hold()) == HoldEnd::QuitRequested)
-            break;
+        if (anyShown)
+            hold();
         anyShown = showFile(path) || anyShown;
     }
-    m_loop.showAll();
-    if (end == HoldEnd::QuitRequested)
-        throw ui::QuitRequested();
 }
 
 // Reads one file and draws its map; false (after a message naming the file) when it cannot be
@@ -184,24 +181,30 @@ bool Cont::Impl::showFile(const std::string& path)
     return true;
 }
 
-// Keeps the map on the screen for MapHold, or until a key or a mouse press; a request to
-// close the program ends the display. A back end that has no event to give (the headless one
-// never sleeps) ends the hold at once.
-HoldEnd Cont::Impl::hold()
+// Keeps the map on the screen for MapHold, or until a key or a mouse press. Closing the window
+// asks, as everywhere, whether to end the program: yes ends the display with every loop (the
+// loop's QuitRequested passes through), no goes on holding the map. A back end that has no
+// event to give (the headless one never sleeps) ends the hold at once.
+void Cont::Impl::hold()
 {
     platform::Backend* backend = m.backend();
     if (!backend)
-        return HoldEnd::Moved;
+        return;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + MapHold;
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
-            return HoldEnd::Moved;
+            return;
         const std::optional<platform::Event> event = backend->waitEventFor(left);
         if (!event)
-            return HoldEnd::Moved;
+            return;
+        if (const auto* quit = std::get_if<platform::QuitEvent>(&*event)) {
+            m_textOfLastKey.reset();
+            m_loop.closeRequested(*quit);
+            continue;
+        }
         // One user action ends one hold: the text of the key that ended the previous hold
         // (and the release of a press, which never ends one) is passed over.
         const auto* text = std::get_if<platform::TextEvent>(&*event);
@@ -209,9 +212,9 @@ HoldEnd Cont::Impl::hold()
         m_textOfLastKey.reset();
         if (textOfLastKey)
             continue;
-        if (const auto end = holdEndOf(*event)) {
+        if (movesOn(*event)) {
             m_textOfLastKey = textAfterKey(*event);
-            return *end;
+            return;
         }
     }
 }

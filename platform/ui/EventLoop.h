@@ -75,6 +75,10 @@ class EventLoop {
     // program to end, every loop ends at once. Closing the window again while the question is
     // asked ends them too.
     std::function<bool()> onCloseRequest;
+    // Answers a close request read outside dispatch() (by a command that waits for events
+    // itself) as dispatch() answers one: throws QuitRequested when every loop is to end,
+    // returns when the program goes on.
+    void closeRequested(const QuitEvent& quit);
 
     // Shows `form` modally and handles events until it is hidden; only the form takes input
     // meanwhile. `description` names the box for ScriptExhausted (UTF-8).
@@ -118,7 +122,6 @@ class EventLoop {
     Form* openMenuForm() const;
     void choose(MenuItem* item);
     void report(const std::exception& error);
-    void closeRequested(const QuitEvent& quit);
     std::optional<Event> nextEvent();
 
     Machine& m_machine;

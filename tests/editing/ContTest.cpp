@@ -272,6 +272,47 @@ TEST(ContDisplay, ClosingTheWindowDuringAHoldEndsTheDisplayWithTheFormsRestored)
     EXPECT_FALSE(rig.loop.allHidden());
 }
 
+// Closing the window while a map is held asks whether to end the program, as everywhere:
+// yes ends the display, no goes on to the next map; the system ending the program asks not.
+TEST(ContDisplay, ClosingTheWindowDuringAHoldAsksFirst)
+{
+    struct Case {
+        bool byUser;
+        bool answer;
+        int expectedQuestions;
+        bool ends;
+    };
+    const Case cases[] = {
+        { true,  true, 1,  true},
+        { true, false, 1, false},
+        {false, false, 0,  true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "by user " << c.byUser << ", answer " << c.answer);
+        EditingRig rig;
+        rig.fs.addFile("C:\\M0.CNT", isobarFileWithHigh(Highs[0].x, Highs[0].y));
+        rig.fs.addFile("C:\\M1.CNT", isobarFileWithHigh(Highs[1].x, Highs[1].y));
+        listFiles(rig, {"C:\\M0.CNT", "C:\\M1.CNT"});
+        int questions = 0;
+        rig.loop.onCloseRequest = [&] {
+            ++questions;
+            return c.answer;
+        };
+        rig.backend.push(platform::QuitEvent{c.byUser});
+
+        if (c.ends)
+            EXPECT_THROW(rig.cont.form().button("cmdHyouzi").click(), platform::ui::QuitRequested);
+        else
+            EXPECT_NO_THROW(rig.cont.form().button("cmdHyouzi").click());
+
+        EXPECT_EQ(questions, c.expectedQuestions);
+        EXPECT_EQ(markAt(rig.machine.graphics, Highs[0].x, Highs[0].y), c.ends);
+        EXPECT_EQ(markAt(rig.machine.graphics, Highs[1].x, Highs[1].y), !c.ends);
+        EXPECT_FALSE(rig.loop.allHidden());
+        rig.loop.onCloseRequest = nullptr;
+    }
+}
+
 // A map read after one with more centres shows its own centres only.
 TEST(ContDisplay, AMapAfterOneWithMoreCentresShowsOnlyItsOwn)
 {
