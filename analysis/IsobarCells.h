@@ -10,7 +10,7 @@
 
 #include "analysis/GridView.h"
 #include "data/ProgramState.h"
-#include "platform/graphics/LineBatch.h"
+#include "platform/graphics/LineBatchDetail.h"
 #include "platform/graphics/Painter.h"
 
 #include <array>

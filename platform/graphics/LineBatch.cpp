@@ -1,4 +1,4 @@
-#include "platform/graphics/LineBatch.h"
+#include "platform/graphics/LineBatchDetail.h"
 
 #include "platform/graphics/LineWalk.h"
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-namespace platform {
+namespace platform::line_batch {
 
 // The pixels of every line whose two ends lie on the border of one 16 x 16 square with its
 // corners at multiples of 16 (the ends then lie 0..16 pixels right of and below its top left
@@ -48,7 +48,7 @@ class SquareLines {
         build(pair);
         return m_rows.data() + m_first[pair];
     }
-    // For each pair a * 64 + b, LineBatch::StripLineWords words: the line's rows 0..15 of the
+    // For each pair a * 64 + b, StripLineWords words: the line's rows 0..15 of the
     // square as they lie in its strip (bytes 0 and 1 of a row's four), then as they lie in the
     // next strip (byte 2), then row 16 in both; zero where the line has no pixel. A pair's
     // words are there once built() says so.
@@ -76,8 +76,8 @@ class SquareLines {
                 static_cast<std::uint8_t>(0x80u >> (x & 7));
         });
         m_first[pair] = static_cast<std::uint32_t>(m_rows.size());
-        std::uint16_t* words = m_stripRows.get() + pair * LineBatch::StripLineWords;
-        std::fill(words, words + LineBatch::StripLineWords, std::uint16_t{0});
+        std::uint16_t* words = m_stripRows.get() + pair * StripLineWords;
+        std::fill(words, words + StripLineWords, std::uint16_t{0});
         for (long row = 0; row <= std::max(y1, y2) - top; ++row) {
             std::uint32_t word = 0;
             std::memcpy(&word, bytes[static_cast<std::size_t>(row)].data(), sizeof word);
@@ -97,7 +97,7 @@ class SquareLines {
     std::array<std::uint8_t, Pairs> m_built{};
     // Left uninitialised: a square line's rows are written before they are read (the web
     // build's C++ library has no make_unique_for_overwrite).
-    std::unique_ptr<std::uint16_t[]> m_stripRows{new std::uint16_t[Pairs * LineBatch::StripLineWords]};
+    std::unique_ptr<std::uint16_t[]> m_stripRows{new std::uint16_t[Pairs * StripLineWords]};
     std::vector<std::uint32_t> m_rows;
 };
 
@@ -107,33 +107,26 @@ constexpr std::size_t MaskSpare_bytes = 8;
 
 } // namespace
 
-LineBatch::LineBatch()
-    : m_mask(static_cast<std::size_t>(BitPlaneSize_bytes) + MaskSpare_bytes),
-      m_squares(std::make_unique<SquareLines>()), m_stripRows(m_squares->stripRows()),
-      m_stripsBuilt(m_squares->built()),
-      m_strips(static_cast<std::size_t>(StripCount * StripLength))
+Strips::Strips(SquareLines& lines, const std::uint16_t* lineWords, const std::uint8_t* built)
+    : m_lineWords(lineWords), m_built(built), m_lines(lines)
 {
 }
 
-LineBatch::~LineBatch() = default;
-
-void LineBatch::buildSquareLine(std::size_t pair)
+void Strips::build(std::size_t pair)
 {
-    m_squares->build(pair);
+    m_lines.build(pair);
 }
 
-void LineBatch::add(double x1, double y1, double x2, double y2)
+Store::Store()
+    : squares(std::make_unique<SquareLines>()),
+      strips(*squares, squares->stripRows(), squares->built()),
+      mask(static_cast<std::size_t>(BitPlaneSize_bytes) + MaskSpare_bytes)
 {
-    if (const std::optional<LineEnds> line = lineEnds(x1, y1, x2, y2))
-        addWalked(line->x1, line->y1, line->x2, line->y2);
 }
 
-void LineBatch::addPixels(long x1, long y1, long x2, long y2)
-{
-    if (!onPlane(x1, y1) || !onPlane(x2, y2) || !addInSquare(x1, y1, x2, y2))
-        add(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
-            static_cast<double>(y2));
-}
+Store::~Store() = default;
+
+namespace {
 
 // The rows end at a zero word (every row of a line holds a pixel). The loop's length is known
 // only from the data, which keeps the vectoriser from turning a dozen plain ORs into gathers and
@@ -150,7 +143,7 @@ void LineBatch::addPixels(long x1, long y1, long x2, long y2)
 
 // A line with both ends on the plane and on the border of one square of the table takes its
 // rows from the table; returns false for any other line.
-[[gnu::always_inline]] inline bool LineBatch::addInSquare(long x1, long y1, long x2, long y2)
+[[gnu::always_inline]] inline bool addInSquare(Store& store, long x1, long y1, long x2, long y2)
 {
     constexpr long Side = SquareLines::Side;
     const long first = std::min(y1, y2), last = std::max(y1, y2);
@@ -158,28 +151,23 @@ void LineBatch::addPixels(long x1, long y1, long x2, long y2)
     const long left = minX & ~(Side - 1), top = first & ~(Side - 1);
     if (maxX - left > Side || last - top > Side)
         return false;
-    const std::uint8_t a = m_squares->border(x1 - left, y1 - top);
-    const std::uint8_t b = m_squares->border(x2 - left, y2 - top);
+    const std::uint8_t a = store.squares->border(x1 - left, y1 - top);
+    const std::uint8_t b = store.squares->border(x2 - left, y2 - top);
     if (a == SquareLines::NotOnBorder || b == SquareLines::NotOnBorder)
         return false;
-    m_maskArea.widen(first, last, minX >> 3, maxX >> 3);
-    orRows(m_squares->rows(a, b), m_mask.data() + first * PlaneBytesPerRow + (left >> 3));
+    store.maskArea.widen(first, last, minX >> 3, maxX >> 3);
+    orRows(store.squares->rows(a, b), store.mask.data() + first * PlaneBytesPerRow + (left >> 3));
     return true;
-}
-
-void LineBatch::reach(long top, long bottom, long leftByte, long rightByte)
-{
-    m_stripArea.widen(top, bottom, leftByte / 2, rightByte / 2);
 }
 
 // The pixels of the walk that lie on the plane go into the mask, and the mask's area is widened
 // to hold them.
-void LineBatch::addWalked(long x1, long y1, long x2, long y2)
+void addWalked(Store& store, long x1, long y1, long x2, long y2)
 {
-    m_maskArea.widen(
+    store.maskArea.widen(
         std::max(std::min(y1, y2), 0L), std::min(std::max(y1, y2), long{PlaneHeight - 1}),
         std::max(std::min(x1, x2), 0L) >> 3, std::min(std::max(x1, x2), long{PlaneWidth - 1}) >> 3);
-    std::uint8_t* const mask = m_mask.data();
+    std::uint8_t* const mask = store.mask.data();
     const auto put = [mask](long x, long y) {
         mask[y * PlaneBytesPerRow + (x >> 3)] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
     };
@@ -190,6 +178,36 @@ void LineBatch::addWalked(long x1, long y1, long x2, long y2)
             if (onPlane(x, y))
                 put(x, y);
         });
+}
+
+} // namespace
+
+} // namespace platform::line_batch
+
+namespace platform {
+
+using line_batch::Store;
+
+LineBatch::LineBatch() : m_store(std::make_unique<Store>()) {}
+
+LineBatch::~LineBatch() = default;
+
+void LineBatch::add(double x1, double y1, double x2, double y2)
+{
+    if (const std::optional<LineEnds> line = lineEnds(x1, y1, x2, y2))
+        line_batch::addWalked(*m_store, line->x1, line->y1, line->x2, line->y2);
+}
+
+void LineBatch::addPixels(long x1, long y1, long x2, long y2)
+{
+    if (!onPlane(x1, y1) || !onPlane(x2, y2) || !line_batch::addInSquare(*m_store, x1, y1, x2, y2))
+        add(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+            static_cast<double>(y2));
+}
+
+void LineBatch::reach(long top, long bottom, long leftByte, long rightByte)
+{
+    m_store->strips.area.widen(top, bottom, leftByte / 2, rightByte / 2);
 }
 
 namespace {
@@ -289,8 +307,8 @@ template <unsigned Colour>
 void applyStripChunks(const PlanePointers& planes, std::uint16_t* strips, long top, long bottom,
                       long first, long last)
 {
-    constexpr long Length = LineBatch::StripLength;
-    constexpr long LastBlock = LineBatch::StripCount - 8;
+    constexpr long Length = line_batch::StripLength;
+    constexpr long LastBlock = line_batch::StripCount - 8;
     const PlanePointers p = planes;
     for (long y0 = top & ~7L; y0 <= bottom; y0 += 8) {
         const long from = std::max(top, y0) - y0, to = std::min(bottom, y0 + 7) - y0;
@@ -325,25 +343,12 @@ constexpr auto StripAppliers = forEachColour(std::make_index_sequence<16>{}, [](
 
 } // namespace
 
-void LineBatch::applyRowsTo(GraphicsPlane& plane, std::uint8_t colour, long lastRow)
-{
-    applyStrips(plane, colour, lastRow);
-    applyMask(plane, colour, lastRow);
-}
-
-void LineBatch::apply(GraphicsPlane& plane, std::uint8_t colour)
-{
-    applyStrips(plane, colour, PlaneHeight - 1);
-    applyMask(plane, colour, PlaneHeight - 1);
-    plane.touch();
-}
-
 namespace {
 
 // Draws rows area.top..min(lastRow, area.bottom) with draw(planes, bottom), the planes being
 // those of the draw page, and takes them off the area.
-template <typename Area, typename Draw>
-void drawRows(GraphicsPlane& plane, Area& area, long lastRow, Draw draw)
+template <typename Draw>
+void drawRows(GraphicsPlane& plane, line_batch::Area& area, long lastRow, Draw draw)
 {
     const long bottom = std::min(lastRow, area.bottom);
     if (bottom < area.top)
@@ -355,31 +360,46 @@ void drawRows(GraphicsPlane& plane, Area& area, long lastRow, Draw draw)
     draw(planes, bottom);
     area.top = bottom + 1;
     if (bottom == area.bottom)
-        area = Area{};
+        area = line_batch::Area{};
     plane.touch();
 }
 
-} // namespace
-
 // Every bit plane takes its colour bit where the mask is set, over the bytes of the rows the
 // lines reached: the mask is clear outside the lines, where the planes keep their bytes.
-void LineBatch::applyMask(GraphicsPlane& plane, std::uint8_t colour, long lastRow)
+void applyMask(Store& store, GraphicsPlane& plane, std::uint8_t colour, long lastRow)
 {
-    drawRows(plane, m_maskArea, lastRow, [&](const PlanePointers& planes, long bottom) {
-        ChunkAppliers[colour & 15u](planes, m_mask.data(), m_maskArea.top, bottom, m_maskArea.first,
-                                    m_maskArea.last);
+    line_batch::Area& area = store.maskArea;
+    drawRows(plane, area, lastRow, [&](const PlanePointers& planes, long bottom) {
+        ChunkAppliers[colour & 15u](planes, store.mask.data(), area.top, bottom, area.first,
+                                    area.last);
     });
 }
 
 // The strips' rows up to lastRow, eight rows of eight strips at a time turned into eight rows
 // of sixteen mask bytes, reach the planes as the mask's rows do; the strips are cleared on the
 // way.
-void LineBatch::applyStrips(GraphicsPlane& plane, std::uint8_t colour, long lastRow)
+void applyStrips(Store& store, GraphicsPlane& plane, std::uint8_t colour, long lastRow)
 {
-    drawRows(plane, m_stripArea, lastRow, [&](const PlanePointers& planes, long bottom) {
-        StripAppliers[colour & 15u](planes, m_strips.data(), m_stripArea.top, bottom,
-                                    m_stripArea.first, m_stripArea.last);
+    line_batch::Area& area = store.strips.area;
+    drawRows(plane, area, lastRow, [&](const PlanePointers& planes, long bottom) {
+        StripAppliers[colour & 15u](planes, store.strips.words(), area.top, bottom, area.first,
+                                    area.last);
     });
+}
+
+} // namespace
+
+void LineBatch::applyRowsTo(GraphicsPlane& plane, std::uint8_t colour, long lastRow)
+{
+    applyStrips(*m_store, plane, colour, lastRow);
+    applyMask(*m_store, plane, colour, lastRow);
+}
+
+void LineBatch::apply(GraphicsPlane& plane, std::uint8_t colour)
+{
+    applyStrips(*m_store, plane, colour, PlaneHeight - 1);
+    applyMask(*m_store, plane, colour, PlaneHeight - 1);
+    plane.touch();
 }
 
 } // namespace platform

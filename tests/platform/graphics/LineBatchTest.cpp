@@ -1,4 +1,4 @@
-#include "platform/graphics/LineBatch.h"
+#include "platform/graphics/LineBatchDetail.h"
 #include "platform/graphics/LineWalk.h"
 #include "platform/graphics/Painter.h"
 
