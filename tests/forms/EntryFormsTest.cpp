@@ -343,6 +343,37 @@ TEST(EntryForms, LoadShowsTheDefaults)
     EXPECT_EQ(fishery.state.fisheryList.selected(), -1);
 }
 
+// Picking a row only chooses where the next entry goes: the fields keep what they show (the
+// defaults here), not the picked row's values, so that the next station starts from them.
+TEST(EntryForms, PickingARowLeavesTheFieldsAsTheyAre)
+{
+    Rig<nimro10::Tenki_Nyuuryoku> rig([](ProgramState& s) {
+        s.TitenLast = s.TenkiSuu;
+        for (int i = 0; i < s.TenkiSuu; ++i) {
+            s.TenkiData(i, 1) = 0;
+            s.TenkiData(i, 2) = 5;
+            s.TenkiData(i, 3) = 2;
+            s.TenkiData(i, 4) = 1022;
+            s.TenkiData(i, 5) = 17;
+        }
+    });
+    using platform::MouseEvent;
+    // The list's third row lies on screen row 10.
+    const int x = 20, y = 10 * 16 + 8;
+    rig.run({
+        {MouseEvent{MouseEvent::Kind::Press, platform::MouseButton::Left, x, y},
+         MouseEvent{MouseEvent::Kind::Release, platform::MouseButton::Left, x, y}}
+    });
+    const auto& f = rig.entry.form();
+    ASSERT_EQ(rig.state.stationList.selected(), 2);
+    EXPECT_EQ(f.comboBox("KansokuData").text(), rig.state.stationList.item(2));
+    EXPECT_EQ(f.comboBox("Huukou").text(), sjis("南南西"));
+    EXPECT_EQ(rig.box("Huuryoku").text(), "0");
+    EXPECT_EQ(f.comboBox("Tenki").text(), sjis("快晴"));
+    EXPECT_EQ(rig.box("Kiatu").text(), "1013");
+    EXPECT_EQ(rig.box("Ondo").text(), "20");
+}
+
 // Rows already in the tables (after a file was read) come back in the lists; a weather code
 // that matched no name shows an empty weather column rather than a wrong name.
 TEST(EntryForms, LoadRebuildsTheRowsFromTheTables)
