@@ -3,7 +3,7 @@
 #include "data/builtin_tables.h"
 #include "data/row_texts.h"
 #include "forms/entry_rows.h"
-#include "forms/form_parts.h"
+#include "forms/form_pieces.h"
 #include "platform/text/Sjis.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Label.h"

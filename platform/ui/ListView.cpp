@@ -26,7 +26,7 @@ void ListView::follow(const ItemList& list, int rows) const
     m_top = std::clamp(m_top, 0, std::max(0, count - rows));
 }
 
-std::string ListView::shownPart(const std::string& item, int width) const
+std::string ListView::shownSlice(const std::string& item, int width) const
 {
     const auto w = static_cast<std::size_t>(std::max(width, 1));
     if (m_longItems == LongItems::ShowStart || item.size() <= w)
@@ -51,7 +51,7 @@ void ListView::paint(TextPlane& text, Rect area, const ItemList& list, bool focu
             break;
         const Style style =
             i == list.selected() ? (focused ? HighlightStyle : SelectedUnfocused) : FieldStyle;
-        writeField(text, area.row + r, area.column, shownPart(list.item(i), area.width), area.width,
+        writeField(text, area.row + r, area.column, shownSlice(list.item(i), area.width), area.width,
                    style);
     }
     const int last = area.column + area.width - 1;

@@ -38,7 +38,7 @@ class ListView {
 
   private:
     void follow(const ItemList& list, int rows) const;
-    std::string shownPart(const std::string& item, int width) const;
+    std::string shownSlice(const std::string& item, int width) const;
 
     LongItems m_longItems = LongItems::ShowStart;
     mutable int m_top = 0;

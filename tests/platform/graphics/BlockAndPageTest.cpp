@@ -56,7 +56,7 @@ TEST(Block, XorPutTwiceRestoresThePage)
     EXPECT_TRUE(pagesEqual(*plane, 0, *before, 0));
 }
 
-TEST(Block, CapturesZeroOutsideThePlaneAndPutsOnlyTheVisiblePart)
+TEST(Block, CapturesZeroOutsideThePlaneAndPutsOnlyTheVisibleArea)
 {
     auto plane = std::make_unique<GraphicsPlane>();
     fillBox(*plane, 0, 0, 639, 399, 3);

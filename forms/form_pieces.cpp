@@ -1,4 +1,4 @@
-#include "forms/form_parts.h"
+#include "forms/form_pieces.h"
 
 #include "data/report_rows.h"
 #include "platform/runtime/NumberText.h"
