@@ -715,4 +715,13 @@ bool HostFileSystem::exists(std::string_view path)
     return hostExists(hostPath(path));
 }
 
+bool HostFileSystem::sameFile(std::string_view a, std::string_view b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (::stat(hostPath(a).c_str(), &first) == 0 && ::stat(hostPath(b).c_str(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return FileSystem::sameFile(a, b);
+}
+
 } // namespace platform::dosfs

@@ -155,6 +155,40 @@ TEST_F(OskraProcess, BaseNamesThatWouldMeetAreRefused)
     EXPECT_NE(folder.shown.find("フォルダの名前です"), std::string::npos);
 }
 
+// An output that would be the recording itself (under any spelling of its name, through a
+// link) is refused and asked again: the recording stays as it was.
+TEST_F(OskraProcess, BaseNamesThatWouldReplaceTheRecordingAreRefused)
+{
+    const struct {
+        const char* input;
+        const char* linkTo; // the recording's own name when the input is a link to it
+        const char* answers;
+        std::set<std::string> files;
+    } cases[] = {
+        {"REC.BMP",   nullptr,  "n\nn\ny\nREC\nOUT\n",                    {"REC.BMP", "OUT.BMP"}},
+        { "rec.b1",   nullptr, "y\nREC\nOUT\nn\nn\n",
+         {"rec.b1", "OUT.G1", "OUT.E1", "OUT.R1", "OUT.B1", "OUT.RGB"}                       },
+        {  "R.bmp",   nullptr, "n\ny\n./R\nOUT\nn\n",                         {"R.bmp", "OUT.bmp"}},
+        {  "L.001", "REAL.BMP", "n\nn\ny\nREAL\nOUT\n", {"L.001", "REAL.BMP", "OUT.BMP"}},
+    };
+    const std::string recording = oskra::test::patternReceiverFile();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        if (c.linkTo != nullptr) {
+            put(c.linkTo, recording);
+            fs::create_symlink(c.linkTo, m_dir / c.input);
+        } else {
+            put(c.input, recording);
+        }
+        const Outcome r = run(c.answers, c.input);
+        EXPECT_EQ(r.exitCode, 0) << r.shown;
+        EXPECT_EQ(r.files, c.files) << r.shown;
+        EXPECT_NE(r.shown.find("は読みこむファイルです"), std::string::npos) << r.shown;
+        EXPECT_EQ(read(m_dir / c.input), recording);
+        removeOutputs(r);
+    }
+}
+
 // Descriptions from the index file are shown, never obeyed by the terminal.
 TEST_F(OskraProcess, ControlCharactersOfTheIndexAreShownAsCaretLetters)
 {
