@@ -165,11 +165,12 @@ TEST_F(OskraProcess, BaseNamesThatWouldReplaceTheRecordingAreRefused)
         const char* answers;
         std::set<std::string> files;
     } cases[] = {
-        {"REC.BMP",   nullptr,  "n\nn\ny\nREC\nOUT\n",                    {"REC.BMP", "OUT.BMP"}},
-        { "rec.b1",   nullptr, "y\nREC\nOUT\nn\nn\n",
-         {"rec.b1", "OUT.G1", "OUT.E1", "OUT.R1", "OUT.B1", "OUT.RGB"}                       },
-        {  "R.bmp",   nullptr, "n\ny\n./R\nOUT\nn\n",                         {"R.bmp", "OUT.bmp"}},
-        {  "L.001", "REAL.BMP", "n\nn\ny\nREAL\nOUT\n", {"L.001", "REAL.BMP", "OUT.BMP"}},
+        {"REC.BMP",nullptr,  "n\nn\ny\nREC\nOUT\n",{"REC.BMP", "OUT.BMP"}                                                       },
+        { "rec.b1",
+         nullptr,  "y\nREC\nOUT\nn\nn\n",
+         {"rec.b1", "OUT.G1", "OUT.E1", "OUT.R1", "OUT.B1", "OUT.RGB"}                   },
+        {  "R.bmp",    nullptr,  "n\ny\n./R\nOUT\nn\n",              {"R.bmp", "OUT.bmp"}},
+        {  "L.001", "REAL.BMP", "n\nn\ny\nREAL\nOUT\n",  {"L.001", "REAL.BMP", "OUT.BMP"}},
     };
     const std::string recording = oskra::test::patternReceiverFile();
     for (const auto& c : cases) {

@@ -82,7 +82,8 @@ TEST(MessageBox, ALineWiderThanTheScreenGoesOnInTheNextRow)
     Form main(rig.loop, "Main", "", Rect{0, 0, 25, 80}, Border::None, 0);
     auto& start = main.add<CommandButton>("Start", Rect{0, 0, 3, 8}, "go", 0);
     start.onClick = [&] {
-        MessageBox::show(rig.loop, sjis("/tmp/seq/S2.CNT\r\n" + reason + "\r\nこのファイルはとばします。"),
+        MessageBox::show(rig.loop,
+                         sjis("/tmp/seq/S2.CNT\r\n" + reason + "\r\nこのファイルはとばします。"),
                          Buttons::Ok, sjis("注　意"));
     };
     main.show();
