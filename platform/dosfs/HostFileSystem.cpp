@@ -405,6 +405,35 @@ void discard(std::vector<PendingFile>& pending)
     pending.clear();
 }
 
+// Why a file could not be opened for reading, after the verb: "が見つかりません",
+// "を開けません（…）".
+Status openFailure(std::string_view path, int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        return failure(path, "が見つかりません");
+    if (error == EACCES || error == EPERM)
+        return failure(path, "を開けません（読み出しが許されていません）");
+    if (error == ELOOP)
+        return failure(path, "を開けません（リンクが循環しています）");
+    if (error == ENAMETOOLONG)
+        return failure(path, "を開けません（名前が長すぎます）");
+    return failure(path, "を開けません");
+}
+
+// Why a file could not be deleted.
+Status removalFailure(std::string_view path, int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        return failure(path, "が見つかりません");
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return failure(path, "を削除できません（書き込み禁止です）");
+    if (error == ELOOP)
+        return failure(path, "を削除できません（リンクが循環しています）");
+    if (error == ENAMETOOLONG)
+        return failure(path, "を削除できません（名前が長すぎます）");
+    return failure(path, "を削除できません");
+}
+
 Status creationFailure(std::string_view path, int error)
 {
     if (error == EACCES || error == EPERM || error == EROFS)
@@ -532,16 +561,13 @@ Status HostFileSystem::readFile(std::string_view path, std::string& out, std::si
     // Looked at before it is opened: opening a device or a named pipe may already do something.
     struct stat info {};
     if (::stat(host.c_str(), &info) != 0)
-        return failure(path,
-                       errno == ENOENT || errno == ENOTDIR ? "が見つかりません" : "を開けません");
+        return openFailure(path, errno);
     if (Status kind = regularFileOnly(path, info); !kind)
         return kind;
     // Without O_NONBLOCK a named pipe put in the file's place meanwhile would wait for a writer.
     const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return failure(path, errno == ENOENT ? "が見つかりません"
-                             : errno == EACCES ? "を開けません（読み出しが許されていません）"
-                                               : "を開けません");
+        return openFailure(path, errno);
     FileDescriptor file(fd);
     if (::fstat(fd, &info) != 0)
         return failure(path, "を開けません");
@@ -667,8 +693,7 @@ Status HostFileSystem::removeFile(std::string_view path)
     settleInterruptedSaves(parentOf(host));
     struct stat info {};
     if (::lstat(host.c_str(), &info) != 0)
-        return failure(path, errno == ENOENT || errno == ENOTDIR ? "が見つかりません"
-                                                                 : "を削除できません");
+        return removalFailure(path, errno);
     // A link is removed as the file it leads to would be: not when that file is read-only.
     if (S_ISLNK(info.st_mode) && ::stat(host.c_str(), &info) != 0)
         info.st_mode = S_IFREG | S_IWUSR;
@@ -679,7 +704,7 @@ Status HostFileSystem::removeFile(std::string_view path)
     if (isReadOnly(info, host))
         return failure(path, "は読み出し専用です（削除できません）");
     if (::unlink(host.c_str()) != 0)
-        return failure(path, errno == ENOENT ? "が見つかりません" : "を削除できません");
+        return removalFailure(path, errno);
     return Status::success();
 }
 

@@ -171,6 +171,7 @@ class RefusedFilesOnDisk : public ::testing::Test {
         fs::resize_file(m_root / "BIG.CNT", std::uintmax_t{2} << 30); // 2 GB, sparse
         std::ofstream(m_root / "RO.DAT") << "old";
         ::chmod((m_root / "RO.DAT").c_str(), 0444);
+        fs::create_symlink("LOOP.DAT", m_root / "LOOP.DAT");
     }
     void TearDown() override { fs::remove_all(m_root); }
 
@@ -204,6 +205,8 @@ TEST_F(RefusedFilesOnDisk, NimroRenderRefusesWithTheReason)
         {                  "--load-cnt BIG.CNT",                                     "は大きすぎます"},
         {"--load-obs BIG.CNT --save-obs RO.DAT",                                     "は大きすぎます"},
         {                   "--save-obs RO.DAT", "は読み出し専用です（上書きできません）"},
+        {                 "--load-obs LOOP.DAT",         "を開けません（リンクが循環しています）"},
+        {"--load-obs " + std::string(300, 'N') + ".DAT",  "を開けません（名前が長すぎます）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -220,10 +223,10 @@ TEST_F(RefusedFilesOnDisk, NimroRenderRefusesWithTheReason)
 TEST_F(RefusedFilesOnDisk, OskraRefusesWithTheReason)
 {
     const std::string oskra = OSKRA;
-    const char* inputs[] = {"PIPE.DAT", "/dev/zero", "DIR.DAT", "BIG.CNT"};
+    const char* inputs[] = {"PIPE.DAT", "/dev/zero", "DIR.DAT", "BIG.CNT", "LOOP.DAT"};
     const char* reasons[] = {"は通常のファイルではありません", "は通常のファイルではありません",
-                             "はフォルダです", "は大きすぎます"};
-    for (int i = 0; i < 4; ++i) {
+                             "はフォルダです", "は大きすぎます", "リンクが循環しています"};
+    for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(inputs[i]);
         std::string output;
         EXPECT_NE(run(oskra + " " + inputs[i], output, "y\n\nn\nn\n"), 0);
