@@ -7,6 +7,7 @@
 #include "platform/text/ShiftJisCodec.h"
 #include "platform/text/Sjis.h"
 #include "shell/Application.h"
+#include "tools/ScreenshotFile.h"
 #include "tools/ScriptedPrompts.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ void writePng(Application& app, ScriptedPrompts&, platform::HeadlessBackend& bac
 {
     app.loop().repaint();
     backend.present(app.machine().graphics, app.machine().text);
-    if (const std::string error = backend.saveScreenshot(path); !error.empty())
+    if (const std::string error = saveScreenshotFile(backend, path); !error.empty())
         throw std::runtime_error(error);
 }
 

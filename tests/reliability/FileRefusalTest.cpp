@@ -207,12 +207,31 @@ TEST_F(RefusedFilesOnDisk, NimroRenderRefusesWithTheReason)
         {                   "--save-obs RO.DAT", "は読み出し専用です（上書きできません）"},
         {                 "--load-obs LOOP.DAT",         "を開けません（リンクが循環しています）"},
         {"--load-obs " + std::string(300, 'N') + ".DAT",  "を開けません（名前が長すぎます）"},
+        {                   "--map --png RO.DAT", "は読み出し専用です（上書きできません）"},
+        {                 "--map --png PIPE.DAT",             "は通常のファイルではありません"},
+        {                  "--map --png DIR.DAT",                                     "はフォルダです"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         std::string output;
         EXPECT_NE(run(render + " " + c.args, output), 0);
         EXPECT_TRUE(contains(output, c.reason)) << output;
+    }
+    std::ifstream in(m_root / "RO.DAT");
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "old");
+}
+
+// A replay script's screenshot is saved as the program saves its files.
+TEST_F(RefusedFilesOnDisk, NimroReplayScreenshotsKeepWhatTheyMayNotReplace)
+{
+    for (const char* target : {"RO.DAT", "PIPE.DAT", "DIR.DAT"}) {
+        SCOPED_TRACE(target);
+        std::ofstream(m_root / "script.txt") << "key Return\nscreenshot " << target << "\n";
+        std::string output;
+        EXPECT_NE(run(std::string(NIMRO_REPLAY) + " script.txt", output), 0);
+        EXPECT_TRUE(contains(output, target)) << output;
     }
     std::ifstream in(m_root / "RO.DAT");
     std::string kept;
