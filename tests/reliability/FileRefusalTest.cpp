@@ -117,8 +117,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-// A count that does not match its lines is named as such, not as data that is no number.
-TEST(RefusedFiles, ACountThatDoesNotMatchTheLinesSaysSo)
+// A count that does not match its lines is named as such, not as data that is no number; a
+// field that is no number (exponent notation, hexadecimal, nan) is named with its line.
+TEST(RefusedFiles, ACountThatDoesNotMatchTheLinesOrAFieldThatIsNoNumberSaysSo)
 {
     const std::string winter = sampleBytes("WINTER.DAT");
     std::string grid;
@@ -140,6 +141,12 @@ TEST(RefusedFiles, ACountThatDoesNotMatchTheLinesSaysSo)
          "「船舶の報告」の件数（7）と行の数（8）が合いません。"},
         {"three isobar entries on two lines", "DATA/C.CNT", grid + " 3 \r\n" + low + low,
          "等圧線データの件数（3）と行の数（2）が合いません。"                              },
+        {"a pressure in exponent notation", "DATA/D.DAT", replaced(winter, " 1022 ", " 1e3 "),
+         "3行目に数値でないデータがあります。"},
+        {"a grid value in hexadecimal", "DATA/E.CNT", replaced(grid, " 101300 ", " 0x10 ") + " 0 \r\n",
+         "1行目に数値でないデータがあります。"},
+        {"nan as a position", "DATA/F.CNT", grid + " 1 \r\n" + sjis("低気圧") + ", nan , 131 \r\n",
+         "28行目に数値でないデータがあります。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
