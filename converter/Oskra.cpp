@@ -91,6 +91,15 @@ std::optional<std::string> askText(Console& console, std::string_view utf8Questi
                 sjis("」は使えない文字です（シフトＪＩＳにない文字）。もう一度入力して下さい。"));
             continue;
         }
+        // A NUL byte would end the name early for the host, so the name would be another one.
+        if (answer.line.text.find('\0') != std::string::npos) {
+            std::string shown;
+            for (const char c : answer.line.text)
+                shown += c == '\0' ? std::string("^@") : std::string(1, c);
+            console.printLine(sjis("「") + shown +
+                              sjis("」の「^@」は使えない文字です。もう一度入力して下さい。"));
+            continue;
+        }
         const std::string refusal = check ? check(answer.line.text) : std::string();
         if (refusal.empty())
             return answer.line.text;

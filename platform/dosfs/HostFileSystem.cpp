@@ -23,6 +23,18 @@ Status failure(std::string_view path, std::string_view utf8Tail)
     return fileFailure(path, utf8Tail);
 }
 
+// A NUL byte ends a name for the host, so a path holding one would name another file (the
+// part before it): such a path is refused, shown with the NUL as "^@".
+std::optional<Status> nulInName(std::string_view path)
+{
+    if (path.find('\0') == std::string_view::npos)
+        return std::nullopt;
+    std::string shown;
+    for (const char c : path)
+        shown += c == '\0' ? std::string("^@") : std::string(1, c);
+    return failure(shown, "は名前に使えない文字（^@）を含んでいます");
+}
+
 bool hostExists(const std::string& hostPath)
 {
     struct stat info {};
@@ -556,6 +568,8 @@ std::string HostFileSystem::hostPath(std::string_view path) const
 
 Status HostFileSystem::readFile(std::string_view path, std::string& out, std::size_t maxBytes)
 {
+    if (const std::optional<Status> refused = nulInName(path))
+        return *refused;
     const std::string host = hostPath(path);
     settleInterruptedSaves(parentOf(host));
     // Looked at before it is opened: opening a device or a named pipe may already do something.
@@ -602,6 +616,8 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
         PendingFile& p = pending[i];
         p.path = files[i].path;
         p.bytes = files[i].bytes;
+        if (const std::optional<Status> refused = nulInName(p.path))
+            return *refused;
         const std::string host = hostPath(p.path);
         if (splitPath(p.path).components.empty() || isHostDirectory(host))
             return failure(p.path, "はフォルダです");
@@ -689,6 +705,8 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
 
 Status HostFileSystem::removeFile(std::string_view path)
 {
+    if (const std::optional<Status> refused = nulInName(path))
+        return *refused;
     const std::string host = hostPath(path);
     settleInterruptedSaves(parentOf(host));
     struct stat info {};
@@ -710,6 +728,8 @@ Status HostFileSystem::removeFile(std::string_view path)
 
 Status HostFileSystem::listDirectory(std::string_view path, std::vector<DirectoryEntry>& out)
 {
+    if (const std::optional<Status> refused = nulInName(path))
+        return *refused;
     const std::string host = hostPath(path);
     if (!isHostDirectory(host))
         return failure(path, "というフォルダはありません");
@@ -737,11 +757,15 @@ Status HostFileSystem::listDirectory(std::string_view path, std::vector<Director
 
 bool HostFileSystem::exists(std::string_view path)
 {
+    if (nulInName(path))
+        return false;
     return hostExists(hostPath(path));
 }
 
 bool HostFileSystem::sameFile(std::string_view a, std::string_view b)
 {
+    if (nulInName(a) || nulInName(b))
+        return FileSystem::sameFile(a, b);
     struct stat first {};
     struct stat second {};
     if (::stat(hostPath(a).c_str(), &first) == 0 && ::stat(hostPath(b).c_str(), &second) == 0)

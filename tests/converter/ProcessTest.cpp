@@ -104,16 +104,18 @@ TEST_F(OskraProcess, EndOfInputAtAnyQuestionWritesNothing)
     EXPECT_EQ(empty.files, HimaPlanes) << empty.shown;
 }
 
-// A name with a character Shift-JIS cannot hold is refused and asked again; it never becomes
-// the name without that character.
+// A name with a character Shift-JIS cannot hold, or a NUL byte, is refused and asked again; it
+// never becomes the name without that character.
 TEST_F(OskraProcess, NamesShiftJisCannotHoldAreRefusedAndAskedAgain)
 {
     struct Case {
-        const char* answers;
+        std::string answers;
         std::set<std::string> files;
     };
+    using namespace std::string_literals;
     const std::vector<Case> cases = {
         { "y\nPREC😀\n\nn\nn\n",   HimaPlanes},
+        {"y\nHI\0MA\n\nn\nn\n"s, HimaPlanes}, // a NUL would end the name early
         {"n\ny\ncafé\nCAFE\nn\n", {"CAFE.bmp"}},
         {      "n\nn\ny\nX\xff\n",           {}}, // a byte that is no UTF-8, then the input ends
         {    "y😀\ny\n\nn\nn\n",   HimaPlanes},

@@ -246,6 +246,22 @@ TEST_F(RefusedFilesOnDisk, NimroReplayScreenshotsKeepWhatTheyMayNotReplace)
     EXPECT_EQ(kept, "old");
 }
 
+// A NUL byte typed into a save dialog would end the name early for the host, which would then
+// write the file of the part before it ("W"): the save is refused with a message.
+TEST_F(RefusedFilesOnDisk, ASaveNameWithANulIsRefusedNotCut)
+{
+    fs::copy_file(std::string(NIMRO_SOURCE_DIR) + "/samples/WINTER.DAT", m_root / "WINTER.DAT");
+    std::ofstream(m_root / "script.txt", std::ios::binary)
+        << "key Return\nkey GRPH\nkey Down\nkey Return\ntext WINTER.DAT\nkey Return\n"
+           "key GRPH\nkey Down\nkey Down\nkey Return\ntext W"
+        << '\0' << "X\nkey Return\n";
+    std::string output;
+    EXPECT_NE(run(std::string(NIMRO_REPLAY) + " script.txt", output), 0);
+    EXPECT_TRUE(contains(output, "message box \"注　意\"")) << output;
+    EXPECT_FALSE(fs::exists(m_root / "W"));
+    EXPECT_FALSE(fs::exists(m_root / "W.DAT"));
+}
+
 TEST_F(RefusedFilesOnDisk, OskraRefusesWithTheReason)
 {
     const std::string oskra = OSKRA;
