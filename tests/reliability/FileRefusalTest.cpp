@@ -246,6 +246,26 @@ TEST_F(RefusedFilesOnDisk, NimroReplayScreenshotsKeepWhatTheyMayNotReplace)
     EXPECT_EQ(kept, "old");
 }
 
+// A folder, a device or a file larger than any script given as the script ends the run at
+// once with the reason, instead of a run of nothing or a read that never ends.
+TEST_F(RefusedFilesOnDisk, NimroReplayRefusesAScriptThatIsNoScript)
+{
+    const struct {
+        const char* script;
+        const char* reason;
+    } cases[] = {
+        {  "DIR.DAT",                  "is a folder"},
+        {  "BIG.CNT", "is larger than any script"},
+        {"/dev/zero", "is larger than any script"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string output;
+        EXPECT_NE(run(std::string(NIMRO_REPLAY) + " " + c.script, output), 0);
+        EXPECT_TRUE(contains(output, c.reason)) << output;
+    }
+}
+
 // A NUL byte typed into a save dialog would end the name early for the host, which would then
 // write the file of the part before it ("W"): the save is refused with a message.
 TEST_F(RefusedFilesOnDisk, ASaveNameWithANulIsRefusedNotCut)
