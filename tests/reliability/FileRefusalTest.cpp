@@ -131,7 +131,7 @@ TEST(RefusedFiles, ACountThatDoesNotMatchTheLinesOrAFieldThatIsNoNumberSaysSo)
         const char* what;
         std::string name;
         std::string bytes;
-        const char* message;
+        std::string message; // UTF-8
     } cases[] = {
         {      "one station more than lines", "DATA/A.DAT",
          replaced(winter,       sjis("各地の天気, 54 "), sjis("各地の天気, 55 ")),
@@ -141,6 +141,9 @@ TEST(RefusedFiles, ACountThatDoesNotMatchTheLinesOrAFieldThatIsNoNumberSaysSo)
          "「船舶の報告」の件数（7）と行の数（8）が合いません。"},
         {"three isobar entries on two lines", "DATA/C.CNT", grid + " 3 \r\n" + low + low,
          "等圧線データの件数（3）と行の数（2）が合いません。"                              },
+        {"a count of 40 digits", "DATA/G.DAT",
+         replaced(winter, sjis("各地の天気, 54 "), sjis("各地の天気, ") + std::string(40, '9') + " "),
+         "「各地の天気」の件数（" + std::string(40, '9') + "）と行の数（54）が合いません。"},
         {"a pressure in exponent notation", "DATA/D.DAT", replaced(winter, " 1022 ", " 1e3 "),
          "3行目に数値でないデータがあります。"},
         {"a grid value in hexadecimal", "DATA/E.CNT", replaced(grid, " 101300 ", " 0x10 ") + " 0 \r\n",
