@@ -454,6 +454,10 @@ Status creationFailure(std::string_view path, int error)
         return failure(path, "のフォルダが見つかりません");
     if (error == ENOSPC || error == EDQUOT)
         return failure(path, "を作成できません（ディスクがいっぱいです）");
+    if (error == ELOOP)
+        return failure(path, "を作成できません（リンクが循環しています）");
+    if (error == ENAMETOOLONG)
+        return failure(path, "を作成できません（名前が長すぎます）");
     return failure(path, "を作成できません");
 }
 

@@ -182,6 +182,7 @@ class RefusedFilesOnDisk : public ::testing::Test {
         std::ofstream(m_root / "RO.DAT") << "old";
         ::chmod((m_root / "RO.DAT").c_str(), 0444);
         fs::create_symlink("LOOP.DAT", m_root / "LOOP.DAT");
+        fs::create_symlink("LOOPDIR", m_root / "LOOPDIR");
     }
     void TearDown() override { fs::remove_all(m_root); }
 
@@ -217,6 +218,8 @@ TEST_F(RefusedFilesOnDisk, NimroRenderRefusesWithTheReason)
         {                   "--save-obs RO.DAT", "は読み出し専用です（上書きできません）"},
         {                 "--load-obs LOOP.DAT",         "を開けません（リンクが循環しています）"},
         {"--load-obs " + std::string(300, 'N') + ".DAT",  "を開けません（名前が長すぎます）"},
+        {            "--save-obs LOOPDIR/X.DAT",     "を作成できません（リンクが循環しています）"},
+        {"--save-cnt " + std::string(300, 'D') + "/X.CNT",  "を作成できません（名前が長すぎます）"},
         {                   "--map --png RO.DAT", "は読み出し専用です（上書きできません）"},
         {                 "--map --png PIPE.DAT",             "は通常のファイルではありません"},
         {                  "--map --png DIR.DAT",                                     "はフォルダです"},
