@@ -279,9 +279,8 @@ std::optional<Request> askRequest(Console& console, FileSystem& fs,
     request.bmp400 = std::move(*small);
     // base + ".bmp" and base + ".BMP" are one file where names are case-blind.
     const Check notInput800 = notTheInput(fs, request.inputName, {".BMP"});
-    const auto notTheSmallOne = [&request, &notInput800](const std::string& base) {
-        if (!request.bmp400.wanted ||
-            platform::dosfs::foldSjis(base) != platform::dosfs::foldSjis(request.bmp400.base))
+    const auto notTheSmallOne = [&request, &notInput800, &fs](const std::string& base) {
+        if (!request.bmp400.wanted || !fs.sameFile(base + ".BMP", request.bmp400.base + ".bmp"))
             return notInput800(base);
         return sjis("「") + base +
                sjis("」はＢＭＰ(400x400)と同じファイルになります。別の名前を入力して下さい。");

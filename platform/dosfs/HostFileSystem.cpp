@@ -770,11 +770,18 @@ bool HostFileSystem::sameFile(std::string_view a, std::string_view b)
 {
     if (nulInName(a) || nulInName(b))
         return FileSystem::sameFile(a, b);
-    struct stat first {};
-    struct stat second {};
-    if (::stat(hostPath(a).c_str(), &first) == 0 && ::stat(hostPath(b).c_str(), &second) == 0)
-        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-    return FileSystem::sameFile(a, b);
+    const std::string first = hostPath(a);
+    const std::string second = hostPath(b);
+    struct stat one {};
+    struct stat other {};
+    if (::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0)
+        return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    // A file not there yet: in one folder, names that differ only in case are one file, as
+    // the second would find the first once it is written.
+    if (::stat(parentOf(first).c_str(), &one) != 0 || ::stat(parentOf(second).c_str(), &other) != 0)
+        return FileSystem::sameFile(a, b);
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino &&
+           foldUtf8(leafOf(first)) == foldUtf8(leafOf(second));
 }
 
 } // namespace platform::dosfs

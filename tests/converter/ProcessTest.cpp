@@ -146,6 +146,11 @@ TEST_F(OskraProcess, BaseNamesThatWouldMeetAreRefused)
     EXPECT_EQ(same.files, (std::set<std::string>{"Pic.bmp", "Other.BMP"})) << same.shown;
     EXPECT_NE(same.shown.find("同じファイルになります"), std::string::npos);
     removeOutputs(same);
+    // The same file under another spelling of its folder.
+    const Outcome spelt = run("n\ny\nPic\ny\n./pIC\nOther\n", "FORG.001");
+    EXPECT_EQ(spelt.files, (std::set<std::string>{"Pic.bmp", "Other.BMP"})) << spelt.shown;
+    EXPECT_EQ(fs::file_size(m_dir / "Other.BMP"), 320118u);
+    removeOutputs(spelt);
     const Outcome defaults = run("n\ny\nHIMA8\ny\n\nX8\n", "FORG.001");
     EXPECT_EQ(defaults.files, (std::set<std::string>{"HIMA8.bmp", "X8.BMP"}));
     removeOutputs(defaults);
