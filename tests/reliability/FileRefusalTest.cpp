@@ -236,6 +236,36 @@ TEST_F(RefusedFilesOnDisk, NimroRenderRefusesWithTheReason)
     EXPECT_EQ(kept, "old");
 }
 
+// The end-of-file mark (Ctrl-Z) that DOS editors put after the last line is no reason to refuse
+// a file; anything after it still is.
+TEST_F(RefusedFilesOnDisk, ADosEndOfFileMarkAfterTheLastLineLoads)
+{
+    const std::string winter = sampleBytes("WINTER.DAT");
+    std::ifstream cntIn(std::string(NIMRO_SOURCE_DIR) + "/tests/tools/WINTER.CNT", std::ios::binary);
+    std::ostringstream cnt;
+    cnt << cntIn.rdbuf();
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* option;
+        bool loads;
+    } cases[] = {
+        {  "Z.DAT",        winter + "\x1A", "--load-obs",  true},
+        {  "Z.CNT", cnt.str() + "\x1A\x1A", "--load-cnt",  true},
+        {"ZX.DAT",       winter + "\x1AX", "--load-obs", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(m_root / c.name, std::ios::binary) << c.bytes;
+        std::string output;
+        const int status = run(std::string(NIMRO_RENDER) + " " + c.option + " " + c.name, output);
+        EXPECT_EQ(status == 0, c.loads) << output;
+        if (!c.loads) {
+            EXPECT_TRUE(contains(output, "テキストファイルではありません")) << output;
+        }
+    }
+}
+
 // A replay script's screenshot is saved as the program saves its files.
 TEST_F(RefusedFilesOnDisk, NimroReplayScreenshotsKeepWhatTheyMayNotReplace)
 {
