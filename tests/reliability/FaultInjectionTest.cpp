@@ -411,6 +411,8 @@ TEST(FailedSequenceDisplay, UnreadableFileIsNamedAndSkipped)
         {        "vanishes last",    {"DATA/A.CNT", "DATA/B.CNT"}, {"DATA/A.CNT"},    "B.CNT",  true},
         {   "not an isobar file", {"DATA/TEXT.CNT", "DATA/A.CNT"}, {"DATA/A.CNT"}, "TEXT.CNT", false},
         {"the only file missing",               {"DATA/NONE.CNT"},             {}, "NONE.CNT", false},
+        {"missing deep in folders", {"DATA/" + std::string(300, 'D') + "/NONE.CNT"}, {}, "NONE.CNT",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -427,6 +429,12 @@ TEST(FailedSequenceDisplay, UnreadableFileIsNamedAndSkipped)
             displaySequence(expected, c.readable);
         ASSERT_EQ(r.messageCount(), 1);
         EXPECT_TRUE(contains(r.lastMessage(), c.bad));
+        // Each line of the caution fits a row of its box, so the reason stays in sight.
+        const std::string& message = r.lastMessage();
+        for (std::size_t at = 0, end = 0; at < message.size(); at = end + 2) {
+            end = std::min(message.find("\r\n", at), message.size());
+            EXPECT_LE(end - at, 76u) << message.substr(at, end - at);
+        }
         EXPECT_TRUE(nimro10::sameData(expected.state(), r.state()));
         EXPECT_FALSE(r.app->loop().allHidden());
     }
