@@ -7,6 +7,7 @@
 #include "platform/ui/Form.h"
 #include "tests/reliability/ReliabilityRig.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <functional>
