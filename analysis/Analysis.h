@@ -77,6 +77,9 @@ class Analysis {
     LONG firstFisheryEntry() const;
     LONG lastEntry() const;
     void ringPass(INTEGER n, RingMode mode);
+    const std::string* centreLabel(LONG k) const;
+    void markCentre(std::int64_t cx, std::int64_t cy, const std::string& label, RingMode mode);
+    void writeRing(const RingSamples& nodes, LONG mean, RingMode mode);
     void joinIsobarPoints(LONG gx, LONG gy, LONG gx2, LONG gy2, LONG P);
     void setNode(LONG gx, LONG gy, LONG P);
     void stampCentreMarks(std::uint8_t colour);

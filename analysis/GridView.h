@@ -29,11 +29,11 @@ template <typename T> class ConstGridView {
 };
 
 // Interior nodes are those with 0 < gx < 25 and 0 < gy < 25.
-inline bool interior(long v)
+inline bool interior(std::int64_t v)
 {
     return v > 0 && v < 25;
 }
-inline bool interior(long gx, long gy)
+inline bool interior(std::int64_t gx, std::int64_t gy)
 {
     return interior(gx) && interior(gy);
 }

@@ -150,7 +150,7 @@ class FilledMasks {
     static LONG before(std::uint32_t mask, int v)
     {
         const std::uint32_t below = mask & ((1u << v) - 1u);
-        return below == 0 ? 0 : within(v + 1 - std::bit_width(below));
+        return below == 0 ? 0 : within(v + 1 - static_cast<int>(std::bit_width(below)));
     }
     // The first of the steps 1, 2, 3 along (dx, dy) that meets a counting node, or 0.
     LONG diagonal(int x, int y, int dx, int dy) const
@@ -322,7 +322,7 @@ void Analysis::GridHokan()
     // has a line.
     for (LONG gy = 25; gy >= 0; --gy)
         if (const std::uint32_t row = empty[static_cast<std::size_t>(gy)]; row != 0) {
-            const Distances last = filled.at(std::bit_width(row) - 1, gy);
+            const Distances last = filled.at(static_cast<LONG>(std::bit_width(row)) - 1, gy);
             for (int i = 0; i <= 9; ++i)
                 s.HoukouKyori(i) = last[static_cast<std::size_t>(i)];
             break;

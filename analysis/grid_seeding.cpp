@@ -17,6 +17,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace nimro10 {
 
@@ -275,62 +278,114 @@ void Analysis::TyuusinWa2(INTEGER n)
     ringPass(n, RingMode::Every);
 }
 
+namespace {
+
+// The centre node of the centre at pixel (x, y) with grid steps (sx, sy): for EmptyOnly the
+// node whose averaging cell holds the point, for Every the nearest node.
+std::pair<std::int64_t, std::int64_t> centreNode(LONG x, LONG y, LONG sx, LONG sy, bool nearest)
+{
+    const double shift = nearest ? 0.5 : 1.0;
+    return {platform::floorToInt(static_cast<double>(x) / sx + shift),
+            platform::floorToInt(static_cast<double>(y) / sy + shift)};
+}
+
+// The mean of the ring's samples that lie on interior nodes holding a value, each sample
+// counted as often as an angle hits its node; nothing when no sample counts.
+std::optional<LONG> ringMean(const RingSamples& nodes, const ConstGridView<LONG>& grid)
+{
+    double sum = 0, count = 0;
+    for (const auto& [x, y] : nodes)
+        if (interior(x, y) && grid(x, y) != 0) {
+            sum += grid(x, y);
+            count += 1;
+        }
+    if (count == 0)
+        return std::nullopt;
+    return platform::nearestLong(sum / count);
+}
+
+// Every empty node takes what the rings wrote for it into WorkGrid.
+void fillEmptyFromWork(ProgramState& s)
+{
+    const ConstGridView<LONG> work(s.WorkGrid);
+    const GridView<LONG> grid(s.KiatuGrid);
+    for (LONG gx = 0; gx <= 25; ++gx)
+        for (LONG gy = 0; gy <= 25; ++gy)
+            if (grid(gx, gy) == 0)
+                grid(gx, gy) = work(gx, gy);
+}
+
+} // namespace
+
+// The label of a pressure centre entry, or nothing for any other entry.
+const std::string* Analysis::centreLabel(LONG k) const
+{
+    switch (kindOf(k)) {
+    case EntryKind::High:
+        return &m_labelHigh;
+    case EntryKind::Low:
+        return &m_labelLow;
+    case EntryKind::Typhoon:
+        return &m_labelTyphoon;
+    default:
+        return nullptr;
+    }
+}
+
+// The label at the centre node's cell of the progress map, when the node is interior: on row
+// cy + 1 for EmptyOnly, on row nearest(cy + 0.5) for Every.
+void Analysis::markCentre(std::int64_t cx, std::int64_t cy, const std::string& label, RingMode mode)
+{
+    if (!interior(cx, cy))
+        return;
+    const auto row = mode == RingMode::EmptyOnly
+                         ? cy + 1
+                         : platform::roundHalfEven(static_cast<double>(cy) + 0.5);
+    putMark(static_cast<int>(row), static_cast<int>(2 * cx), label, Red);
+}
+
+// The mean into WorkGrid at the ring's interior nodes, with the ring mark: for EmptyOnly only
+// at nodes without a value of their own.
+void Analysis::writeRing(const RingSamples& nodes, LONG mean, RingMode mode)
+{
+    const GridView<LONG> work(s.WorkGrid);
+    // A sample on the node of the sample before it would write the same again.
+    std::pair<long, long> previous{-2, -2};
+    for (const auto& node : nodes) {
+        const auto [x, y] = node;
+        if (node == previous)
+            continue;
+        previous = node;
+        if (!interior(x, y) || (mode == RingMode::EmptyOnly && s.KiatuGrid(x, y) != 0))
+            continue;
+        work(x, y) = mean;
+        putMark(static_cast<int>(y + 1), static_cast<int>(2 * x), m_ringMark, Red);
+    }
+}
+
 // Around each centre, the rings of radius 1..n take the mean of their filled nodes. The
 // samples of a ring sit at 31 angles; taking the largest integer not above the sample
-// coordinates shifts every ring up and to the left and samples the centre node itself.
+// coordinates shifts every ring up and to the left and samples the centre node itself. The
+// rings read KiatuGrid and write WorkGrid, which fills the empty nodes at the end.
 void Analysis::ringPass(INTEGER n, RingMode mode)
 {
     const LONG sx = std::max<LONG>(s.GridStepX, 1), sy = std::max<LONG>(s.GridStepY, 1);
     const ConstGridView<LONG> grid(s.KiatuGrid);
-    const GridView<LONG> work(s.WorkGrid);
     for (LONG k = firstFisheryEntry(); k <= lastEntry(); ++k) {
-        const EntryKind kind = kindOf(k);
-        const std::string* label = kind == EntryKind::High      ? &m_labelHigh
-                                   : kind == EntryKind::Low     ? &m_labelLow
-                                   : kind == EntryKind::Typhoon ? &m_labelTyphoon
-                                                                : nullptr;
+        const std::string* label = centreLabel(k);
         if (!label)
             continue;
-        const double shift = mode == RingMode::EmptyOnly ? 1.0 : 0.5;
-        const auto cx = platform::floorToInt(static_cast<double>(s.TitenIti(k, 0)) / sx + shift);
-        const auto cy = platform::floorToInt(static_cast<double>(s.TitenIti(k, 1)) / sy + shift);
-        if (interior(cx, cy)) {
-            const auto row = mode == RingMode::EmptyOnly
-                                 ? cy + 1
-                                 : platform::roundHalfEven(static_cast<double>(cy) + 0.5);
-            putMark(static_cast<int>(row), static_cast<int>(2 * cx), *label, Red);
-        }
+        const auto [cx, cy] =
+            centreNode(s.TitenIti(k, 0), s.TitenIti(k, 1), sx, sy, mode == RingMode::Every);
+        markCentre(cx, cy, *label, mode);
         for (LONG R = 1; R <= n; ++R) {
             const RingSamples nodes =
                 ringSampleNodes(static_cast<long>(cx), static_cast<long>(cy), R);
-            double sum = 0, count = 0;
-            for (const auto& [x, y] : nodes)
-                if (interior(x, y) && grid(x, y) != 0) {
-                    sum += grid(x, y);
-                    count += 1;
-                }
-            if (count == 0)
-                continue;
-            const LONG mean = platform::nearestLong(sum / count);
-            // A sample on the node of the sample before it would write the same again.
-            std::pair<long, long> previous{-2, -2};
-            for (const auto& node : nodes) {
-                const auto [x, y] = node;
-                if (node == previous)
-                    continue;
-                previous = node;
-                if (!interior(x, y) || (mode == RingMode::EmptyOnly && grid(x, y) != 0))
-                    continue;
-                work(x, y) = mean;
-                putMark(static_cast<int>(y + 1), static_cast<int>(2 * x), m_ringMark, Red);
-            }
+            if (const std::optional<LONG> mean = ringMean(nodes, grid))
+                writeRing(nodes, *mean, mode);
         }
     }
-    GridView<LONG> kiatu(s.KiatuGrid);
-    for (LONG gx = 0; gx <= 25; ++gx)
-        for (LONG gy = 0; gy <= 25; ++gy)
-            if (kiatu(gx, gy) == 0)
-                kiatu(gx, gy) = work(gx, gy);
+    fillEmptyFromWork(s);
 }
 
 } // namespace nimro10

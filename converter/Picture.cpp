@@ -47,7 +47,7 @@ bool bitAt(const BitPlane& plane, int x, int y)
 {
     return (plane[static_cast<std::size_t>(y * platform::PlaneBytesPerRow + (x >> 3))] >>
             (7 - (x & 7))) &
-           1u;
+           1;
 }
 
 void setBitAt(BitPlane& plane, int x, int y, bool on)

@@ -52,7 +52,7 @@ Status PlaneImages::PlaneHozon(int plane, std::string_view file)
 Status PlaneImages::GazouYomikomi(std::string_view base)
 {
     std::array<platform::BitPlane, 4> planes{};
-    for (int p = 0; p < 4; ++p) {
+    for (std::size_t p = 0; p < 4; ++p) {
         if (Status st = readPlaneFile(withExtension(base, LoadExtensions[p]), planes[p]); !st)
             return st;
     }

@@ -31,25 +31,25 @@ Application::Application(ApplicationSetup setup)
       m_sequence(m_state, m_machine, m_loop, *m_prompts, m_fs, m_analysis, m_map),
       m_cloudSection(m_state, m_loop, m_section)
 {
-    MainWindowParts parts{m_state,
-                          m_machine,
-                          m_loop,
-                          *m_prompts,
-                          m_map,
-                          m_analysis,
-                          m_symbols,
-                          m_wind,
-                          m_fronts,
-                          m_view3d,
-                          m_pictures,
-                          m_files,
-                          m_station.form(),
-                          m_ship.form(),
-                          m_fishery.form(),
-                          &m_correction.form(),
-                          &m_sequence.form(),
-                          &m_cloudSection.form()};
-    m_main = std::make_unique<Nimro10>(parts, setup.introduction);
+    MainWindowServices services{m_state,
+                                m_machine,
+                                m_loop,
+                                *m_prompts,
+                                m_map,
+                                m_analysis,
+                                m_symbols,
+                                m_wind,
+                                m_fronts,
+                                m_view3d,
+                                m_pictures,
+                                m_files,
+                                m_station.form(),
+                                m_ship.form(),
+                                m_fishery.form(),
+                                &m_correction.form(),
+                                &m_sequence.form(),
+                                &m_cloudSection.form()};
+    m_main = std::make_unique<Nimro10>(services, setup.introduction);
 }
 
 Application::~Application() = default;

@@ -41,9 +41,9 @@ std::optional<std::string> askPicture(platform::dialogs::Prompts& prompts, bool 
 
 } // namespace
 
-Nimro10::Nimro10(const MainWindowParts& parts, Introduction introduction)
-    : p(parts), s(parts.state), m_introduction(introduction),
-      m_form(parts.loop, "Nimro10", "Nimro10", WholeScreen, platform::ui::Border::None, 0)
+Nimro10::Nimro10(const MainWindowServices& services, Introduction introduction)
+    : p(services), s(services.state), m_introduction(introduction),
+      m_form(services.loop, "Nimro10", "Nimro10", WholeScreen, platform::ui::Border::None, 0)
 {
     buildMenu();
     bindHandlers();

@@ -24,7 +24,7 @@ enum class Introduction { Show, Skip };
 // What the main window works with: the program's state and services, the drawing and analysis
 // modules and the secondary forms it shows. A form pointer may be null while that form does not
 // exist; its command then does nothing.
-struct MainWindowParts {
+struct MainWindowServices {
     ProgramState& state;
     platform::Machine& machine;
     platform::ui::EventLoop& loop;
@@ -50,7 +50,7 @@ struct MainWindowParts {
 // command is the click handler of its control.
 class Nimro10 {
   public:
-    Nimro10(const MainWindowParts& parts, Introduction introduction = Introduction::Show);
+    Nimro10(const MainWindowServices& services, Introduction introduction = Introduction::Show);
     ~Nimro10();
     Nimro10(const Nimro10&) = delete;
     Nimro10& operator=(const Nimro10&) = delete;
@@ -103,7 +103,7 @@ class Nimro10 {
     void showForms();
     void showFileInTitle();
 
-    MainWindowParts p;
+    MainWindowServices p;
     ProgramState& s;
     Introduction m_introduction;
     platform::ui::Form m_form;

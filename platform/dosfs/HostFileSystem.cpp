@@ -70,7 +70,7 @@ std::string resolveComponent(const std::string& hostDirectory, const std::string
 {
     if (component == "." || component == "..")
         return component;
-    const std::string spelling = hostSpelling(component);
+    std::string spelling = hostSpelling(component);
     const std::string prefix = hostDirectory.empty() ? std::string() : hostDirectory + "/";
     if (hostExists(prefix + spelling))
         return spelling;

@@ -305,7 +305,7 @@ void mergeRowIn(const std::array<std::uint8_t*, BitPlaneCount>& planes, std::siz
         const std::size_t offset = rowOffset + static_cast<std::size_t>(x >> 3);
         // The pixels up to the end of this byte; the first lands at bit `shift`.
         const auto shift = static_cast<unsigned>(7 - (x & 7));
-        const long n = std::min<long>(count, shift + 1);
+        const long n = std::min<long>(count, static_cast<long>(shift) + 1);
         std::uint32_t lanes = 0;
         for (long i = 0; i < n; ++i)
             lanes |= PlaneLanes[values[i] & 15u] << (shift - static_cast<unsigned>(i));
@@ -450,9 +450,10 @@ Block getBlock(const GraphicsPlane& plane, int x1, int y1, int x2, int y2)
         for (std::int64_t y = top; y < top + height; ++y)
             for (std::int64_t x = left; x < left + width; ++x) {
                 const auto offset = static_cast<std::size_t>(y * PlaneBytesPerRow + (x >> 3));
-                const std::uint32_t lanes = planes[3][offset] | planes[2][offset] << 8 |
-                                            planes[1][offset] << 16 |
-                                            static_cast<std::uint32_t>(planes[0][offset]) << 24;
+                const std::uint32_t lanes =
+                    static_cast<std::uint32_t>(planes[3][offset] | planes[2][offset] << 8 |
+                                               planes[1][offset] << 16) |
+                    static_cast<std::uint32_t>(planes[0][offset]) << 24;
                 *out++ = gatherValue(lanes, 7 - static_cast<int>(x & 7));
             }
         return block;

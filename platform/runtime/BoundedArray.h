@@ -39,7 +39,7 @@ class Array1 {
                               ".." + std::to_string(Hi));
         return static_cast<std::size_t>(i - Lo);
     }
-    std::array<T, Hi - Lo + 1> m_items{};
+    std::array<T, static_cast<std::size_t>(Hi - Lo + 1)> m_items{};
 };
 
 // A two-dimensional array indexed (i, j) with inclusive bounds Lo1..Hi1 and Lo2..Hi2.
@@ -68,7 +68,7 @@ class Array2 {
                               ", " + std::to_string(Lo2) + ".." + std::to_string(Hi2) + ")");
         return static_cast<std::size_t>(i - Lo1) * columns + static_cast<std::size_t>(j - Lo2);
     }
-    std::array<T, (Hi1 - Lo1 + 1) * (Hi2 - Lo2 + 1)> m_items{};
+    std::array<T, static_cast<std::size_t>((Hi1 - Lo1 + 1) * (Hi2 - Lo2 + 1))> m_items{};
 };
 
 } // namespace platform

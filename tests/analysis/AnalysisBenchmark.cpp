@@ -40,6 +40,7 @@
 // without the lines at all 8 us, without any row of cells 6.4 us.
 
 #include "AnalysisFixture.h"
+#include "analysis/Reference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +71,19 @@ void BM_TraceIsobarsFullGrid(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TraceIsobarsFullGrid)->Unit(benchmark::kMicrosecond);
+
+// The same drawing the plain way (analysis/Reference.h), for comparison.
+void BM_TraceIsobarsFullGridPlain(benchmark::State& state)
+{
+    AnalysisRig rig;
+    loadWinterReports(rig);
+    rig.analysis.computeGrid();
+    for (auto _ : state) {
+        reference::TouatuSenByouga(rig.s(), *rig.machine, 200, 100);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TraceIsobarsFullGridPlain)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace nimro10::test

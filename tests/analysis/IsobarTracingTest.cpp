@@ -28,23 +28,19 @@ TEST(TouatuSenByouga, SingleCellsDrawTheirCrossingSegments)
         LONG a, b, c, d;               // corners: top left, top right, bottom right, bottom left
         std::vector<Segment> segments; // relative to the cell's top-left pixel (80, 80)
     };
+    // clang-format off
     const Case cases[] = {
-        {                           "four equal corners",101200, 101200,101200, 101200,                                     {}                                                                                         },
-        {                       "1012 above, 1016 below",
-         101200, 101200,
-         101600, 101600,
-         {{16, 8, 0, 8}, {16, 16, 0, 16}}                                                                                                       },
-        {"saddle tie joins top to left, right to bottom",
-         101000, 101400,
-         101000, 101400,
-         {{8, 0, 0, 8}, {16, 8, 8, 16}, {0, 16, 0, 16}, {16, 0, 16, 0}}                                                                         },
-        {     "a corner on the level counts as above it",
-         101200, 101000,
-         101000, 101000,
-         {{0, 0, 0, 0}}                                                                                                                         },
-        {                             "one corner empty", 101200,      0, 101600, 101600,                                                     {}},
-        {                        "one corner at 790 hPa", 101200,  79000, 101600, 101600,                                                     {}},
+        {"four equal corners", 101200, 101200, 101200, 101200, {}},
+        {"1012 above, 1016 below", 101200, 101200, 101600, 101600,
+         {{16, 8, 0, 8}, {16, 16, 0, 16}}},
+        {"saddle tie joins top to left, right to bottom", 101000, 101400, 101000, 101400,
+         {{8, 0, 0, 8}, {16, 8, 8, 16}, {0, 16, 0, 16}, {16, 0, 16, 0}}},
+        {"a corner on the level counts as above it", 101200, 101000, 101000, 101000,
+         {{0, 0, 0, 0}}},
+        {"one corner empty", 101200, 0, 101600, 101600, {}},
+        {"one corner at 790 hPa", 101200, 79000, 101600, 101600, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         AnalysisRig rig;
         ProgramState& s = rig.s();
@@ -99,15 +95,17 @@ TEST(TouatuSenByouga, CentreMarksAreStampedInReliefOnlyInsideTheMargin)
     s.TenkiSuu = 54;
     s.SenpakuSuu = 0;
     s.TitenLast = 57;
+    // clang-format off
     const struct {
         const char* kind;
         LONG x, y;
     } entries[] = {
-        {   "高気圧",   8, 100},
-        {   "低気圧",   7, 200},
-        {      "台風", 200, 391},
-        {"寒冷前線", 100, 100}
+        {"高気圧", 8, 100},
+        {"低気圧", 7, 200},
+        {"台風", 200, 391},
+        {"寒冷前線", 100, 100},
     };
+    // clang-format on
     for (long k = 54; k <= 57; ++k) {
         s.TitenName(k) = platform::sjis(entries[k - 54].kind);
         s.TitenIti(k, 0) = entries[k - 54].x;

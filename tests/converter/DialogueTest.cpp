@@ -31,7 +31,7 @@ std::string describe(const std::optional<oskra::Request>& r)
 
 oskra::Request request(std::string input, std::string planes, std::string b4, std::string b8)
 {
-    const auto out = [](std::string base) { return oskra::Output{!base.empty(), base}; };
+    const auto out = [](std::string base) { return oskra::Output{!base.empty(), std::move(base)}; };
     return {std::move(input), out(std::move(planes)), out(std::move(b4)), out(std::move(b8))};
 }
 

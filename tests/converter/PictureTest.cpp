@@ -120,8 +120,9 @@ TEST(Picture, TopRowOfTheLargeBmpIsInputLineOneAndTheBottomRowLine800)
     const oskra::Converted converted = oskra::convertPicture(receiver, true);
     const std::string& bmp = converted.bmp800;
     for (int x = 0; x < 800; ++x) {
-        const auto top = static_cast<unsigned char>(bmp[118 + 400 * 799 + x / 2]);
-        const auto bottom = static_cast<unsigned char>(bmp[118 + x / 2]);
+        const auto column = static_cast<std::size_t>(x / 2);
+        const auto top = static_cast<unsigned char>(bmp[118 + 400 * 799 + column]);
+        const auto bottom = static_cast<unsigned char>(bmp[118 + column]);
         const int shift = x % 2 == 0 ? 4 : 0;
         ASSERT_EQ((top >> shift) & 15, x % 3 == 0 ? 8 : 0) << "x " << x;
         ASSERT_EQ((bottom >> shift) & 15, x % 5 == 1 ? 1 : 0) << "x " << x;

@@ -18,9 +18,10 @@ TEST(WindSymbols, ArrowSheetMatchesGolden)
     const INTEGER directions[] = {0, 2, 4, 6, 9, 12};
     for (int row = 0; row < 6; ++row)
         for (INTEGER f = 0; f <= 12; ++f)
-            wind.HuuryokuKigou(40.0f + 48.0f * f, 45.0f + 56.0f * row, directions[row], f);
+            wind.HuuryokuKigou(40.0f + 48.0f * f, 45.0f + 56.0f * static_cast<float>(row),
+                               directions[row], f);
     for (int i = 0; i < 3; ++i)
-        wind.HuuryokuKigou(140.0f + 123.0f * i, 390.0f, 0, 7);
+        wind.HuuryokuKigou(140.0f + 123.0f * static_cast<float>(i), 390.0f, 0, 7);
     testing_support::expectPageMatchesGolden(m.graphics, 0, "drawing/wind_arrows");
 }
 
@@ -84,7 +85,7 @@ TEST(WindSymbols, ArrowPointsFromTheWindsDirectionAlongTheLocalMeridian)
         ASSERT_FALSE(lit.empty());
         double sx = 0, sy = 0;
         for (const auto& p : lit) {
-            sx += p.x - c.x;
+            sx += static_cast<float>(p.x) - c.x;
             sy += p.y - 200.0;
         }
         sx /= static_cast<double>(lit.size());

@@ -100,7 +100,8 @@ TEST(TeiseiClicks, PressPicksTheNodeBelowTheRowReadsItOutAndStepsByTheButton)
                 ASSERT_EQ(rig.s().KiatuGrid(gx, gy), expected) << "node " << gx << ", " << gy;
             }
         const std::string shown =
-            c.gx < 0 ? before : platform::numberText(distinctValue(c.gx, c.gy) / 100.0f);
+            c.gx < 0 ? before
+                     : platform::numberText(static_cast<float>(distinctValue(c.gx, c.gy)) / 100.0f);
         EXPECT_EQ(statusText(rig), shown);
     }
 }

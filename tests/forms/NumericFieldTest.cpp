@@ -51,14 +51,17 @@ TEST(NumericField, LeavingCompletesClampsAndKeepsTheScrollBarInStep)
 // Letters and blanks must never reach a numeric field; "-" only reaches the temperature.
 TEST(NumericField, KeyFilterFollowsTheFieldsRange)
 {
-    for (unsigned char code : {'a', ' ', 'Z', '+'}) {
+    for (const char key : {'a', ' ', 'Z', '+'}) {
+        const auto code = static_cast<unsigned char>(key);
         EXPECT_FALSE(nimro10::numericFieldAccepts(nimro10::PressureField, code)) << code;
         EXPECT_FALSE(nimro10::numericFieldAccepts(nimro10::TemperatureField, code)) << code;
     }
     EXPECT_FALSE(nimro10::numericFieldAccepts(nimro10::PressureField, '-'));
-    for (unsigned char code : {'-', '.', '/', '0', '9'})
-        EXPECT_TRUE(nimro10::numericFieldAccepts(nimro10::TemperatureField, code)) << code;
-    for (unsigned char code : {8, 9, 13})
+    for (const char key : {'-', '.', '/', '0', '9'})
+        EXPECT_TRUE(nimro10::numericFieldAccepts(nimro10::TemperatureField,
+                                                 static_cast<unsigned char>(key)))
+            << key;
+    for (const unsigned char code : {std::uint8_t{8}, std::uint8_t{9}, std::uint8_t{13}})
         EXPECT_TRUE(nimro10::numericFieldAccepts(nimro10::WindForceField, code)) << int{code};
 }
 

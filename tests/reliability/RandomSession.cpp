@@ -193,7 +193,7 @@ Event RandomInput::next(bool inFileDialog, const std::vector<Point>& controls)
         else
             return single();
     }
-    const Event event = m_queued.front();
+    Event event = m_queued.front();
     m_queued.pop_front();
     return event;
 }

@@ -75,10 +75,11 @@ TEST(PlaneFiles, SaveAfterLoadWritesExactly32000BytesEqualButForTheBlankTopRows)
     ASSERT_TRUE(r.images.savePicture("Y").ok);
     EXPECT_EQ(r.s.GazouName, "Y");
     for (int p = 0; p < 4; ++p) {
-        const std::string* saved = r.fs.file(std::string("Y") + LowerExtensions[p]);
-        ASSERT_NE(saved, nullptr) << LowerExtensions[p];
-        EXPECT_EQ(saved->size(), 32000u) << LowerExtensions[p];
-        EXPECT_EQ(*saved, withTopRowsBlank(planeBytes(p))) << LowerExtensions[p];
+        const char* extension = LowerExtensions[static_cast<std::size_t>(p)];
+        const std::string* saved = r.fs.file(std::string("Y") + extension);
+        ASSERT_NE(saved, nullptr) << extension;
+        EXPECT_EQ(saved->size(), 32000u) << extension;
+        EXPECT_EQ(*saved, withTopRowsBlank(planeBytes(p))) << extension;
     }
 
     Rig again;

@@ -3,6 +3,7 @@
 #include "platform/text/Sjis.h"
 #include "platform/text/TextDump.h"
 #include "shell/help_pages.h"
+#include "shell/menu_tree.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/Golden.h"
 
@@ -19,43 +20,21 @@ using platform::ui::Answer;
 using platform::ui::Buttons;
 using shell_test::TestApp;
 
-// A start-up value off by one (the interval in hPa instead of hundredths, a row count left
-// from the table) changes every later map.
-TEST(MainWindow, StartUpStateHoldsTheStartValues)
+// The load event builds the entry forms' row lists from the start-up state and keeps the forms
+// hidden; the start values themselves belong to the state's own tests.
+TEST(MainWindow, LoadBuildsTheRowListsAndKeepsTheEntryFormsHidden)
 {
     TestApp t;
     const auto& s = t.state();
-    struct Case {
-        const char* what;
-        double actual;
-        double expected;
-    };
-    const Case cases[] = {
-        {                  "GridMaxX",double(s.GridMaxX),25                                                                     },
-        {                  "GridMaxY",            double(s.GridMaxY),  25},
-        {                 "GridStepX",           double(s.GridStepX),  16},
-        {                 "GridStepY",           double(s.GridStepY),  16},
-        {                  "TenkiSuu",            double(s.TenkiSuu),  54},
-        {                 "TitenLast",           double(s.TitenLast),   0},
-        {                "KiatuScale",          double(s.KiatuScale), 100},
-        {             "TouatuKankaku",       double(s.TouatuKankaku), 200},
-        {               "TouatuHosei",         double(s.TouatuHosei), 100},
-        {                  "MonoMode",            double(s.MonoMode),   0},
-        {  "station 53 x (富士山)",          double(s.TenkiIti(53, 0)),0},
-        {  "station 53 y (富士山)",          double(s.TenkiIti(53, 1)),   0},
-        {        "station list lines", double(s.stationList.count()),  54                             },
-        {           "ship list lines",    double(s.shipList.count()),   0},
-        {        "fishery list lines", double(s.fisheryList.count()),   0                             },
-        {        "grid corner (flag)",          double(s.KiatuGrid(0, 0)),0},
-        {"entry forms shown at start",
-         double(t.app->stationForm().visible() + t.app->shipForm().visible() +
-         t.app->fisheryForm().visible()),
-         0                                                        },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.actual, c.expected) << c.what;
+    EXPECT_EQ(s.stationList.count(), 54);
+    EXPECT_EQ(s.shipList.count(), 0);
+    EXPECT_EQ(s.fisheryList.count(), 0);
+    EXPECT_EQ(s.MonoMode, 0);
     EXPECT_EQ(s.stationList.item(0).substr(0, s.TitenName(0).size()), s.TitenName(0));
     EXPECT_TRUE(t.app->stationForm().loaded());
+    EXPECT_FALSE(t.app->stationForm().visible());
+    EXPECT_FALSE(t.app->shipForm().visible());
+    EXPECT_FALSE(t.app->fisheryForm().visible());
 }
 
 // The introduction must greet once, with its exact text, and never come back with a command.
@@ -74,64 +53,19 @@ TEST(MainWindow, IntroductionIsShownOnceBeforeAnyCommand)
     EXPECT_EQ(t.prompts.shown.size(), 1u);
 }
 
-struct MenuCase {
-    int level;
-    const char* caption; // nullptr for a separator
-    const char* control;
-};
+// The menu item and everything below it, one line each: two blanks of indent per level below
+// the bar, the caption ("-" for a separator) and the control's name.
+void dumpMenu(const platform::ui::MenuItem& item, int level, std::string& out)
+{
+    out += std::string(static_cast<std::size_t>(2 * (level - 1)), ' ');
+    out += item.isSeparator() ? std::string("-") : platform::sjisToUtf8(item.caption());
+    out += "  " + item.name() + "\n";
+    for (const auto& child : item.items())
+        dumpMenu(*child, level + 1, out);
+}
 
 // The menu as the user must find it. A swapped control name runs the wrong command; a
 // caption typed differently is not what the help pages talk about.
-const MenuCase ExpectedMenu[] = {
-    {1,                      "ファイル",     "cntFile"},
-    {2, "気象観測データ読みこみ",     "cntLoad"},
-    {2,       "気象観測データ保存",     "cntSave"},
-    {2,       "気象観測データ削除",      "cntDel"},
-    {2,                             nullptr,       "cntS1"},
-    {2,    "等圧線データ読みこみ",    "cntTLoad"},
-    {2,          "等圧線データ保存",    "cntTSave"},
-    {2,          "等圧線データ削除",     "cntTDel"},
-    {1,                   "データ入力",    "cntInput"},
-    {2,                   "各地の天気",    "cntTenki"},
-    {2,                   "船舶の報告",  "cntSenpaku"},
-    {2,                      "漁業気象",  "cntGyogyou"},
-    {2,                             nullptr,       "cntS2"},
-    {2,                "データを消す",      "cntNew"},
-    {3,          "消えますよｏｋ？",     "cntNew2"},
-    {1,                         "天気図",     "cntLine"},
-    {2,             "画面をきれいに",      "cntCls"},
-    {2,                   "地図を表示",     "cntTizu"},
-    {2,                "等圧線の表示",  "cntTouatu2"},
-    {2,             "天気記号の表示",    "cntKigou"},
-    {2,                   "風力の表示", "cntHuuryoku"},
-    {2,                   "前線の表示",   "cntZensen"},
-    {2,                             nullptr,       "cntS4"},
-    {2,             "気圧の立体表示",   "cntRittai"},
-    {2,       "等圧線の修正、保存",   "cntSyusei"},
-    {2,          "等圧線の連続表示",  "cntRenzoku"},
-    {1,                "気象衛星画像",      "cntHim"},
-    {2,                   "雲の断面図",   "cntDanmen"},
-    {2,                "モノクロ表示",     "cntMono"},
-    {2,                   "カラー表示",    "cntColor"},
-    {2,                             nullptr,       "cntS3"},
-    {2,                "画像読みこみ", "cntHimawari"},
-    {2,                   "画像の保存",    "cntGazou"},
-    {2,                   "画像の削除",     "cntGDel"},
-    {1,                            "終了",      "cntEnd"},
-    {2,                   "終了ｏｋ？",     "entEnd2"},
-    {1,                   "説明する？",     "cntHelp"},
-};
-
-void flatten(const platform::ui::MenuItem& item, int level, std::vector<MenuCase>& out,
-             std::vector<std::string>& captions)
-{
-    for (const auto& child : item.items()) {
-        captions.push_back(platform::sjisToUtf8(child->caption()));
-        out.push_back({level, child->isSeparator() ? nullptr : "", child->name().c_str()});
-        flatten(*child, level + 1, out, captions);
-    }
-}
-
 TEST(MainWindow, MenuTreeHasTheCaptionsAndControlsInOrder)
 {
     TestApp t;
@@ -140,27 +74,12 @@ TEST(MainWindow, MenuTreeHasTheCaptionsAndControlsInOrder)
     EXPECT_EQ(form.background(), 0);
     EXPECT_EQ(form.bounds().height, 25);
     EXPECT_EQ(form.bounds().width, 80);
-    // Walk the bar through its top entries (the root is not reachable otherwise).
-    std::vector<MenuCase> actual;
-    std::vector<std::string> captions;
-    for (const MenuCase& top : ExpectedMenu) {
-        if (top.level != 1)
-            continue;
-        auto& item = form.menu().item(top.control);
-        captions.push_back(platform::sjisToUtf8(item.caption()));
-        actual.push_back({1, "", item.name().c_str()});
-        flatten(item, 2, actual, captions);
-    }
-    ASSERT_EQ(actual.size(), std::size(ExpectedMenu));
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        const MenuCase& e = ExpectedMenu[i];
-        EXPECT_EQ(actual[i].level, e.level) << e.control;
-        EXPECT_STREQ(actual[i].control, e.control);
-        if (e.caption)
-            EXPECT_EQ(captions[i], e.caption) << e.control;
-        else
-            EXPECT_EQ(actual[i].caption, nullptr) << e.control << " is a separator";
-    }
+    // The bar's entries are reached by name; the bar itself reads as on screen (below).
+    std::string dump;
+    for (const nimro10::MenuRow& row : nimro10::mainMenuRows())
+        if (row.level == 1)
+            dumpMenu(form.menu().item(row.control), 1, dump);
+    testing_support::expectTextMatchesGolden(dump, "shell/menu_tree");
 }
 
 // Answering No on page 2 must end the help: pages 3 and 4 would otherwise follow.
@@ -185,7 +104,7 @@ TEST(MainWindow, HelpChainOfYesShowsFourPagesEndingWithOk)
     ASSERT_EQ(t.prompts.shown.size(), 4u);
     EXPECT_EQ(t.prompts.shown[3].title, sjis("メニュー説明 (4/4)"));
     EXPECT_EQ(t.prompts.shown[3].buttons, Buttons::Ok);
-    for (int page = 0; page < 3; ++page)
+    for (std::size_t page = 0; page < 3; ++page)
         EXPECT_NE(t.prompts.shown[page].text.find(sjis("　　つぎの説明を表示しますか？\r\n")),
                   std::string::npos)
             << "page " << page + 1;

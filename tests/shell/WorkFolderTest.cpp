@@ -49,7 +49,7 @@ class WorkFolderTest : public ::testing::Test {
     // Two samples, one of them with bytes that a text copy would change.
     fs::path makeSamples()
     {
-        const fs::path samples = m_root / "share" / "samples";
+        fs::path samples = m_root / "share" / "samples";
         put(samples / "WINTER.DAT", "winter\r\n");
         put(samples / "HIMA.B1", std::string("\0\xff\x1a\n", 4));
         fs::create_directories(samples / "not-a-sample");

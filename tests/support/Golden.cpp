@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <vector>
 
 namespace testing_support {
@@ -63,7 +65,7 @@ std::size_t countDifferences(std::span<const Pixel> a, std::span<const Pixel> b)
 {
     std::size_t count = 0;
     for (std::size_t i = 0; i < a.size(); ++i)
-        count += a[i] != b[i] ? 1 : 0;
+        count += a[i] != b[i] ? 1u : 0u;
     return count;
 }
 
@@ -136,6 +138,31 @@ void expectFrameMatchesGolden(std::span<const std::uint32_t> frame, const std::s
     platform::writeRgbPng(diffPath, W, H, diff);
     ADD_FAILURE() << differing << " pixels differ from golden " << path << "; see " << actualPath
                   << " and " << diffPath;
+}
+
+void expectTextMatchesGolden(const std::string& text, const std::string& goldenName)
+{
+    const std::string path = std::string(NIMRO_TEST_DIR) + "/golden/" + goldenName + ".txt";
+    if (updatingGoldens()) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream expected;
+    expected << in.rdbuf();
+    if (text == expected.str())
+        return;
+    const std::string actualPath = outputPath(goldenName, ".actual.txt");
+    std::ofstream(actualPath, std::ios::binary) << text;
+    std::istringstream a(text), e(expected.str());
+    std::string actualLine, expectedLine;
+    int line = 1;
+    while (std::getline(a, actualLine) && std::getline(e, expectedLine) &&
+           actualLine == expectedLine)
+        ++line;
+    ADD_FAILURE() << "text differs from golden " << path << " from line " << line << ": \""
+                  << actualLine << "\" instead of \"" << expectedLine << "\"; see " << actualPath
+                  << "; run with NIMRO_UPDATE_GOLDEN=1 to accept it";
 }
 
 } // namespace testing_support

@@ -39,4 +39,9 @@ void expectPageMatchesGolden(const platform::GraphicsPlane& graphics, int page,
 // Compares a composed 640 x 400 frame (0xFFRRGGBB) with an RGB golden.
 void expectFrameMatchesGolden(std::span<const std::uint32_t> frame, const std::string& goldenName);
 
+// Compares a text (UTF-8, LF line ends) with the golden text tests/golden/<goldenName>.txt; on
+// a mismatch the text is written to <name>.actual.txt and the first differing line is named.
+// NIMRO_UPDATE_GOLDEN=1 rewrites the golden as for pictures.
+void expectTextMatchesGolden(const std::string& text, const std::string& goldenName);
+
 } // namespace testing_support

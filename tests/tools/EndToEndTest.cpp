@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // A fresh folder for one test's output.
 fs::path freshFolder(const std::string& name)
 {
-    const fs::path dir = fs::path(testing::TempDir()) / ("nimro_tools_" + name);
+    fs::path dir = fs::path(testing::TempDir()) / ("nimro_tools_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

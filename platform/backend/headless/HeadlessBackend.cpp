@@ -6,7 +6,7 @@ namespace platform {
 
 HeadlessBackend::HeadlessBackend() = default;
 
-HeadlessBackend::HeadlessBackend(std::vector<Event> events) : HeadlessBackend()
+HeadlessBackend::HeadlessBackend(const std::vector<Event>& events) : HeadlessBackend()
 {
     pushAll(events);
 }

@@ -27,7 +27,7 @@ namespace platform {
 class HeadlessBackend : public Backend {
   public:
     HeadlessBackend();
-    explicit HeadlessBackend(std::vector<Event> events);
+    explicit HeadlessBackend(const std::vector<Event>& events);
 
     // Queues events behind those already queued.
     void push(Event event);

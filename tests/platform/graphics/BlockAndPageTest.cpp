@@ -15,9 +15,10 @@ using testing_support::Region;
 // A small picture with every colour number, so that OR and XOR show in all bits.
 void drawPattern(GraphicsPlane& plane, int x, int y)
 {
-    for (int i = 0; i < 16; ++i)
-        fillBox(plane, x + (i % 4) * 4, y + (i / 4) * 4, x + (i % 4) * 4 + 3, y + (i / 4) * 4 + 3,
-                static_cast<std::uint8_t>(i));
+    for (int i = 0; i < 16; ++i) {
+        const int left = x + (i % 4) * 4, top = y + (i / 4) * 4;
+        fillBox(plane, left, top, left + 3, top + 3, static_cast<std::uint8_t>(i));
+    }
 }
 
 bool pagesEqual(const GraphicsPlane& a, int pageA, const GraphicsPlane& b, int pageB)

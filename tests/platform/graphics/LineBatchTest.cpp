@@ -22,6 +22,20 @@ bool samePages(const GraphicsPlane& a, const GraphicsPlane& b)
     return true;
 }
 
+// drawLine from whole pixel coordinates, as the batch takes them.
+void drawPixelLine(GraphicsPlane& plane, long x1, long y1, long x2, long y2, std::uint8_t colour)
+{
+    drawLine(plane, static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+             static_cast<double>(y2), colour);
+}
+
+// fillBox from whole pixel coordinates.
+void fillPixelBox(GraphicsPlane& plane, long x1, long y1, long x2, long y2, std::uint8_t colour)
+{
+    fillBox(plane, static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+            static_cast<double>(y2), colour);
+}
+
 // A plane whose bytes are neither all clear nor all set, so that a wrong bit shows.
 std::unique_ptr<GraphicsPlane> patternedPlane()
 {
@@ -112,7 +126,7 @@ TEST(LineBatch, EveryLineAcrossASquareMatchesDrawLineInBothDirections)
         int mismatches = 0;
         for (const auto& [ax, ay] : border)
             for (const auto& [bx, by] : border) {
-                drawLine(*expected, left + ax, top + ay, left + bx, top + by, 15);
+                drawPixelLine(*expected, left + ax, top + ay, left + bx, top + by, 15);
                 batch.addPixels(left + ax, top + ay, left + bx, top + by);
                 batch.apply(*actual, 15);
                 for (long y = top - 1; y <= top + 17; ++y)
@@ -123,8 +137,8 @@ TEST(LineBatch, EveryLineAcrossASquareMatchesDrawLineInBothDirections)
                             ADD_FAILURE() << "line (" << ax << ", " << ay << ") to (" << bx << ", "
                                           << by << ") in the square at (" << left << ", " << top
                                           << ") differs at (" << x << ", " << y << ")";
-                fillBox(*expected, left - 1, top - 1, left + 32, top + 17, 0);
-                fillBox(*actual, left - 1, top - 1, left + 32, top + 17, 0);
+                fillPixelBox(*expected, left - 1, top - 1, left + 32, top + 17, 0);
+                fillPixelBox(*actual, left - 1, top - 1, left + 32, top + 17, 0);
             }
         EXPECT_EQ(mismatches, 0);
     }
@@ -145,7 +159,7 @@ TEST(LineBatch, SquareLineByBorderPointsMatchesDrawLine)
         int mismatches = 0;
         for (const auto& [ax, ay] : border)
             for (const auto& [bx, by] : border) {
-                drawLine(*expected, left + ax, top + ay, left + bx, top + by, 7);
+                drawPixelLine(*expected, left + ax, top + ay, left + bx, top + by, 7);
                 batch.reach(top, top + 16, left / 8, (left + 16) / 8);
                 batch.addSquareLine(left, top, LineBatch::squarePoint(ax, ay),
                                     LineBatch::squarePoint(bx, by));
@@ -153,8 +167,8 @@ TEST(LineBatch, SquareLineByBorderPointsMatchesDrawLine)
                 if (!samePages(*expected, *actual) && ++mismatches <= 3)
                     ADD_FAILURE() << "line (" << ax << ", " << ay << ") to (" << bx << ", " << by
                                   << ") in the square at (" << left << ", " << top << ")";
-                fillBox(*expected, left, top, left + 16, top + 16, 0);
-                fillBox(*actual, left, top, left + 16, top + 16, 0);
+                fillPixelBox(*expected, left, top, left + 16, top + 16, 0);
+                fillPixelBox(*actual, left, top, left + 16, top + 16, 0);
             }
         EXPECT_EQ(mismatches, 0);
     }
@@ -198,12 +212,12 @@ TEST(LineBatch, SquareLinesOverAFieldDrawnRowsAtATimeEqualDrawingAllInTurn)
                 for (int k = 0; k < 3; ++k) {
                     const auto [ax, ay] = border[next(static_cast<unsigned>(border.size()))];
                     const auto [bx, by] = border[next(static_cast<unsigned>(border.size()))];
-                    drawLine(*expected, left + ax, top + ay, left + bx, top + by, colour);
+                    drawPixelLine(*expected, left + ax, top + ay, left + bx, top + by, colour);
                     batch.addSquareLine(left, top, LineBatch::squarePoint(ax, ay),
                                         LineBatch::squarePoint(bx, by));
                 }
             const long x = static_cast<long>(next(600)), y = top + static_cast<long>(next(20));
-            drawLine(*expected, x, y, x + 30, y - 5, colour);
+            drawPixelLine(*expected, x, y, x + 30, y - 5, colour);
             batch.addPixels(x, y, x + 30, y - 5);
             if (step < std::size(drawnTo) && top + 16 > drawnTo[step])
                 batch.applyRowsTo(*actual, colour, drawnTo[step++]);

@@ -34,11 +34,13 @@ struct ParseCase {
 // fields and the files rely on ("1013" typed, " 1013" from a scroll bar).
 TEST(TextToNumber, ReadsSignDigitsAndPointFromTheStart)
 {
+    // clang-format off
     const ParseCase cases[] = {
         {"1013", 1013},  {" 1013", 1013}, {"-40", -40},    {"12.5x", 12.5}, {"abc", 0},
         {"", 0},         {"  ", 0},       {"1 0", 10},     {".5", 0.5},     {"-.5", -0.5},
         {"1.2.3", 1.2},  {"+7", 7},       {"５", 0},        {"3e2", 3},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(platform::textToNumber(c.text), c.value) << "text \"" << c.text << "\"";
 }

@@ -14,10 +14,12 @@ struct CutCase {
 // character behind.
 TEST(Sjis, CutsAtCharacterBoundaries)
 {
+    // clang-format off
     const CutCase cases[] = {
         {"石垣島", 4, "石垣"}, {"石垣島", 5, "石垣"}, {"ﾎﾟﾛﾅｲｽｸ", 3, "ﾎﾟﾛ"},
         {"a石", 2, "a"},       {"a石", 3, "a石"},    {"", 3, ""},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(platform::sjisCut(platform::sjis(c.utf8), c.n), platform::sjis(c.expectedUtf8))
             << c.utf8 << " cut at " << c.n;

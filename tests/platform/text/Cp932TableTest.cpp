@@ -80,6 +80,7 @@ TEST(Cp932Table, MalformedInputGoesAsWithIconv)
     Codecs c;
     const std::vector<std::string> utf8Cases = {
         "\xE3\x81", // cut at the end
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the escape must end before "Ab".
         "a\xE3"
         "Ab",                                       // a lead byte followed by ASCII
         "\xC0\xAF",                                 // overlong

@@ -57,8 +57,8 @@ TEST(GraphicsText, PrintsFullWidthGlyphsSideBySide)
     const std::string marks = platform::sjis("高低台");
     platform::drawText(plane, 20, 70, marks, 12);
     for (int k = 0; k < 3; ++k) {
-        const auto lead = static_cast<std::uint8_t>(marks[2 * k]);
-        const auto trail = static_cast<std::uint8_t>(marks[2 * k + 1]);
+        const auto lead = static_cast<std::uint8_t>(marks[static_cast<std::size_t>(2 * k)]);
+        const auto trail = static_cast<std::uint8_t>(marks[static_cast<std::size_t>(2 * k + 1)]);
         const std::uint8_t* glyph = platform::fullWidthGlyph(lead, trail);
         ASSERT_NE(glyph, nullptr);
         for (int y = 0; y < 16; ++y)
