@@ -63,8 +63,8 @@ std::optional<std::int64_t> countOf(const std::string& field)
 // another number.
 std::string mismatch(const std::string& what, const std::string& countText, std::size_t lines)
 {
-    return what + sjis("の件数（") + countText + sjis("）と行の数（") +
-           std::to_string(lines) + sjis("）が合いません。");
+    return what + sjis("の件数（") + countText + sjis("）と行の数（") + std::to_string(lines) +
+           sjis("）が合いません。");
 }
 
 } // namespace

@@ -115,7 +115,7 @@ TEST_F(OskraProcess, NamesShiftJisCannotHoldAreRefusedAndAskedAgain)
     using namespace std::string_literals;
     const std::vector<Case> cases = {
         { "y\nPREC😀\n\nn\nn\n",   HimaPlanes},
-        {"y\nHI\0MA\n\nn\nn\n"s, HimaPlanes}, // a NUL would end the name early
+        {  "y\nHI\0MA\n\nn\nn\n"s,   HimaPlanes}, // a NUL would end the name early
         {"n\ny\ncafé\nCAFE\nn\n", {"CAFE.bmp"}},
         {      "n\nn\ny\nX\xff\n",           {}}, // a byte that is no UTF-8, then the input ends
         {    "y😀\ny\n\nn\nn\n",   HimaPlanes},

@@ -405,15 +405,17 @@ TEST(FailedSequenceDisplay, UnreadableFileIsNamedAndSkipped)
         bool vanishes;
     };
     const Case cases[] = {
-        {"missing in the middle",
+        {  "missing in the middle",
          {"DATA/A.CNT", "DATA/NONE.CNT", "DATA/B.CNT"},
          {"DATA/A.CNT", "DATA/B.CNT"},
-         "NONE.CNT", false                                                                          },
-        {        "vanishes last",    {"DATA/A.CNT", "DATA/B.CNT"}, {"DATA/A.CNT"},    "B.CNT",  true},
-        {   "not an isobar file", {"DATA/TEXT.CNT", "DATA/A.CNT"}, {"DATA/A.CNT"}, "TEXT.CNT", false},
-        {"the only file missing",               {"DATA/NONE.CNT"},             {}, "NONE.CNT", false},
-        {"missing deep in folders", {"DATA/" + std::string(300, 'D') + "/NONE.CNT"}, {}, "NONE.CNT",
-         false},
+         "NONE.CNT", false                                                                            },
+        {          "vanishes last",    {"DATA/A.CNT", "DATA/B.CNT"}, {"DATA/A.CNT"},    "B.CNT",  true},
+        {     "not an isobar file", {"DATA/TEXT.CNT", "DATA/A.CNT"}, {"DATA/A.CNT"}, "TEXT.CNT", false},
+        {  "the only file missing",               {"DATA/NONE.CNT"},             {}, "NONE.CNT", false},
+        {"missing deep in folders",
+         {"DATA/" + std::string(300, 'D') + "/NONE.CNT"},
+         {},
+         "NONE.CNT", false                                                                            },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -134,22 +134,23 @@ TEST(RefusedFiles, ACountThatDoesNotMatchTheLinesOrAFieldThatIsNoNumberSaysSo)
         std::string message; // UTF-8
     } cases[] = {
         {      "one station more than lines", "DATA/A.DAT",
-         replaced(winter,       sjis("各地の天気, 54 "), sjis("各地の天気, 55 ")),
+         replaced(winter,       sjis("各地の天気, 54 "),sjis("各地の天気, 55 ")),
          "「各地の天気」の件数（55）と行の数（54）が合いません。"},
         {        "one ship fewer than lines", "DATA/B.DAT",
          replaced(winter,                                 sjis("船舶の報告, 8 "),  sjis("船舶の報告, 7 ")),
          "「船舶の報告」の件数（7）と行の数（8）が合いません。"},
-        {"three isobar entries on two lines", "DATA/C.CNT", grid + " 3 \r\n" + low + low,
+        {"three isobar entries on two lines", "DATA/C.CNT",                              grid + " 3 \r\n" + low + low,
          "等圧線データの件数（3）と行の数（2）が合いません。"                              },
-        {"a count of 40 digits", "DATA/G.DAT",
-         replaced(winter, sjis("各地の天気, 54 "), sjis("各地の天気, ") + std::string(40, '9') + " "),
+        {             "a count of 40 digits", "DATA/G.DAT",
+         replaced(winter,                                sjis("各地の天気, 54 "),
+         sjis("各地の天気, ") + std::string(40, '9') + " "),
          "「各地の天気」の件数（" + std::string(40, '9') + "）と行の数（54）が合いません。"},
-        {"a pressure in exponent notation", "DATA/D.DAT", replaced(winter, " 1022 ", " 1e3 "),
+        {  "a pressure in exponent notation", "DATA/D.DAT",                                           replaced(winter,                                                    " 1022 ",                      " 1e3 "),
          "3行目に数値でないデータがあります。"},
-        {"a grid value in hexadecimal", "DATA/E.CNT", replaced(grid, " 101300 ", " 0x10 ") + " 0 \r\n",
-         "1行目に数値でないデータがあります。"},
-        {"nan as a position", "DATA/F.CNT", grid + " 1 \r\n" + sjis("低気圧") + ", nan , 131 \r\n",
-         "28行目に数値でないデータがあります。"},
+        {      "a grid value in hexadecimal", "DATA/E.CNT",
+         replaced(grid,                                                  " 101300 ",         " 0x10 ") + " 0 \r\n", "1行目に数値でないデータがあります。"},
+        {                "nan as a position", "DATA/F.CNT", grid + " 1 \r\n" + sjis("低気圧") + ", nan , 131 \r\n",
+         "28行目に数値でないデータがあります。"                              },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,19 +211,19 @@ TEST_F(RefusedFilesOnDisk, NimroRenderRefusesWithTheReason)
         std::string args;
         const char* reason;
     } cases[] = {
-        {                 "--load-obs PIPE.DAT",             "は通常のファイルではありません"},
-        {                "--load-obs /dev/zero",             "は通常のファイルではありません"},
-        {                  "--load-obs DIR.DAT",                                     "はフォルダです"},
-        {                  "--load-cnt BIG.CNT",                                     "は大きすぎます"},
-        {"--load-obs BIG.CNT --save-obs RO.DAT",                                     "は大きすぎます"},
-        {                   "--save-obs RO.DAT", "は読み出し専用です（上書きできません）"},
-        {                 "--load-obs LOOP.DAT",         "を開けません（リンクが循環しています）"},
-        {"--load-obs " + std::string(300, 'N') + ".DAT",  "を開けません（名前が長すぎます）"},
-        {            "--save-obs LOOPDIR/X.DAT",     "を作成できません（リンクが循環しています）"},
-        {"--save-cnt " + std::string(300, 'D') + "/X.CNT",  "を作成できません（名前が長すぎます）"},
-        {                   "--map --png RO.DAT", "は読み出し専用です（上書きできません）"},
-        {                 "--map --png PIPE.DAT",             "は通常のファイルではありません"},
-        {                  "--map --png DIR.DAT",                                     "はフォルダです"},
+        {                 "--load-obs PIPE.DAT",                   "は通常のファイルではありません"},
+        {                "--load-obs /dev/zero",                   "は通常のファイルではありません"},
+        {                  "--load-obs DIR.DAT",                                           "はフォルダです"},
+        {                  "--load-cnt BIG.CNT",                                           "は大きすぎます"},
+        {"--load-obs BIG.CNT --save-obs RO.DAT",                                           "は大きすぎます"},
+        {                   "--save-obs RO.DAT",       "は読み出し専用です（上書きできません）"},
+        {                 "--load-obs LOOP.DAT",       "を開けません（リンクが循環しています）"},
+        {       "--load-obs " + std::string(300,                                                     'N') + ".DAT","を開けません（名前が長すぎます）"},
+        {            "--save-obs LOOPDIR/X.DAT", "を作成できません（リンクが循環しています）"                                                                 },
+        {       "--save-cnt " + std::string(300,                                                   'D') + "/X.CNT","を作成できません（名前が長すぎます）"},
+        {                  "--map --png RO.DAT",       "は読み出し専用です（上書きできません）"                                               },
+        {                "--map --png PIPE.DAT",                   "は通常のファイルではありません"},
+        {                 "--map --png DIR.DAT",                                           "はフォルダです"                                     },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -241,7 +242,8 @@ TEST_F(RefusedFilesOnDisk, NimroRenderRefusesWithTheReason)
 TEST_F(RefusedFilesOnDisk, ADosEndOfFileMarkAfterTheLastLineLoads)
 {
     const std::string winter = sampleBytes("WINTER.DAT");
-    std::ifstream cntIn(std::string(NIMRO_SOURCE_DIR) + "/tests/tools/WINTER.CNT", std::ios::binary);
+    std::ifstream cntIn(std::string(NIMRO_SOURCE_DIR) + "/tests/tools/WINTER.CNT",
+                        std::ios::binary);
     std::ostringstream cnt;
     cnt << cntIn.rdbuf();
     const struct {
@@ -250,8 +252,8 @@ TEST_F(RefusedFilesOnDisk, ADosEndOfFileMarkAfterTheLastLineLoads)
         const char* option;
         bool loads;
     } cases[] = {
-        {  "Z.DAT",        winter + "\x1A", "--load-obs",  true},
-        {  "Z.CNT", cnt.str() + "\x1A\x1A", "--load-cnt",  true},
+        { "Z.DAT",        winter + "\x1A", "--load-obs",  true},
+        { "Z.CNT", cnt.str() + "\x1A\x1A", "--load-cnt",  true},
         {"ZX.DAT",       winter + "\x1AX", "--load-obs", false},
     };
     for (const auto& c : cases) {
@@ -290,7 +292,7 @@ TEST_F(RefusedFilesOnDisk, NimroReplayRefusesAScriptThatIsNoScript)
         const char* script;
         const char* reason;
     } cases[] = {
-        {  "DIR.DAT",                  "is a folder"},
+        {  "DIR.DAT",               "is a folder"},
         {  "BIG.CNT", "is larger than any script"},
         {"/dev/zero", "is larger than any script"},
     };
