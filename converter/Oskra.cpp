@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace oskra {
 
@@ -180,8 +181,10 @@ std::optional<Output> askOutput(Console& console, std::string_view utf8Question,
 
 // Refuses a base name under which an output would replace the recording being converted.
 Check notTheInput(FileSystem& fs, const std::string& inputName,
-                  std::initializer_list<const char*> extensions)
+                  std::initializer_list<const char*> extensionList)
 {
+    // Copied: the list's own array lives only as long as the call.
+    std::vector<const char*> extensions(extensionList);
     return [&fs, &inputName, extensions](const std::string& base) {
         for (const char* extension : extensions)
             if (fs.sameFile(base + extension, inputName))
