@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -654,9 +655,19 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
     const std::string recordFolder = parentOf(pending.front().target);
     std::string record;
     if (recorded) {
+        // The record names its files from the root: the folder may be settled next by a
+        // program started in another folder, for which a relative name leads elsewhere.
+        std::string here;
+        if (char* cwd = ::getcwd(nullptr, 0); cwd != nullptr) {
+            here = std::string(cwd) + "/";
+            std::free(cwd);
+        }
+        const auto fromRoot = [&here](const std::string& name) {
+            return name.starts_with('/') ? name : here + name;
+        };
         std::vector<RecordEntry> entries;
         for (const PendingFile& p : pending)
-            entries.push_back({p.inPlace ? 'C' : 'R', p.temporary, p.target});
+            entries.push_back({p.inPlace ? 'C' : 'R', fromRoot(p.temporary), fromRoot(p.target)});
         FileDescriptor fd;
         for (int attempt = 0; attempt < 100 && fd.get() < 0; ++attempt) {
             record = temporaryName(recordFolder, ++m_temporaryCounter, ".set");

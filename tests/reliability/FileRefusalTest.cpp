@@ -344,8 +344,9 @@ TEST_F(RefusedFilesOnDisk, OskraRefusesWithTheReason)
 }
 
 // nimro-render saving a picture again and again (the satellite picture, then a cleared
-// screen), killed at a different moment each round: once the folder is used again, the four
-// plane files are one whole picture and nothing else is left.
+// screen), killed at a different moment each round: once the folder is used again (by this
+// test's own process, which runs in another folder), the four plane files are one whole
+// picture and nothing else is left.
 TEST_F(RefusedFilesOnDisk, APictureSaveKilledAtAnyMomentLeavesOnePictureAndNoDebris)
 {
     const std::string samples = std::string(NIMRO_SOURCE_DIR) + "/samples/HIMA";
