@@ -8,6 +8,8 @@
 #include "platform/text/Sjis.h"
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 namespace oskra {
 
@@ -90,6 +92,15 @@ std::optional<std::string> askText(Console& console, std::string_view utf8Questi
                 sjis("」は使えない文字です（シフトＪＩＳにない文字）。もう一度入力して下さい。"));
             continue;
         }
+        // A NUL byte would end the name early for the host, so the name would be another one.
+        if (answer.line.text.find('\0') != std::string::npos) {
+            std::string shown;
+            for (const char c : answer.line.text)
+                shown += c == '\0' ? std::string("^@") : std::string(1, c);
+            console.printLine(sjis("「") + shown +
+                              sjis("」の「^@」は使えない文字です。もう一度入力して下さい。"));
+            continue;
+        }
         const std::string refusal = check ? check(answer.line.text) : std::string();
         if (refusal.empty())
             return answer.line.text;
@@ -168,6 +179,21 @@ std::optional<Output> askOutput(Console& console, std::string_view utf8Question,
     return Output{true, base->empty() ? std::string(defaultBase) : *base};
 }
 
+// Refuses a base name under which an output would replace the recording being converted.
+Check notTheInput(FileSystem& fs, const std::string& inputName,
+                  std::initializer_list<const char*> extensionList)
+{
+    // Copied: the list's own array lives only as long as the call.
+    std::vector<const char*> extensions(extensionList);
+    return [&fs, &inputName, extensions](const std::string& base) {
+        for (const char* extension : extensions)
+            if (fs.sameFile(base + extension, inputName))
+                return sjis("「") + base + extension +
+                       sjis("」は読みこむファイルです。別の名前を入力して下さい。");
+        return std::string();
+    };
+}
+
 bool fail(Console& console, const std::string& message)
 {
     console.printLine(message);
@@ -243,19 +269,22 @@ std::optional<Request> askRequest(Console& console, FileSystem& fs,
             return std::nullopt;
         request.inputName = std::move(*name);
     }
-    std::optional<Output> planes = askOutput(console, "ベタファイルで保存しますか(y/n)", "HIMA");
+    std::optional<Output> planes =
+        askOutput(console, "ベタファイルで保存しますか(y/n)", "HIMA",
+                  notTheInput(fs, request.inputName, {".G1", ".E1", ".R1", ".B1", ".RGB"}));
     if (!planes)
         return std::nullopt;
     request.planes = std::move(*planes);
-    std::optional<Output> small = askOutput(console, "ＢＭＰ(400x400)で保存しますか(y/n)", "HIMA4");
+    std::optional<Output> small = askOutput(console, "ＢＭＰ(400x400)で保存しますか(y/n)", "HIMA4",
+                                            notTheInput(fs, request.inputName, {".bmp"}));
     if (!small)
         return std::nullopt;
     request.bmp400 = std::move(*small);
     // base + ".bmp" and base + ".BMP" are one file where names are case-blind.
-    const auto notTheSmallOne = [&request](const std::string& base) {
-        if (!request.bmp400.wanted ||
-            platform::dosfs::foldSjis(base) != platform::dosfs::foldSjis(request.bmp400.base))
-            return std::string();
+    const Check notInput800 = notTheInput(fs, request.inputName, {".BMP"});
+    const auto notTheSmallOne = [&request, &notInput800, &fs](const std::string& base) {
+        if (!request.bmp400.wanted || !fs.sameFile(base + ".BMP", request.bmp400.base + ".bmp"))
+            return notInput800(base);
         return sjis("「") + base +
                sjis("」はＢＭＰ(400x400)と同じファイルになります。別の名前を入力して下さい。");
     };

@@ -35,7 +35,8 @@ struct Request {
 // Only an empty line is an empty answer: when the input ends at any question, the run ends
 // (nullopt) and nothing is written. An answer with a character that Shift-JIS cannot hold is
 // refused with a message and the question asked again, and so are a base name that ends in
-// "\" or "/" and an 800 x 800 base that names the 400 x 400 BMP's file (".bmp" and ".BMP"
+// "\" or "/", a base under which an output would be the input file itself (the recording
+// would be lost), and an 800 x 800 base that names the 400 x 400 BMP's file (".bmp" and ".BMP"
 // differ only in case).
 std::optional<Request> askRequest(Console& console, platform::dosfs::FileSystem& fs,
                                   const std::optional<std::string>& argument);

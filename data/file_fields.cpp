@@ -18,7 +18,8 @@ double FileFields::number()
 {
     const std::optional<double> value = platform::parseNumberField(text());
     if (!value)
-        throw LoadError{platform::sjis("数値でないデータがあります。")};
+        throw LoadError{std::to_string(m_reader.lineOfLastField()) +
+                        platform::sjis("行目に数値でないデータがあります。")};
     return *value;
 }
 
@@ -36,7 +37,8 @@ int FileFields::count(int limit)
 {
     const std::int64_t n = platform::roundHalfEven(number());
     if (n < 0)
-        throw LoadError{platform::sjis("データの数が正しくありません。")};
+        throw LoadError{std::to_string(m_reader.lineOfLastField()) +
+                        platform::sjis("行目のデータの数が正しくありません。")};
     if (n > limit)
         throw LoadError{platform::sjis("データの数が多すぎます（１０１件まで）。")};
     return static_cast<int>(n);

@@ -32,7 +32,7 @@ class FileFields {
     // The next field, blanks around it dropped.
     std::string text();
     // The next field as a number; an empty field reads 0, any other text that is no number
-    // is a fault.
+    // is a fault whose message names the line.
     double number();
     // The next field as a number within the range; a value outside it is a fault whose
     // message names the line and the field.

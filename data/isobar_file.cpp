@@ -98,6 +98,7 @@ Status saveIsobarFile(const ProgramState& state, FileSystem& fs, std::string_vie
 
 Status loadIsobarText(ProgramState& s, std::string_view bytes)
 {
+    bytes = withoutEndOfFileMark(bytes);
     if (!looksLikeText(bytes))
         return Status::failure(platform::sjis("テキストファイルではありません。"));
     IsobarContents c;

@@ -59,10 +59,12 @@ std::optional<std::int64_t> countOf(const std::string& field)
     return platform::roundHalfEven(*value);
 }
 
-std::string mismatch(const std::string& what, std::int64_t count, std::size_t lines)
+// The count is shown as the file writes it: a value too large for any count is not shown as
+// another number.
+std::string mismatch(const std::string& what, const std::string& countText, std::size_t lines)
 {
-    return what + sjis("の件数（") + std::to_string(count) + sjis("）と行の数（") +
-           std::to_string(lines) + sjis("）が合いません。");
+    return what + sjis("の件数（") + countText + sjis("）と行の数（") + std::to_string(lines) +
+           sjis("）が合いません。");
 }
 
 } // namespace
@@ -74,6 +76,7 @@ std::optional<std::string> observationCountMismatch(std::string_view bytes)
     const std::vector<std::string_view> lines = linesOf(bytes);
     std::vector<std::size_t> starts;
     std::vector<std::int64_t> counts;
+    std::vector<std::string> countTexts;
     std::size_t from = 0;
     for (const std::string& title : Titles) {
         std::size_t at = from;
@@ -88,6 +91,7 @@ std::optional<std::string> observationCountMismatch(std::string_view bytes)
             return std::nullopt;
         starts.push_back(at);
         counts.push_back(*count);
+        countTexts.push_back(fields[1]);
         from = at + 1;
     }
     for (std::size_t t = 0; t < Titles.size(); ++t) {
@@ -98,7 +102,7 @@ std::optional<std::string> observationCountMismatch(std::string_view bytes)
             ++end;
         const std::size_t found = end > first ? end - first : 0;
         if (static_cast<std::int64_t>(found) != counts[t])
-            return mismatch(sjis("「") + Titles[t] + sjis("」"), counts[t], found);
+            return mismatch(sjis("「") + Titles[t] + sjis("」"), countTexts[t], found);
     }
     return std::nullopt;
 }
@@ -120,7 +124,7 @@ std::optional<std::string> isobarCountMismatch(std::string_view bytes)
     const std::size_t found = lines.size() - GridLines - 1;
     if (static_cast<std::int64_t>(found) == *count)
         return std::nullopt;
-    return mismatch(sjis("等圧線データ"), *count, found);
+    return mismatch(sjis("等圧線データ"), countLine[0], found);
 }
 
 } // namespace nimro10

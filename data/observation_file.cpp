@@ -237,6 +237,7 @@ Status saveObservationFile(ProgramState& state, FileSystem& fs, std::string_view
 
 Status loadObservationText(ProgramState& state, std::string_view bytes)
 {
+    bytes = withoutEndOfFileMark(bytes);
     if (!looksLikeText(bytes))
         return Status::failure(sjis("テキストファイルではありません。"));
     ProgramState scratch = state;
@@ -265,6 +266,13 @@ Status loadObservationFile(ProgramState& state, FileSystem& fs, std::string_view
     if (Status read = fs.readFile(fullName, bytes); !read)
         return read;
     return loadObservationText(state, bytes);
+}
+
+std::string_view withoutEndOfFileMark(std::string_view bytes)
+{
+    while (!bytes.empty() && bytes.back() == '\x1A')
+        bytes.remove_suffix(1);
+    return bytes;
 }
 
 bool looksLikeText(std::string_view bytes)

@@ -53,4 +53,8 @@ Status loadObservationFile(ProgramState& state, FileSystem& fs, std::string_view
 // every two-byte character whole.
 bool looksLikeText(std::string_view bytes);
 
+// The bytes of a text file without the end-of-file mark (Ctrl-Z, 0x1A) that DOS editors put
+// after the last line; a mark followed by anything else stays (and the file is no text).
+std::string_view withoutEndOfFileMark(std::string_view bytes);
+
 } // namespace nimro10

@@ -4,6 +4,7 @@
 
 #include "data/isobar_file.h"
 #include "editing/sequence_list.h"
+#include "platform/dosfs/PathText.h"
 #include "platform/text/Sjis.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Label.h"
@@ -167,7 +168,8 @@ bool Cont::Impl::showFile(const std::string& path)
     s.TenkiSuu = 54;
     const platform::dosfs::Status read = loadIsobarFile(s, m_fs, path);
     if (!read) {
-        std::string text = path + "\r\n";
+        // The path on one row (a deep folder would otherwise push the reason out of the box).
+        std::string text = platform::dosfs::shortenedPath(path, 76) + "\r\n";
         if (!read.message.empty())
             text += read.message + "\r\n";
         text += sjis("このファイルはとばします。");

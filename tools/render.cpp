@@ -7,6 +7,7 @@
 #include "platform/text/ShiftJisCodec.h"
 #include "platform/text/Sjis.h"
 #include "shell/Application.h"
+#include "tools/ScreenshotFile.h"
 #include "tools/ScriptedPrompts.h"
 
 #include <algorithm>
@@ -43,11 +44,22 @@ std::string sjisFileName(const std::string& argument)
     return std::move(name.text);
 }
 
+// Whether the command needs a name of its own after the folder: the saves and the picture
+// commands end without a word when the name is empty or starts with "." (there is no name to
+// put the extension on), which the tool must not report as done.
+enum class NameNeed { Any, OwnName };
+
 // A menu command whose file dialog answers with the option's argument.
-Run fileCommand(Command command)
+Run fileCommand(Command command, NameNeed need = NameNeed::OwnName)
 {
-    return [command](Application& app, ScriptedPrompts& prompts, platform::HeadlessBackend&,
-                     const std::string& argument) {
+    return [command, need](Application& app, ScriptedPrompts& prompts, platform::HeadlessBackend&,
+                           const std::string& argument) {
+        const std::size_t slash = argument.rfind('/');
+        const std::string name = argument.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (need == NameNeed::OwnName && (name.empty() || name.front() == '.'))
+            throw std::invalid_argument("\"" + argument +
+                                        "\" names no file (the name after the folder is empty "
+                                        "or starts with \".\"); no file was read or written");
         prompts.queueFile(sjisFileName(argument));
         (app.mainWindow().*command)();
     };
@@ -77,7 +89,7 @@ void writePng(Application& app, ScriptedPrompts&, platform::HeadlessBackend& bac
 {
     app.loop().repaint();
     backend.present(app.machine().graphics, app.machine().text);
-    if (const std::string error = backend.saveScreenshot(path); !error.empty())
+    if (const std::string error = saveScreenshotFile(backend, path); !error.empty())
         throw std::runtime_error(error);
 }
 
@@ -94,11 +106,11 @@ const std::vector<Option>& options()
     using N = Nimro10;
     // clang-format off
     static const std::vector<Option> table = {
-        {"--load-obs", "F", fileCommand(&N::cntLoad_Click),
+        {"--load-obs", "F", fileCommand(&N::cntLoad_Click, NameNeed::Any),
          "ファイル > 気象観測データ読みこみ"},
         {"--save-obs", "F", fileCommand(&N::cntSave_Click),
          "ファイル > 気象観測データ保存"},
-        {"--load-cnt", "F", fileCommand(&N::cntTLoad_Click),
+        {"--load-cnt", "F", fileCommand(&N::cntTLoad_Click, NameNeed::Any),
          "ファイル > 等圧線データ読みこみ"},
         {"--save-cnt", "F", fileCommand(&N::cntTSave_Click),
          "ファイル > 等圧線データ保存"},

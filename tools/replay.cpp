@@ -4,6 +4,7 @@
 #include "platform/dosfs/HostFileSystem.h"
 #include "platform/dosfs/HostNames.h"
 #include "shell/Application.h"
+#include "tools/ScreenshotFile.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -58,7 +59,7 @@ class ReplayBackend : public platform::Backend {
                 continue;
             }
             const auto& shot = std::get<ScreenshotItem>(item.what);
-            if (const std::string error = m_screen.saveScreenshot(shot.path); !error.empty())
+            if (const std::string error = saveScreenshotFile(m_screen, shot.path); !error.empty())
                 throw ScreenshotFailed(error);
         }
         return std::nullopt;

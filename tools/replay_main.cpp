@@ -4,9 +4,10 @@
 #include "platform/Version.h"
 #include "tools/replay.h"
 
+#include <array>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string_view>
 
 namespace {
@@ -42,12 +43,27 @@ int main(int argc, char** argv)
         std::cerr << Usage;
         return 2;
     }
+    std::error_code error;
+    if (std::filesystem::is_directory(argv[1], error)) {
+        std::cerr << "nimro-replay: " << argv[1] << " is a folder, not a script\n";
+        return 1;
+    }
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) {
         std::cerr << "nimro-replay: cannot read " << argv[1] << '\n';
         return 1;
     }
-    std::ostringstream script;
-    script << in.rdbuf();
-    return nimro10::runReplay(script.str(), argv[1], std::cerr);
+    // Read up to a limit far beyond any script, so that a device or an endless pipe given by
+    // mistake ends the run instead of filling the memory.
+    constexpr std::size_t LargestScript_bytes = 16u * 1024u * 1024u;
+    std::string script;
+    std::array<char, 65536> chunk{};
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        script.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (script.size() > LargestScript_bytes) {
+            std::cerr << "nimro-replay: " << argv[1] << " is larger than any script (16 MB)\n";
+            return 1;
+        }
+    }
+    return nimro10::runReplay(script, argv[1], std::cerr);
 }

@@ -78,6 +78,10 @@ class FileSystem {
 
     // True when the path names an existing file or directory.
     virtual bool exists(std::string_view path) = 0;
+
+    // True when the two paths lead to one file: names that differ only in case, or (where the
+    // file system can tell) two names of one existing file, through links or "." and "..".
+    virtual bool sameFile(std::string_view a, std::string_view b);
 };
 
 // Joins a directory and a name the DOS way: "\" is appended to the directory unless it is

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -21,6 +22,18 @@ namespace {
 Status failure(std::string_view path, std::string_view utf8Tail)
 {
     return fileFailure(path, utf8Tail);
+}
+
+// A NUL byte ends a name for the host, so a path holding one would name another file (the
+// part before it): such a path is refused, shown with the NUL as "^@".
+std::optional<Status> nulInName(std::string_view path)
+{
+    if (path.find('\0') == std::string_view::npos)
+        return std::nullopt;
+    std::string shown;
+    for (const char c : path)
+        shown += c == '\0' ? std::string("^@") : std::string(1, c);
+    return failure(shown, "は名前に使えない文字（^@）を含んでいます");
 }
 
 bool hostExists(const std::string& hostPath)
@@ -405,6 +418,35 @@ void discard(std::vector<PendingFile>& pending)
     pending.clear();
 }
 
+// Why a file could not be opened for reading, after the verb: "が見つかりません",
+// "を開けません（…）".
+Status openFailure(std::string_view path, int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        return failure(path, "が見つかりません");
+    if (error == EACCES || error == EPERM)
+        return failure(path, "を開けません（読み出しが許されていません）");
+    if (error == ELOOP)
+        return failure(path, "を開けません（リンクが循環しています）");
+    if (error == ENAMETOOLONG)
+        return failure(path, "を開けません（名前が長すぎます）");
+    return failure(path, "を開けません");
+}
+
+// Why a file could not be deleted.
+Status removalFailure(std::string_view path, int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        return failure(path, "が見つかりません");
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return failure(path, "を削除できません（書き込み禁止です）");
+    if (error == ELOOP)
+        return failure(path, "を削除できません（リンクが循環しています）");
+    if (error == ENAMETOOLONG)
+        return failure(path, "を削除できません（名前が長すぎます）");
+    return failure(path, "を削除できません");
+}
+
 Status creationFailure(std::string_view path, int error)
 {
     if (error == EACCES || error == EPERM || error == EROFS)
@@ -413,6 +455,10 @@ Status creationFailure(std::string_view path, int error)
         return failure(path, "のフォルダが見つかりません");
     if (error == ENOSPC || error == EDQUOT)
         return failure(path, "を作成できません（ディスクがいっぱいです）");
+    if (error == ELOOP)
+        return failure(path, "を作成できません（リンクが循環しています）");
+    if (error == ENAMETOOLONG)
+        return failure(path, "を作成できません（名前が長すぎます）");
     return failure(path, "を作成できません");
 }
 
@@ -527,21 +573,20 @@ std::string HostFileSystem::hostPath(std::string_view path) const
 
 Status HostFileSystem::readFile(std::string_view path, std::string& out, std::size_t maxBytes)
 {
+    if (const std::optional<Status> refused = nulInName(path))
+        return *refused;
     const std::string host = hostPath(path);
     settleInterruptedSaves(parentOf(host));
     // Looked at before it is opened: opening a device or a named pipe may already do something.
     struct stat info {};
     if (::stat(host.c_str(), &info) != 0)
-        return failure(path,
-                       errno == ENOENT || errno == ENOTDIR ? "が見つかりません" : "を開けません");
+        return openFailure(path, errno);
     if (Status kind = regularFileOnly(path, info); !kind)
         return kind;
     // Without O_NONBLOCK a named pipe put in the file's place meanwhile would wait for a writer.
     const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return failure(path, errno == ENOENT ? "が見つかりません"
-                             : errno == EACCES ? "を開けません（読み出しが許されていません）"
-                                               : "を開けません");
+        return openFailure(path, errno);
     FileDescriptor file(fd);
     if (::fstat(fd, &info) != 0)
         return failure(path, "を開けません");
@@ -576,6 +621,8 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
         PendingFile& p = pending[i];
         p.path = files[i].path;
         p.bytes = files[i].bytes;
+        if (const std::optional<Status> refused = nulInName(p.path))
+            return *refused;
         const std::string host = hostPath(p.path);
         if (splitPath(p.path).components.empty() || isHostDirectory(host))
             return failure(p.path, "はフォルダです");
@@ -608,9 +655,19 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
     const std::string recordFolder = parentOf(pending.front().target);
     std::string record;
     if (recorded) {
+        // The record names its files from the root: the folder may be settled next by a
+        // program started in another folder, for which a relative name leads elsewhere.
+        std::string here;
+        if (char* cwd = ::getcwd(nullptr, 0); cwd != nullptr) {
+            here = std::string(cwd) + "/";
+            std::free(cwd);
+        }
+        const auto fromRoot = [&here](const std::string& name) {
+            return name.starts_with('/') ? name : here + name;
+        };
         std::vector<RecordEntry> entries;
         for (const PendingFile& p : pending)
-            entries.push_back({p.inPlace ? 'C' : 'R', p.temporary, p.target});
+            entries.push_back({p.inPlace ? 'C' : 'R', fromRoot(p.temporary), fromRoot(p.target)});
         FileDescriptor fd;
         for (int attempt = 0; attempt < 100 && fd.get() < 0; ++attempt) {
             record = temporaryName(recordFolder, ++m_temporaryCounter, ".set");
@@ -663,12 +720,13 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
 
 Status HostFileSystem::removeFile(std::string_view path)
 {
+    if (const std::optional<Status> refused = nulInName(path))
+        return *refused;
     const std::string host = hostPath(path);
     settleInterruptedSaves(parentOf(host));
     struct stat info {};
     if (::lstat(host.c_str(), &info) != 0)
-        return failure(path, errno == ENOENT || errno == ENOTDIR ? "が見つかりません"
-                                                                 : "を削除できません");
+        return removalFailure(path, errno);
     // A link is removed as the file it leads to would be: not when that file is read-only.
     if (S_ISLNK(info.st_mode) && ::stat(host.c_str(), &info) != 0)
         info.st_mode = S_IFREG | S_IWUSR;
@@ -679,12 +737,14 @@ Status HostFileSystem::removeFile(std::string_view path)
     if (isReadOnly(info, host))
         return failure(path, "は読み出し専用です（削除できません）");
     if (::unlink(host.c_str()) != 0)
-        return failure(path, errno == ENOENT ? "が見つかりません" : "を削除できません");
+        return removalFailure(path, errno);
     return Status::success();
 }
 
 Status HostFileSystem::listDirectory(std::string_view path, std::vector<DirectoryEntry>& out)
 {
+    if (const std::optional<Status> refused = nulInName(path))
+        return *refused;
     const std::string host = hostPath(path);
     if (!isHostDirectory(host))
         return failure(path, "というフォルダはありません");
@@ -712,7 +772,27 @@ Status HostFileSystem::listDirectory(std::string_view path, std::vector<Director
 
 bool HostFileSystem::exists(std::string_view path)
 {
+    if (nulInName(path))
+        return false;
     return hostExists(hostPath(path));
+}
+
+bool HostFileSystem::sameFile(std::string_view a, std::string_view b)
+{
+    if (nulInName(a) || nulInName(b))
+        return FileSystem::sameFile(a, b);
+    const std::string first = hostPath(a);
+    const std::string second = hostPath(b);
+    struct stat one {};
+    struct stat other {};
+    if (::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0)
+        return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    // A file not there yet: in one folder, names that differ only in case are one file, as
+    // the second would find the first once it is written.
+    if (::stat(parentOf(first).c_str(), &one) != 0 || ::stat(parentOf(second).c_str(), &other) != 0)
+        return FileSystem::sameFile(a, b);
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino &&
+           foldUtf8(leafOf(first)) == foldUtf8(leafOf(second));
 }
 
 } // namespace platform::dosfs

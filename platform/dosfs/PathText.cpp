@@ -87,6 +87,11 @@ std::string foldUtf8(std::string_view text)
     return folded;
 }
 
+bool FileSystem::sameFile(std::string_view a, std::string_view b)
+{
+    return foldSjis(a) == foldSjis(b);
+}
+
 std::string joinPath(std::string_view directory, std::string_view name)
 {
     std::string joined(directory);

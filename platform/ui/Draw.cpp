@@ -49,7 +49,18 @@ void drawDivider(TextPlane& text, int row, int column, int width, Style style)
 BoxLayout layoutBox(std::string_view sjisText, std::string_view sjisTitle, int maxRows,
                     int minimumInner, int extraRows)
 {
-    const auto lines = splitLines(sjisText);
+    // A line wider than the screen allows goes on in the next row, cut between characters,
+    // so that no part of a message is out of sight.
+    constexpr std::size_t Widest = static_cast<std::size_t>(TextColumns - 4);
+    std::vector<std::string> lines;
+    for (std::string line : splitLines(sjisText)) {
+        while (line.size() > Widest) {
+            std::string head = sjisCut(line, Widest);
+            line.erase(0, head.size());
+            lines.push_back(std::move(head));
+        }
+        lines.push_back(std::move(line));
+    }
     BoxLayout box;
     box.rows = std::min(static_cast<int>(lines.size()), maxRows);
     box.inner = std::max(static_cast<int>(sjisTitle.size()) + 4, minimumInner);

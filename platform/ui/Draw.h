@@ -27,10 +27,10 @@ void drawFrame(TextPlane& text, Rect r, Style style);
 // A horizontal line across a frame `width` cells wide, joined to its sides: ├───┤.
 void drawDivider(TextPlane& text, int row, int column, int width, Style style);
 
-// Where a centred modal box goes and what it shows: the first `maxRows` lines of its text, in
-// a box as wide as the widest line, the title with two blanks either side or `minimumInner`,
-// within the screen. The box is `inner` + 4 columns wide (frame and a margin each side) and
-// `extraRows` taller than its lines.
+// Where a centred modal box goes and what it shows: the first `maxRows` lines of its text (a
+// line wider than the screen allows continued in the next), in a box as wide as the widest line,
+// the title with two blanks either side or `minimumInner`, within the screen. The box is `inner` +
+// 4 columns wide (frame and a margin each side) and `extraRows` taller than its lines.
 struct BoxLayout {
     Rect bounds;
     int inner = 0;    // columns inside the margins

@@ -104,16 +104,18 @@ TEST_F(OskraProcess, EndOfInputAtAnyQuestionWritesNothing)
     EXPECT_EQ(empty.files, HimaPlanes) << empty.shown;
 }
 
-// A name with a character Shift-JIS cannot hold is refused and asked again; it never becomes
-// the name without that character.
+// A name with a character Shift-JIS cannot hold, or a NUL byte, is refused and asked again; it
+// never becomes the name without that character.
 TEST_F(OskraProcess, NamesShiftJisCannotHoldAreRefusedAndAskedAgain)
 {
     struct Case {
-        const char* answers;
+        std::string answers;
         std::set<std::string> files;
     };
+    using namespace std::string_literals;
     const std::vector<Case> cases = {
         { "y\nPREC😀\n\nn\nn\n",   HimaPlanes},
+        {  "y\nHI\0MA\n\nn\nn\n"s,   HimaPlanes}, // a NUL would end the name early
         {"n\ny\ncafé\nCAFE\nn\n", {"CAFE.bmp"}},
         {      "n\nn\ny\nX\xff\n",           {}}, // a byte that is no UTF-8, then the input ends
         {    "y😀\ny\n\nn\nn\n",   HimaPlanes},
@@ -144,6 +146,11 @@ TEST_F(OskraProcess, BaseNamesThatWouldMeetAreRefused)
     EXPECT_EQ(same.files, (std::set<std::string>{"Pic.bmp", "Other.BMP"})) << same.shown;
     EXPECT_NE(same.shown.find("同じファイルになります"), std::string::npos);
     removeOutputs(same);
+    // The same file under another spelling of its folder.
+    const Outcome spelt = run("n\ny\nPic\ny\n./pIC\nOther\n", "FORG.001");
+    EXPECT_EQ(spelt.files, (std::set<std::string>{"Pic.bmp", "Other.BMP"})) << spelt.shown;
+    EXPECT_EQ(fs::file_size(m_dir / "Other.BMP"), 320118u);
+    removeOutputs(spelt);
     const Outcome defaults = run("n\ny\nHIMA8\ny\n\nX8\n", "FORG.001");
     EXPECT_EQ(defaults.files, (std::set<std::string>{"HIMA8.bmp", "X8.BMP"}));
     removeOutputs(defaults);
@@ -153,6 +160,41 @@ TEST_F(OskraProcess, BaseNamesThatWouldMeetAreRefused)
     EXPECT_TRUE(fs::exists(m_dir / "OUT/A.G1"));
     EXPECT_FALSE(fs::exists(m_dir / "OUT/.G1"));
     EXPECT_NE(folder.shown.find("フォルダの名前です"), std::string::npos);
+}
+
+// An output that would be the recording itself (under any spelling of its name, through a
+// link) is refused and asked again: the recording stays as it was.
+TEST_F(OskraProcess, BaseNamesThatWouldReplaceTheRecordingAreRefused)
+{
+    const struct {
+        const char* input;
+        const char* linkTo; // the recording's own name when the input is a link to it
+        const char* answers;
+        std::set<std::string> files;
+    } cases[] = {
+        {"REC.BMP",nullptr,  "n\nn\ny\nREC\nOUT\n",{"REC.BMP", "OUT.BMP"}                                                       },
+        { "rec.b1",
+         nullptr,  "y\nREC\nOUT\nn\nn\n",
+         {"rec.b1", "OUT.G1", "OUT.E1", "OUT.R1", "OUT.B1", "OUT.RGB"}                   },
+        {  "R.bmp",    nullptr,  "n\ny\n./R\nOUT\nn\n",              {"R.bmp", "OUT.bmp"}},
+        {  "L.001", "REAL.BMP", "n\nn\ny\nREAL\nOUT\n",  {"L.001", "REAL.BMP", "OUT.BMP"}},
+    };
+    const std::string recording = oskra::test::patternReceiverFile();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        if (c.linkTo != nullptr) {
+            put(c.linkTo, recording);
+            fs::create_symlink(c.linkTo, m_dir / c.input);
+        } else {
+            put(c.input, recording);
+        }
+        const Outcome r = run(c.answers, c.input);
+        EXPECT_EQ(r.exitCode, 0) << r.shown;
+        EXPECT_EQ(r.files, c.files) << r.shown;
+        EXPECT_NE(r.shown.find("は読みこむファイルです"), std::string::npos) << r.shown;
+        EXPECT_EQ(read(m_dir / c.input), recording);
+        removeOutputs(r);
+    }
 }
 
 // Descriptions from the index file are shown, never obeyed by the terminal.

@@ -152,19 +152,24 @@ TEST(ObservationFile, ValueNoFormCouldGiveIsRefusedNamingItsLine)
         const char* message; // UTF-8; nullptr: the file loads
     };
     const Case cases[] = {
-        {oneOfEach("A,,3,," + huge + ",20",               ship,         fishery),  "3行目の気圧が正しくありません。"},
-        {        oneOfEach("A,,3,,9999,20",               ship,         fishery),  "3行目の気圧が正しくありません。"},
-        {         oneOfEach("A,,3,,850,20",               ship,         fishery),  "3行目の気圧が正しくありません。"},
-        {       oneOfEach("A,,99,,1013,20",               ship,         fishery),  "3行目の風力が正しくありません。"},
-        {   oneOfEach("A,,3,,1013," + huge,               ship,         fishery),  "3行目の気温が正しくありません。"},
-        {       oneOfEach("A,,3,,1013,-41",               ship,         fishery),  "3行目の気温が正しくありません。"},
-        {                oneOfEach(station,  "70,130,,3,,1008",         fishery),  "7行目の北緯が正しくありません。"},
-        {                oneOfEach(station,   "30,99,,3,,1008",         fishery),  "7行目の東経が正しくありません。"},
-        {                oneOfEach(station,  "30,130,,3,,1101",         fishery),  "7行目の気圧が正しくありません。"},
-        {                oneOfEach(station,               ship,  "A,40,170,996"), "11行目の東経が正しくありません。"},
-        {                oneOfEach(station,               ship,  "A,40,145,500"), "11行目の気圧が正しくありません。"},
-        {        oneOfEach("A,,12,,0,40.5",     "14,168,,0,,0",    "A,60,100,0"),                                           nullptr},
-        {      oneOfEach("A,,0,,900,-40.5", "60,100,,12,,1100", "A,14,168,1100"),                                           nullptr},
+        {  oneOfEach("A,,3,," + huge + ",20",                                                      ship,         fishery),        "3行目の気圧が正しくありません。"},
+        {          oneOfEach("A,,3,,9999,20",                                                      ship,         fishery),        "3行目の気圧が正しくありません。"},
+        {           oneOfEach("A,,3,,850,20",                                                      ship,         fishery),        "3行目の気圧が正しくありません。"},
+        {         oneOfEach("A,,99,,1013,20",                                                      ship,         fishery),        "3行目の風力が正しくありません。"},
+        {     oneOfEach("A,,3,,1013," + huge,                                                      ship,         fishery),        "3行目の気温が正しくありません。"},
+        {         oneOfEach("A,,3,,1013,-41",                                                      ship,         fishery),        "3行目の気温が正しくありません。"},
+        {                  oneOfEach(station,                                         "70,130,,3,,1008",         fishery),        "7行目の北緯が正しくありません。"},
+        {                  oneOfEach(station,                                          "30,99,,3,,1008",         fishery),        "7行目の東経が正しくありません。"},
+        {                  oneOfEach(station,                                         "30,130,,3,,1101",         fishery),        "7行目の気圧が正しくありません。"},
+        {                  oneOfEach(station,                                                      ship,  "A,40,170,996"),       "11行目の東経が正しくありません。"},
+        {                  oneOfEach(station,                                                      ship,  "A,40,145,500"),       "11行目の気圧が正しくありません。"},
+        {           oneOfEach("A,,3,,1e3,20",                                                      ship,         fishery),  "3行目に数値でないデータがあります。"},
+        {         oneOfEach("A,,3,,1013,nan",                                                      ship,         fishery),  "3行目に数値でないデータがあります。"},
+        {                  oneOfEach(station,                                       "0x10,130,,3,,1008",         fishery),  "7行目に数値でないデータがあります。"},
+        {                  oneOfEach(station,                                                      ship,  "A,40,145,inf"), "11行目に数値でないデータがあります。"},
+        {sjis("各地の天気,-1\r\nh\r\n"), "1行目のデータの数が正しくありません。"                 },
+        {          oneOfEach("A,,12,,0,40.5",                                            "14,168,,0,,0",    "A,60,100,0"),                                                 nullptr                    },
+        {        oneOfEach("A,,0,,900,-40.5",                                        "60,100,,12,,1100", "A,14,168,1100"),                                                 nullptr                                     },
     };
     for (const Case& c : cases)
         test::expectLoadOutcome(test::startedState(), c.bytes, c.message, loadObservationText);

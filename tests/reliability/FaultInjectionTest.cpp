@@ -7,6 +7,7 @@
 #include "platform/ui/Form.h"
 #include "tests/reliability/ReliabilityRig.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <functional>
@@ -404,13 +405,17 @@ TEST(FailedSequenceDisplay, UnreadableFileIsNamedAndSkipped)
         bool vanishes;
     };
     const Case cases[] = {
-        {"missing in the middle",
+        {  "missing in the middle",
          {"DATA/A.CNT", "DATA/NONE.CNT", "DATA/B.CNT"},
          {"DATA/A.CNT", "DATA/B.CNT"},
-         "NONE.CNT", false                                                                          },
-        {        "vanishes last",    {"DATA/A.CNT", "DATA/B.CNT"}, {"DATA/A.CNT"},    "B.CNT",  true},
-        {   "not an isobar file", {"DATA/TEXT.CNT", "DATA/A.CNT"}, {"DATA/A.CNT"}, "TEXT.CNT", false},
-        {"the only file missing",               {"DATA/NONE.CNT"},             {}, "NONE.CNT", false},
+         "NONE.CNT", false                                                                            },
+        {          "vanishes last",    {"DATA/A.CNT", "DATA/B.CNT"}, {"DATA/A.CNT"},    "B.CNT",  true},
+        {     "not an isobar file", {"DATA/TEXT.CNT", "DATA/A.CNT"}, {"DATA/A.CNT"}, "TEXT.CNT", false},
+        {  "the only file missing",               {"DATA/NONE.CNT"},             {}, "NONE.CNT", false},
+        {"missing deep in folders",
+         {"DATA/" + std::string(300, 'D') + "/NONE.CNT"},
+         {},
+         "NONE.CNT", false                                                                            },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -427,6 +432,12 @@ TEST(FailedSequenceDisplay, UnreadableFileIsNamedAndSkipped)
             displaySequence(expected, c.readable);
         ASSERT_EQ(r.messageCount(), 1);
         EXPECT_TRUE(contains(r.lastMessage(), c.bad));
+        // Each line of the caution fits a row of its box, so the reason stays in sight.
+        const std::string& message = r.lastMessage();
+        for (std::size_t at = 0, end = 0; at < message.size(); at = end + 2) {
+            end = std::min(message.find("\r\n", at), message.size());
+            EXPECT_LE(end - at, 76u) << message.substr(at, end - at);
+        }
         EXPECT_TRUE(nimro10::sameData(expected.state(), r.state()));
         EXPECT_FALSE(r.app->loop().allHidden());
     }

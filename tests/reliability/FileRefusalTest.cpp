@@ -117,8 +117,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-// A count that does not match its lines is named as such, not as data that is no number.
-TEST(RefusedFiles, ACountThatDoesNotMatchTheLinesSaysSo)
+// A count that does not match its lines is named as such, not as data that is no number; a
+// field that is no number (exponent notation, hexadecimal, nan) is named with its line.
+TEST(RefusedFiles, ACountThatDoesNotMatchTheLinesOrAFieldThatIsNoNumberSaysSo)
 {
     const std::string winter = sampleBytes("WINTER.DAT");
     std::string grid;
@@ -130,16 +131,26 @@ TEST(RefusedFiles, ACountThatDoesNotMatchTheLinesSaysSo)
         const char* what;
         std::string name;
         std::string bytes;
-        const char* message;
+        std::string message; // UTF-8
     } cases[] = {
         {      "one station more than lines", "DATA/A.DAT",
-         replaced(winter,       sjis("各地の天気, 54 "), sjis("各地の天気, 55 ")),
+         replaced(winter,       sjis("各地の天気, 54 "),sjis("各地の天気, 55 ")),
          "「各地の天気」の件数（55）と行の数（54）が合いません。"},
         {        "one ship fewer than lines", "DATA/B.DAT",
          replaced(winter,                                 sjis("船舶の報告, 8 "),  sjis("船舶の報告, 7 ")),
          "「船舶の報告」の件数（7）と行の数（8）が合いません。"},
-        {"three isobar entries on two lines", "DATA/C.CNT", grid + " 3 \r\n" + low + low,
+        {"three isobar entries on two lines", "DATA/C.CNT",                              grid + " 3 \r\n" + low + low,
          "等圧線データの件数（3）と行の数（2）が合いません。"                              },
+        {             "a count of 40 digits", "DATA/G.DAT",
+         replaced(winter,                                sjis("各地の天気, 54 "),
+         sjis("各地の天気, ") + std::string(40, '9') + " "),
+         "「各地の天気」の件数（" + std::string(40, '9') + "）と行の数（54）が合いません。"},
+        {  "a pressure in exponent notation", "DATA/D.DAT",                                           replaced(winter,                                                    " 1022 ",                      " 1e3 "),
+         "3行目に数値でないデータがあります。"},
+        {      "a grid value in hexadecimal", "DATA/E.CNT",
+         replaced(grid,                                                  " 101300 ",         " 0x10 ") + " 0 \r\n", "1行目に数値でないデータがあります。"},
+        {                "nan as a position", "DATA/F.CNT", grid + " 1 \r\n" + sjis("低気圧") + ", nan , 131 \r\n",
+         "28行目に数値でないデータがあります。"                              },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,6 +182,8 @@ class RefusedFilesOnDisk : public ::testing::Test {
         fs::resize_file(m_root / "BIG.CNT", std::uintmax_t{2} << 30); // 2 GB, sparse
         std::ofstream(m_root / "RO.DAT") << "old";
         ::chmod((m_root / "RO.DAT").c_str(), 0444);
+        fs::create_symlink("LOOP.DAT", m_root / "LOOP.DAT");
+        fs::create_symlink("LOOPDIR", m_root / "LOOPDIR");
     }
     void TearDown() override { fs::remove_all(m_root); }
 
@@ -198,12 +211,19 @@ TEST_F(RefusedFilesOnDisk, NimroRenderRefusesWithTheReason)
         std::string args;
         const char* reason;
     } cases[] = {
-        {                 "--load-obs PIPE.DAT",             "は通常のファイルではありません"},
-        {                "--load-obs /dev/zero",             "は通常のファイルではありません"},
-        {                  "--load-obs DIR.DAT",                                     "はフォルダです"},
-        {                  "--load-cnt BIG.CNT",                                     "は大きすぎます"},
-        {"--load-obs BIG.CNT --save-obs RO.DAT",                                     "は大きすぎます"},
-        {                   "--save-obs RO.DAT", "は読み出し専用です（上書きできません）"},
+        {                 "--load-obs PIPE.DAT",                   "は通常のファイルではありません"},
+        {                "--load-obs /dev/zero",                   "は通常のファイルではありません"},
+        {                  "--load-obs DIR.DAT",                                           "はフォルダです"},
+        {                  "--load-cnt BIG.CNT",                                           "は大きすぎます"},
+        {"--load-obs BIG.CNT --save-obs RO.DAT",                                           "は大きすぎます"},
+        {                   "--save-obs RO.DAT",       "は読み出し専用です（上書きできません）"},
+        {                 "--load-obs LOOP.DAT",       "を開けません（リンクが循環しています）"},
+        {       "--load-obs " + std::string(300,                                                     'N') + ".DAT","を開けません（名前が長すぎます）"},
+        {            "--save-obs LOOPDIR/X.DAT", "を作成できません（リンクが循環しています）"                                                                 },
+        {       "--save-cnt " + std::string(300,                                                   'D') + "/X.CNT","を作成できません（名前が長すぎます）"},
+        {                  "--map --png RO.DAT",       "は読み出し専用です（上書きできません）"                                               },
+        {                "--map --png PIPE.DAT",                   "は通常のファイルではありません"},
+        {                 "--map --png DIR.DAT",                                           "はフォルダです"                                     },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -217,13 +237,96 @@ TEST_F(RefusedFilesOnDisk, NimroRenderRefusesWithTheReason)
     EXPECT_EQ(kept, "old");
 }
 
+// The end-of-file mark (Ctrl-Z) that DOS editors put after the last line is no reason to refuse
+// a file; anything after it still is.
+TEST_F(RefusedFilesOnDisk, ADosEndOfFileMarkAfterTheLastLineLoads)
+{
+    const std::string winter = sampleBytes("WINTER.DAT");
+    std::ifstream cntIn(std::string(NIMRO_SOURCE_DIR) + "/tests/tools/WINTER.CNT",
+                        std::ios::binary);
+    std::ostringstream cnt;
+    cnt << cntIn.rdbuf();
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* option;
+        bool loads;
+    } cases[] = {
+        { "Z.DAT",        winter + "\x1A", "--load-obs",  true},
+        { "Z.CNT", cnt.str() + "\x1A\x1A", "--load-cnt",  true},
+        {"ZX.DAT",       winter + "\x1AX", "--load-obs", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(m_root / c.name, std::ios::binary) << c.bytes;
+        std::string output;
+        const int status = run(std::string(NIMRO_RENDER) + " " + c.option + " " + c.name, output);
+        EXPECT_EQ(status == 0, c.loads) << output;
+        if (!c.loads) {
+            EXPECT_TRUE(contains(output, "テキストファイルではありません")) << output;
+        }
+    }
+}
+
+// A replay script's screenshot is saved as the program saves its files.
+TEST_F(RefusedFilesOnDisk, NimroReplayScreenshotsKeepWhatTheyMayNotReplace)
+{
+    for (const char* target : {"RO.DAT", "PIPE.DAT", "DIR.DAT"}) {
+        SCOPED_TRACE(target);
+        std::ofstream(m_root / "script.txt") << "key Return\nscreenshot " << target << "\n";
+        std::string output;
+        EXPECT_NE(run(std::string(NIMRO_REPLAY) + " script.txt", output), 0);
+        EXPECT_TRUE(contains(output, target)) << output;
+    }
+    std::ifstream in(m_root / "RO.DAT");
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "old");
+}
+
+// A folder, a device or a file larger than any script given as the script ends the run at
+// once with the reason, instead of a run of nothing or a read that never ends.
+TEST_F(RefusedFilesOnDisk, NimroReplayRefusesAScriptThatIsNoScript)
+{
+    const struct {
+        const char* script;
+        const char* reason;
+    } cases[] = {
+        {  "DIR.DAT",               "is a folder"},
+        {  "BIG.CNT", "is larger than any script"},
+        {"/dev/zero", "is larger than any script"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string output;
+        EXPECT_NE(run(std::string(NIMRO_REPLAY) + " " + c.script, output), 0);
+        EXPECT_TRUE(contains(output, c.reason)) << output;
+    }
+}
+
+// A NUL byte typed into a save dialog would end the name early for the host, which would then
+// write the file of the part before it ("W"): the save is refused with a message.
+TEST_F(RefusedFilesOnDisk, ASaveNameWithANulIsRefusedNotCut)
+{
+    fs::copy_file(std::string(NIMRO_SOURCE_DIR) + "/samples/WINTER.DAT", m_root / "WINTER.DAT");
+    std::ofstream(m_root / "script.txt", std::ios::binary)
+        << "key Return\nkey GRPH\nkey Down\nkey Return\ntext WINTER.DAT\nkey Return\n"
+           "key GRPH\nkey Down\nkey Down\nkey Return\ntext W"
+        << '\0' << "X\nkey Return\n";
+    std::string output;
+    EXPECT_NE(run(std::string(NIMRO_REPLAY) + " script.txt", output), 0);
+    EXPECT_TRUE(contains(output, "message box \"注　意\"")) << output;
+    EXPECT_FALSE(fs::exists(m_root / "W"));
+    EXPECT_FALSE(fs::exists(m_root / "W.DAT"));
+}
+
 TEST_F(RefusedFilesOnDisk, OskraRefusesWithTheReason)
 {
     const std::string oskra = OSKRA;
-    const char* inputs[] = {"PIPE.DAT", "/dev/zero", "DIR.DAT", "BIG.CNT"};
+    const char* inputs[] = {"PIPE.DAT", "/dev/zero", "DIR.DAT", "BIG.CNT", "LOOP.DAT"};
     const char* reasons[] = {"は通常のファイルではありません", "は通常のファイルではありません",
-                             "はフォルダです", "は大きすぎます"};
-    for (int i = 0; i < 4; ++i) {
+                             "はフォルダです", "は大きすぎます", "リンクが循環しています"};
+    for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(inputs[i]);
         std::string output;
         EXPECT_NE(run(oskra + " " + inputs[i], output, "y\n\nn\nn\n"), 0);
@@ -241,8 +344,9 @@ TEST_F(RefusedFilesOnDisk, OskraRefusesWithTheReason)
 }
 
 // nimro-render saving a picture again and again (the satellite picture, then a cleared
-// screen), killed at a different moment each round: once the folder is used again, the four
-// plane files are one whole picture and nothing else is left.
+// screen), killed at a different moment each round: once the folder is used again (by this
+// test's own process, which runs in another folder), the four plane files are one whole
+// picture and nothing else is left.
 TEST_F(RefusedFilesOnDisk, APictureSaveKilledAtAnyMomentLeavesOnePictureAndNoDebris)
 {
     const std::string samples = std::string(NIMRO_SOURCE_DIR) + "/samples/HIMA";

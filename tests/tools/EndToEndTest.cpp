@@ -130,8 +130,10 @@ TEST(Render, WinterSampleGivesFixedIsobarFileAndMap)
 }
 
 // A file name that Shift-JIS cannot hold is refused, naming the option: without the character
-// it would name another file, which would be read or overwritten instead.
-TEST(Render, ProcessRefusesFileNamesShiftJisCannotHold)
+// it would name another file, which would be read or overwritten instead. So is a name that
+// names no file (empty after its folder, or starting with "."), which the save or picture
+// command would end on without a word.
+TEST(Render, ProcessRefusesFileNamesItCannotUse)
 {
     const fs::path dir = freshFolder("names");
     fs::copy_file(Samples + "WINTER.DAT", dir / "PREC.DAT");
@@ -139,28 +141,39 @@ TEST(Render, ProcessRefusesFileNamesShiftJisCannotHold)
     struct Case {
         const char* option;
         const char* name;
+        const char* reason;
     };
+    const char* const noSjis = "which Shift-JIS cannot hold";
+    const char* const noName = "names no file";
     const Case cases[] = {
-        {    "--save-obs", "PREC\U0001F600.DAT"},
-        {    "--load-obs", "P\U0001F600REC.DAT"},
-        {    "--save-cnt",       "PREC\xff.DAT"},
-        {"--save-picture",         "PREC\u00e9"},
+        {    "--save-obs", "PREC\U0001F600.DAT", noSjis},
+        {    "--load-obs", "P\U0001F600REC.DAT", noSjis},
+        {    "--save-cnt",       "PREC\xff.DAT", noSjis},
+        {"--save-picture",         "PREC\u00e9", noSjis},
+        {    "--save-obs",                  ".", noName},
+        {    "--save-obs",                 "..", noName},
+        {    "--save-cnt",                   "", noName},
+        {    "--save-cnt",              "/tmp/", noName},
+        {"--save-picture",                   "", noName},
+        {"--save-picture",                ".b1", noName},
+        {"--load-picture",                   "", noName},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " '" + c.name + "'");
         const std::string command = "cd '" + dir.string() +
                                     "' && '" NIMRO_RENDER "' --load-obs PREC.DAT " + c.option +
                                     " '" + c.name + "' > err.txt 2>&1";
         const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.option;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
         const std::string err = readBytes(dir / "err.txt");
         EXPECT_NE(err.find(std::string("nimro-render: ") + c.option), std::string::npos) << err;
-        EXPECT_NE(err.find("which Shift-JIS cannot hold"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
         std::vector<std::string> files;
         for (const auto& entry : fs::directory_iterator(dir))
             files.push_back(entry.path().filename().string());
         std::sort(files.begin(), files.end());
-        EXPECT_EQ(files, (std::vector<std::string>{"PREC.DAT", "err.txt"})) << c.option;
-        EXPECT_EQ(readBytes(dir / "PREC.DAT"), before) << c.option;
+        EXPECT_EQ(files, (std::vector<std::string>{"PREC.DAT", "err.txt"}));
+        EXPECT_EQ(readBytes(dir / "PREC.DAT"), before);
     }
 }
 

@@ -72,6 +72,45 @@ TEST(MessageBox, ShowsTitleAndLinesOverTheFormsAndAnswersAMouseClick)
     EXPECT_EQ(rig.row(8), ""); // closed
 }
 
+// A line wider than the screen goes on in the next row: every character of the message (here
+// the sequence display's caution about a named pipe) is in sight.
+TEST(MessageBox, ALineWiderThanTheScreenGoesOnInTheNextRow)
+{
+    const std::string reason = "「/tmp/seq/S2.CNT」は通常のファイルではありません（装置や名前付き"
+                               "パイプは開けません）";
+    Rig rig;
+    Form main(rig.loop, "Main", "", Rect{0, 0, 25, 80}, Border::None, 0);
+    auto& start = main.add<CommandButton>("Start", Rect{0, 0, 3, 8}, "go", 0);
+    start.onClick = [&] {
+        MessageBox::show(rig.loop,
+                         sjis("/tmp/seq/S2.CNT\r\n" + reason + "\r\nこのファイルはとばします。"),
+                         Buttons::Ok, sjis("注　意"));
+    };
+    main.show();
+    rig.script({{key(Key::Return)}, key(Key::Return)});
+    rig.drain();
+    const auto& planes = rig.backend.presented;
+    const auto withBox = std::find_if(planes.begin(), planes.end(), [](const auto& plane) {
+        for (int r = 0; r < 25; ++r)
+            if (rowText(plane, r).find("注　意") != std::string::npos)
+                return true;
+        return false;
+    });
+    ASSERT_NE(withBox, planes.end());
+    std::string shown;
+    for (int r = 0; r < 25; ++r) {
+        std::string row = rowText(*withBox, r);
+        for (const char* frame : {"│", " "}) {
+            for (std::size_t at = row.find(frame); at != std::string::npos; at = row.find(frame))
+                row.erase(at, std::string(frame).size());
+        }
+        shown += row;
+    }
+    std::string wanted = reason;
+    wanted.erase(std::remove(wanted.begin(), wanted.end(), ' '), wanted.end());
+    EXPECT_NE(shown.find(wanted), std::string::npos) << shown;
+}
+
 TEST(MessageBox, ScriptRunningOutInsideTheBoxNamesIt)
 {
     Rig rig;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/backend/headless/HeadlessBackend.h"
+
+#include <string>
+
+namespace nimro10 {
+
+// Writes the last presented frame as a PNG file at a host (UTF-8) path, saved as the program
+// saves its own files: a read-only file, a folder, a named pipe or a device is refused, the
+// file is replaced whole (a link keeps leading to it, its permission bits stay). Returns an
+// empty string on success, else the reason (UTF-8) naming the file.
+std::string saveScreenshotFile(const platform::HeadlessBackend& backend, const std::string& path);
+
+} // namespace nimro10
