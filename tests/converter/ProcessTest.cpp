@@ -1,6 +1,7 @@
 // Oskra run as the user runs it: a process in a folder of its own, its answers piped in on a
 // UTF-8 terminal.
 #include "ReceiverPattern.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,11 +24,8 @@ class OskraProcess : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        m_dir =
-            fs::path(testing::TempDir()) /
-            ("oskra_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        m_dir = testing_support::makeTempFolder(
+            "oskra_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         put("FORG.001", oskra::test::patternReceiverFile());
     }
     void TearDown() override { fs::remove_all(m_dir); }

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/Png.h"
 #include "tests/support/Golden.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,10 +46,8 @@ class Road {
   public:
     Road(const std::string& script, std::initializer_list<const char*> samples)
         : m_script(SourceDir / "tests/e2e/scripts" / (script + ".txt")),
-          m_dir(fs::path(testing::TempDir()) / ("nimro_e2e_" + script))
+          m_folder("nimro_e2e_" + script), m_dir(m_folder.path())
     {
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
         for (const char* sample : samples)
             fs::copy_file(SourceDir / "samples" / sample, m_dir / sample);
     }
@@ -72,6 +71,7 @@ class Road {
 
   private:
     fs::path m_script;
+    testing_support::TempFolder m_folder;
     fs::path m_dir;
 };
 

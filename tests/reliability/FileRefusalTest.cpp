@@ -5,6 +5,7 @@
 #include "platform/dosfs/HostFileSystem.h"
 #include "platform/text/Sjis.h"
 #include "tests/reliability/ReliabilityRig.h"
+#include "tests/support/TempFolder.h"
 
 #include <array>
 #include <csignal>
@@ -173,9 +174,7 @@ class RefusedFilesOnDisk : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "refused-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
+        m_root = testing_support::makeTempFolder("refused");
         ASSERT_EQ(::mkfifo((m_root / "PIPE.DAT").c_str(), 0666), 0);
         fs::create_directory(m_root / "DIR.DAT");
         std::ofstream(m_root / "BIG.CNT").close();

@@ -1,4 +1,5 @@
 #include "shell/work_folder.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,9 +21,7 @@ class WorkFolderTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "workfolder-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
+        m_root = testing_support::makeTempFolder("workfolder");
         m_home = m_root / "home";
         fs::create_directories(m_home);
     }

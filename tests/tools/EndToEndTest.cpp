@@ -7,6 +7,7 @@
 #include "tests/support/Golden.h"
 #include "tools/render.h"
 #include "tools/replay.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -21,14 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder for one test's output.
-fs::path freshFolder(const std::string& name)
-{
-    fs::path dir = fs::path(testing::TempDir()) / ("nimro_tools_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using testing_support::TempFolder;
 
 std::string readBytes(const fs::path& path)
 {
@@ -60,7 +54,8 @@ int render(const std::vector<std::string>& args, std::ostream& err)
 // and the exit. A screenshot after the exit must never be taken: the program has ended.
 TEST(Replay, KeyboardRoadFromGreetingToExit)
 {
-    const fs::path dir = freshFolder("road");
+    const TempFolder folder("nimro_tools_road");
+    const fs::path& dir = folder.path();
     auto shot = [&](const char* name) { return "screenshot " + (dir / name).string() + "\n"; };
     const std::string script = "# greeting\nkey Return\n"
                                "key GRPH\nkey Right\nkey Right\nkey Down\nkey Down\nkey Return\n" +
@@ -107,7 +102,8 @@ TEST(Replay, FailsNamingTheLineAndTheBox)
 // map with isobars, symbols, wind arrows and fronts.
 TEST(Render, WinterSampleGivesFixedIsobarFileAndMap)
 {
-    const fs::path dir = freshFolder("winter");
+    const TempFolder folder("nimro_tools_winter");
+    const fs::path& dir = folder.path();
     const std::vector<std::string> args = {"--load-obs",
                                            Samples + "WINTER.DAT",
                                            "--map",
@@ -135,7 +131,8 @@ TEST(Render, WinterSampleGivesFixedIsobarFileAndMap)
 // command would end on without a word.
 TEST(Render, ProcessRefusesFileNamesItCannotUse)
 {
-    const fs::path dir = freshFolder("names");
+    const TempFolder folder("nimro_tools_names");
+    const fs::path& dir = folder.path();
     fs::copy_file(Samples + "WINTER.DAT", dir / "PREC.DAT");
     const std::string before = readBytes(dir / "PREC.DAT");
     struct Case {
@@ -209,7 +206,8 @@ namespace {
 // way would change the next map drawn from it.
 TEST(Render, IsobarFileLoadThenSaveGivesTheSameBytes)
 {
-    const fs::path dir = freshFolder("cnt");
+    const TempFolder folder("nimro_tools_cnt");
+    const fs::path& dir = folder.path();
     const std::string fixture = std::string(NIMRO_TEST_DIR) + "/tools/WINTER.CNT";
     std::ostringstream err;
     ASSERT_EQ(render({"--map", "--load-cnt", fixture, "--save-cnt", (dir / "Y.TXT").string()}, err),
@@ -222,7 +220,8 @@ TEST(Render, IsobarFileLoadThenSaveGivesTheSameBytes)
 // second file's bytes, and a further load and save do not grow it.
 TEST(Render, IsobarFileOverALongerOneSavesItsOwnEntriesOnly)
 {
-    const fs::path dir = freshFolder("cnt_over");
+    const TempFolder folder("nimro_tools_cnt_over");
+    const fs::path& dir = folder.path();
     const std::string longer = std::string(NIMRO_TEST_DIR) + "/tools/WINTER.CNT";
     std::string shorter = readBytes(longer);
     shorter = shorter.substr(0, shorter.find(" 11 \r\n")) + " 1 \r\n" +
@@ -242,7 +241,8 @@ TEST(Render, IsobarFileOverALongerOneSavesItsOwnEntriesOnly)
 // データを消す from the command line: what a fresh program would save is saved.
 TEST(Render, EraseLeavesNothingOfTheLoadedReport)
 {
-    const fs::path dir = freshFolder("erase");
+    const TempFolder folder("nimro_tools_erase");
+    const fs::path& dir = folder.path();
     std::ostringstream err;
     ASSERT_EQ(render({"--load-obs", Samples + "WINTER.DAT", "--isobars", "--erase", "--save-obs",
                       (dir / "E.DAT").string(), "--save-cnt", (dir / "E.CNT").string()},
@@ -271,7 +271,8 @@ TEST(Render, HelpListsTheOptionsWithTheirMenuCommands)
 // so the picture at 0.5 hPa is the one the program shows after that dialog.
 TEST(Render, IntervalDrawsWhatTheIntervalDialogDraws)
 {
-    const fs::path dir = freshFolder("interval");
+    const TempFolder folder("nimro_tools_interval");
+    const fs::path& dir = folder.path();
     const std::string cnt = std::string(NIMRO_TEST_DIR) + "/tools/WINTER.CNT";
     std::ostringstream err;
     ASSERT_EQ(render({"--load-cnt", cnt, "--interval", "0.5", "--cls", "--map", "--isobars",
@@ -301,7 +302,8 @@ TEST(Render, IntervalDrawsWhatTheIntervalDialogDraws)
 // rows under the menu bar blanked.
 TEST(Render, PictureLoadThenSaveWritesFourPlanes)
 {
-    const fs::path dir = freshFolder("picture");
+    const TempFolder folder("nimro_tools_picture");
+    const fs::path& dir = folder.path();
     std::ostringstream err;
     ASSERT_EQ(render({"--load-picture", Samples + "HIMA", "--map", "--save-picture",
                       (dir / "P.B1").string()},

@@ -3,6 +3,7 @@
 #include "platform/text/ByteStandIns.h"
 #include "platform/text/Font.h"
 #include "tests/platform/ui/UiScript.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -73,9 +74,7 @@ class HostFileDialogTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "dlg-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
+        m_root = testing_support::makeTempFolder("dlg");
         for (const char* file : {"start/x.DAT", "start/y.dat", "start/z.txt", "start/sub/inner.dat",
                                  "start/天気表/表.dat"})
             put(file, std::string("bytes of ") + file);

@@ -2,6 +2,7 @@
 
 #include "platform/text/ByteStandIns.h"
 #include "platform/text/Sjis.h"
+#include "tests/support/TempFolder.h"
 
 #include <array>
 #include <csignal>
@@ -28,9 +29,7 @@ class HostFileSystemTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "dosfs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
+        m_root = testing_support::makeTempFolder("dosfs");
     }
     void TearDown() override { fs::remove_all(m_root); }
 
