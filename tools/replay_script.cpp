@@ -204,8 +204,8 @@ std::optional<std::string> waitVerb(const ScriptLine& line, const std::vector<st
     return std::nullopt;
 }
 
-// click, clickpx, doubleclick, press, release and move: a position in cells (pixels for clickpx) and a
-// button.
+// click, clickpx, doubleclick, press, release and move: a position in cells (pixels for clickpx)
+// and a button.
 std::optional<std::string> mouseVerb(const ScriptLine& line, const std::vector<std::string>& w,
                                      std::vector<ScriptItem>& items)
 {
@@ -244,16 +244,16 @@ std::optional<std::string> mouseVerb(const ScriptLine& line, const std::vector<s
 const std::map<std::string, Verb, std::less<>>& verbs()
 {
     static const std::map<std::string, Verb, std::less<>> table = {
-        {      "text",       textVerb},
-        {       "key",        keyVerb},
-        {"screenshot", screenshotVerb},
-        {      "wait",       waitVerb},
-        {     "click",      mouseVerb},
-        {"doubleclick",     mouseVerb},
-        {   "clickpx",      mouseVerb},
-        {     "press",      mouseVerb},
-        {   "release",      mouseVerb},
-        {      "move",      mouseVerb},
+        {       "text",       textVerb},
+        {        "key",        keyVerb},
+        { "screenshot", screenshotVerb},
+        {       "wait",       waitVerb},
+        {      "click",      mouseVerb},
+        {"doubleclick",      mouseVerb},
+        {    "clickpx",      mouseVerb},
+        {      "press",      mouseVerb},
+        {    "release",      mouseVerb},
+        {       "move",      mouseVerb},
     };
     return table;
 }

@@ -167,8 +167,8 @@ void composeFrame(const GraphicsPlane& graphics, const TextPlane& text,
     const FrameColours colours = frameColours(graphics.palette());
     std::array<std::uint64_t, FrameIndexCount * FrameIndexCount> pairs;
     for (std::size_t i = 0; i < pairs.size(); ++i)
-        pairs[i] = colours[i % FrameIndexCount] |
-                   (std::uint64_t{colours[i / FrameIndexCount]} << 32);
+        pairs[i] =
+            colours[i % FrameIndexCount] | (std::uint64_t{colours[i / FrameIndexCount]} << 32);
     std::uint32_t* const pixels = out.data();
     composeIndices(graphics, text, [&](std::uint64_t values, std::size_t at) {
         // Each 16-bit lane takes its right pixel's index above its left one's.

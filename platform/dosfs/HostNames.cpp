@@ -47,8 +47,9 @@ std::string dosSpelling(std::string_view hostName, Spelling spelling)
         // A character that code page 932 writes as one ASCII byte ("¥" as "\", "‾" as "~")
         // would be taken for that byte, and a typed "~" would lead to it; half-width katakana
         // are one byte 0xA1..0xDF of their own.
-        const bool held = utf8ToSjisExact(character, converted) &&
-                          (converted.size() == 2 || static_cast<unsigned char>(converted[0]) >= 0xA1);
+        const bool held =
+            utf8ToSjisExact(character, converted) &&
+            (converted.size() == 2 || static_cast<unsigned char>(converted[0]) >= 0xA1);
         if (held && (spelling == Spelling::Loose || sjisToUtf8(converted) == character))
             out += converted;
         else

@@ -52,20 +52,19 @@ class GraphicsPlane {
     // Pre: 0 <= x < PlaneWidth, 0 <= y < PlaneHeight, page 0 or 1.
     std::uint8_t pixelOf(int page, int x, int y) const
     {
-        const std::size_t offset = static_cast<std::size_t>(y) * PlaneBytesPerRow +
-                                   static_cast<std::size_t>(x >> 3);
+        const std::size_t offset =
+            static_cast<std::size_t>(y) * PlaneBytesPerRow + static_cast<std::size_t>(x >> 3);
         const int shift = 7 - (x & 7);
         const auto& p = m_pages[static_cast<std::size_t>(page)];
-        return static_cast<std::uint8_t>(((p[0][offset] >> shift) & 1) |
-                                         (((p[1][offset] >> shift) & 1) << 1) |
-                                         (((p[2][offset] >> shift) & 1) << 2) |
-                                         (((p[3][offset] >> shift) & 1) << 3));
+        return static_cast<std::uint8_t>(
+            ((p[0][offset] >> shift) & 1) | (((p[1][offset] >> shift) & 1) << 1) |
+            (((p[2][offset] >> shift) & 1) << 2) | (((p[3][offset] >> shift) & 1) << 3));
     }
     // Pre: as pixelOf. Does not count a revision; callers that draw many pixels call touch().
     void setPixelUnchecked(int page, int x, int y, std::uint8_t colour)
     {
-        const std::size_t offset = static_cast<std::size_t>(y) * PlaneBytesPerRow +
-                                   static_cast<std::size_t>(x >> 3);
+        const std::size_t offset =
+            static_cast<std::size_t>(y) * PlaneBytesPerRow + static_cast<std::size_t>(x >> 3);
         const auto mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
         auto& p = m_pages[static_cast<std::size_t>(page)];
         for (std::size_t n = 0; n < BitPlaneCount; ++n) {

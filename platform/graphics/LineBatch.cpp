@@ -1,5 +1,4 @@
 #include "platform/graphics/LineBatchDetail.h"
-
 #include "platform/graphics/LineWalk.h"
 
 #include <array>

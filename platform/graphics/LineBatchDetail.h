@@ -85,7 +85,7 @@ class Strips {
     const std::uint8_t* m_built;
     SquareLines& m_lines;
     // Held in place, not behind a pointer of its own: one load fewer for each line.
-    std::array<std::uint16_t, static_cast<std::size_t>(StripCount * StripLength)> m_words{};
+    std::array<std::uint16_t, static_cast<std::size_t>(StripCount* StripLength)> m_words{};
 };
 
 // Everything a LineBatch holds.

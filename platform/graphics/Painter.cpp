@@ -1,7 +1,6 @@
 #include "platform/graphics/Painter.h"
 
 #include "platform/graphics/LineWalk.h"
-
 #include "platform/runtime/Rounding.h"
 
 #include <algorithm>

@@ -203,10 +203,11 @@ std::string writePalettePng(const std::string& path, int width, int height,
     int entries = 0;
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const png_color c{static_cast<png_byte>(colours[i] >> 16),
-                          static_cast<png_byte>(colours[i] >> 8), static_cast<png_byte>(colours[i])};
+                          static_cast<png_byte>(colours[i] >> 8),
+                          static_cast<png_byte>(colours[i])};
         int found = 0;
-        while (found < entries && std::memcmp(&palette[static_cast<std::size_t>(found)], &c,
-                                              sizeof c) != 0)
+        while (found < entries &&
+               std::memcmp(&palette[static_cast<std::size_t>(found)], &c, sizeof c) != 0)
             ++found;
         if (found == entries)
             palette[static_cast<std::size_t>(entries++)] = c;

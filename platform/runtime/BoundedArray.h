@@ -17,8 +17,7 @@ class BoundsError : public std::out_of_range {
 
 // A one-dimensional array with inclusive bounds Lo..Hi, declared as the data model writes them
 // (0..100 holds 101 elements). All elements start value-initialised (0 or empty).
-template <typename T, int Lo, int Hi>
-class Array1 {
+template <typename T, int Lo, int Hi> class Array1 {
     static_assert(Hi >= Lo);
 
   public:
@@ -43,8 +42,7 @@ class Array1 {
 };
 
 // A two-dimensional array indexed (i, j) with inclusive bounds Lo1..Hi1 and Lo2..Hi2.
-template <typename T, int Lo1, int Hi1, int Lo2, int Hi2>
-class Array2 {
+template <typename T, int Lo1, int Hi1, int Lo2, int Hi2> class Array2 {
     static_assert(Hi1 >= Lo1 && Hi2 >= Lo2);
 
   public:

@@ -34,8 +34,7 @@ inline std::int64_t floorToInt(double v)
 }
 
 // Narrows a 64-bit integer into T, saturating at T's limits.
-template <typename T>
-T saturate(std::int64_t v)
+template <typename T> T saturate(std::int64_t v)
 {
     if (v > std::numeric_limits<T>::max())
         return std::numeric_limits<T>::max();
@@ -45,9 +44,15 @@ T saturate(std::int64_t v)
 }
 
 // Nearest, halves to even, into a 32-bit LONG (saturating).
-inline std::int32_t nearestLong(double v) { return saturate<std::int32_t>(roundHalfEven(v)); }
+inline std::int32_t nearestLong(double v)
+{
+    return saturate<std::int32_t>(roundHalfEven(v));
+}
 
 // Nearest, halves to even, into a 16-bit INTEGER (saturating).
-inline std::int16_t nearestInteger(double v) { return saturate<std::int16_t>(roundHalfEven(v)); }
+inline std::int16_t nearestInteger(double v)
+{
+    return saturate<std::int16_t>(roundHalfEven(v));
+}
 
 } // namespace platform

@@ -57,21 +57,21 @@ constexpr GlyphRows triangleRows(bool pointingUp)
 }
 
 constexpr std::array<GlyphRows, LineGlyphCount + 1> LineGlyphs = {
-    lineRows(Left | Right),                // Horizontal
-    lineRows(Up | Down),                   // Vertical
-    lineRows(Down | Right),                // TopLeft
-    lineRows(Down | Left),                 // TopRight
-    lineRows(Up | Right),                  // BottomLeft
-    lineRows(Up | Left),                   // BottomRight
-    lineRows(Up | Down | Right),           // LeftTee
-    lineRows(Up | Down | Left),            // RightTee
-    lineRows(Down | Left | Right),         // TopTee
-    lineRows(Up | Left | Right),           // BottomTee
-    lineRows(Up | Down | Left | Right),    // Cross
-    shadeRows(),                           // Shade
-    triangleRows(true),                    // UpTriangle
-    triangleRows(false),                   // DownTriangle
-    GlyphRows{},                           // anything else: blank
+    lineRows(Left | Right),             // Horizontal
+    lineRows(Up | Down),                // Vertical
+    lineRows(Down | Right),             // TopLeft
+    lineRows(Down | Left),              // TopRight
+    lineRows(Up | Right),               // BottomLeft
+    lineRows(Up | Left),                // BottomRight
+    lineRows(Up | Down | Right),        // LeftTee
+    lineRows(Up | Down | Left),         // RightTee
+    lineRows(Down | Left | Right),      // TopTee
+    lineRows(Up | Left | Right),        // BottomTee
+    lineRows(Up | Down | Left | Right), // Cross
+    shadeRows(),                        // Shade
+    triangleRows(true),                 // UpTriangle
+    triangleRows(false),                // DownTriangle
+    GlyphRows{},                        // anything else: blank
 };
 
 } // namespace

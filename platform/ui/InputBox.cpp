@@ -20,7 +20,8 @@ constexpr int MaxPromptRows = TextRows - 10;
 std::string InputBox::show(EventLoop& loop, std::string_view sjisPrompt, std::string_view sjisTitle,
                            std::string_view sjisDefault)
 {
-    const BoxLayout layout = layoutBox(sjisPrompt, sjisTitle, MaxPromptRows, MinimumWidth, OtherRows);
+    const BoxLayout layout =
+        layoutBox(sjisPrompt, sjisTitle, MaxPromptRows, MinimumWidth, OtherRows);
     const int rows = layout.rows;
     const int inner = layout.inner;
     Form box(loop, "InputBox", std::string(sjisTitle), layout.bounds);

@@ -51,8 +51,8 @@ void ListView::paint(TextPlane& text, Rect area, const ItemList& list, bool focu
             break;
         const Style style =
             i == list.selected() ? (focused ? HighlightStyle : SelectedUnfocused) : FieldStyle;
-        writeField(text, area.row + r, area.column, shownSlice(list.item(i), area.width), area.width,
-                   style);
+        writeField(text, area.row + r, area.column, shownSlice(list.item(i), area.width),
+                   area.width, style);
     }
     const int last = area.column + area.width - 1;
     if (m_top > 0)

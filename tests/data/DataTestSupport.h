@@ -6,9 +6,8 @@
 #include "platform/dosfs/FileSystem.h"
 #include "platform/text/Sjis.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 
@@ -77,8 +76,7 @@ inline void addFishery(ProgramState& s, const char* kind, float lat, float lon, 
 // A load of `bytes` over `start`: with no message it must succeed; with one it must be
 // refused with exactly that message (UTF-8) and leave the data as they were.
 template <class Load>
-void expectLoadOutcome(ProgramState start, const std::string& bytes, const char* message,
-                       Load load)
+void expectLoadOutcome(ProgramState start, const std::string& bytes, const char* message, Load load)
 {
     const ProgramState before = start;
     const platform::dosfs::Status st = load(start, bytes);

@@ -5,9 +5,9 @@
 #include "platform/ui/CommandButton.h"
 #include "tests/editing/EditingRig.h"
 #include "tests/support/Golden.h"
+#include "tests/support/TempFolder.h"
 #include "tools/render.h"
 #include "tools/replay.h"
-#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -80,7 +80,7 @@ TEST(Replay, KeyboardRoadFromGreetingToExit)
 
 struct FailingScript {
     const char* script;
-    const char* messagePart;
+    const char* messageExcerpt;
 };
 
 // A script that ends inside a box, or cannot be read, must fail loudly and say where.
@@ -94,7 +94,7 @@ TEST(Replay, FailsNamingTheLineAndTheBox)
     for (const auto& c : cases) {
         std::ostringstream err;
         EXPECT_NE(nimro10::runReplay(c.script, "s", err), 0) << c.script;
-        EXPECT_NE(err.str().find(c.messagePart), std::string::npos) << c.script << err.str();
+        EXPECT_NE(err.str().find(c.messageExcerpt), std::string::npos) << c.script << err.str();
     }
 }
 
@@ -176,7 +176,7 @@ TEST(Render, ProcessRefusesFileNamesItCannotUse)
 
 struct FailingRender {
     std::vector<std::string> args;
-    const char* messagePart;
+    const char* messageExcerpt;
 };
 
 // A command that ends in a message box is a failure of the run, reported with its message.
@@ -194,7 +194,7 @@ TEST(Render, FailsWithTheCommandsMessage)
     for (const auto& c : cases) {
         std::ostringstream err;
         EXPECT_NE(render(c.args, err), 0) << c.args[0];
-        EXPECT_NE(err.str().find(c.messagePart), std::string::npos) << c.args[0] << err.str();
+        EXPECT_NE(err.str().find(c.messageExcerpt), std::string::npos) << c.args[0] << err.str();
     }
 }
 

@@ -72,6 +72,7 @@ struct BadLine {
 // A script error must name its line so that the author can find it.
 TEST(ReplayScript, NamesTheLineOfAnError)
 {
+    // clang-format off
     const BadLine cases[] = {
         {"key Tab\nkey Hyper",                         "line 2: unknown key \"Hyper\""},
         {          "click 10",                "line 1: click takes a column and a row"},
@@ -82,6 +83,7 @@ TEST(ReplayScript, NamesTheLineOfAnError)
         {"key Tab\ntext PREC\U0001F600",
          "line 2: text holds \"\U0001F600\", which Shift-JIS cannot hold"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const auto parse = nimro10::parseReplayScript(c.script);
         EXPECT_EQ(parse.error, c.error) << c.script;

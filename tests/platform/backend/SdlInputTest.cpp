@@ -119,6 +119,7 @@ TEST(SdlInput, TypedTextBecomesShiftJisWithAStandInAndIsDroppedUnderCtrlOrAlt)
         Uint16 held;
         std::optional<std::string> expected;
     };
+    // clang-format off
     const Case cases[] = {
         {        "a",   KMOD_NONE,  std::string("a")},
         {        "A", KMOD_LSHIFT,  std::string("A")},
@@ -129,6 +130,7 @@ TEST(SdlInput, TypedTextBecomesShiftJisWithAStandInAndIsDroppedUnderCtrlOrAlt)
         {        "f",   KMOD_LALT,      std::nullopt},
         {        "c",  KMOD_RCTRL,      std::nullopt},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const auto actual = translateText(c.utf8, c.held);
         const bool same = actual.has_value() == c.expected.has_value() &&

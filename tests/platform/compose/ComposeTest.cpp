@@ -157,7 +157,8 @@ TEST(Compose, IndexedFrameThroughItsColoursIsTheFrame)
     composeIndexedFrame(*plane, text, indices);
     const FrameColours colours = frameColours(plane->palette());
     for (std::size_t i = 0; i < frame.size(); ++i)
-        ASSERT_EQ(colours[indices[i]], frame[i]) << "pixel " << i % PlaneWidth << ", " << i / PlaneWidth;
+        ASSERT_EQ(colours[indices[i]], frame[i])
+            << "pixel " << i % PlaneWidth << ", " << i / PlaneWidth;
     EXPECT_EQ(indices[205 + 100 * PlaneWidth], 205 % 16) << "graphics keep their colour numbers";
     EXPECT_EQ(indices[10 * 8 + 3 * 16 * PlaneWidth], TextIndexBase + 4) << "reversed text";
 }

@@ -27,10 +27,7 @@ using platform::dosfs::HostFileSystem;
 // A fresh folder per test, removed afterwards.
 class HostFileSystemTest : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
-        m_root = testing_support::makeTempFolder("dosfs");
-    }
+    void SetUp() override { m_root = testing_support::makeTempFolder("dosfs"); }
     void TearDown() override { fs::remove_all(m_root); }
 
     void put(const std::string& utf8Name, const std::string& bytes)
@@ -153,11 +150,11 @@ TEST_F(HostFileSystemTest, ListingIsSortedAndShowsNamesShiftJisCannotHoldWithSta
         return s;
     };
     const std::vector<std::pair<std::string, bool>> expected{
-        {                        "A.DAT", false},
-        {                        "b.dat", false},
-        {                          "sub",  true},
+        {                         "A.DAT", false},
+        {                         "b.dat", false},
+        {                           "sub",  true},
         {standIns({0xC3, 0xA9}) + "x.dat", false},
-        {                 sjis("雲.B1"), false}
+        {                  sjis("雲.B1"), false}
     };
     EXPECT_EQ(seen, expected);
 }
@@ -167,6 +164,7 @@ TEST_F(HostFileSystemTest, ListingIsSortedAndShowsNamesShiftJisCannotHoldWithSta
 // in blanks or case.
 TEST_F(HostFileSystemTest, EveryListedNameOpensExactlyItsOwnFile)
 {
+    // clang-format off
     const std::vector<std::vector<std::string>> folders = {
         {"WINTER.DAT", " WINTER.DAT", "WINTER.DAT ", "winter.dat"},
         {"F\U0001F600.001", "F.001", "F\U0001F603.001"},
@@ -175,6 +173,7 @@ TEST_F(HostFileSystemTest, EveryListedNameOpensExactlyItsOwnFile)
         {"\u00a5.dat", "\\.dat", "a\\b.dat", "\xff\xfe.dat", "\ud55c.dat", "esc\x1b[31m.dat",
          "\u203e.dat", "~.dat", "\u8868.dat", "\u2212.dat", "\uff77\uff71\uff82.dat"},
     };
+    // clang-format on
     int n = 0;
     for (const auto& names : folders) {
         const fs::path folder = m_root / ("f" + std::to_string(n++));
@@ -212,7 +211,9 @@ TEST_F(HostFileSystemTest, EveryListedNameOpensExactlyItsOwnFile)
 
 TEST_F(HostFileSystemTest, AFolderThatCannotBeListedIsAFailure)
 {
-    std::vector<DirectoryEntry> entries{{"stale", false}};
+    std::vector<DirectoryEntry> entries{
+        {"stale", false}
+    };
     const auto missing = m_fs.listDirectory((m_root / "gone").string(), entries);
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(platform::sjisToUtf8(missing.message).find("gone"), std::string::npos);
@@ -245,14 +246,16 @@ TEST_F(HostFileSystemTest, OnlyRegularFilesOfAFittingSizeAreRead)
         std::size_t limit;
         const char* reason;
     };
+    constexpr std::size_t TextLimit = platform::dosfs::TextFileLimit_bytes;
+    // clang-format off
     const Case cases[] = {
-        {dos("PIPE.DAT"), platform::dosfs::TextFileLimit_bytes,"は通常のファイルではありません"                                                               },
-        {    "/dev/zero", platform::dosfs::TextFileLimit_bytes,          "は通常のファイルではありません"},
-        { dos("DIR.DAT"), platform::dosfs::TextFileLimit_bytes,                                  "はフォルダです"},
-        { dos("BIG.DAT"), platform::dosfs::TextFileLimit_bytes,
-         "は大きすぎます（16777216 バイトまでです）"                                                    },
-        {dos("SMALL.B1"),                                32000, "は大きすぎます（32000 バイトまでです）"},
+        {dos("PIPE.DAT"), TextLimit, "は通常のファイルではありません"},
+        {"/dev/zero",     TextLimit, "は通常のファイルではありません"},
+        {dos("DIR.DAT"),  TextLimit, "はフォルダです"},
+        {dos("BIG.DAT"),  TextLimit, "は大きすぎます（16777216 バイトまでです）"},
+        {dos("SMALL.B1"), 32000,     "は大きすぎます（32000 バイトまでです）"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         std::string bytes = "unchanged";

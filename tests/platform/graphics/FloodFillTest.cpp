@@ -26,7 +26,9 @@ void referenceFill(GraphicsPlane& plane, int x, int y, std::uint8_t fill, std::u
     for (int py = 0; py < PlaneHeight; ++py)
         for (int px = 0; px < PlaneWidth; ++px)
             mask[at(px, py)] = plane.pixelOf(page, px, py) != (border & 15) ? Open : Blocked;
-    std::vector<std::pair<int, int>> stack{{x, y}};
+    std::vector<std::pair<int, int>> stack{
+        {x, y}
+    };
     while (!stack.empty()) {
         const auto [sx, sy] = stack.back();
         stack.pop_back();
@@ -69,9 +71,8 @@ void expectSameFill(const std::string& what, const std::function<void(GraphicsPl
     shape(*actual);
     referenceFill(*expected, x, y, fill, border);
     floodFill(*actual, x, y, fill, border);
-    EXPECT_TRUE(samePages(*expected, *actual))
-        << what << ": fill " << int{fill} << " border " << int{border} << " from " << x << ", "
-        << y;
+    EXPECT_TRUE(samePages(*expected, *actual)) << what << ": fill " << int{fill} << " border "
+                                               << int{border} << " from " << x << ", " << y;
 }
 
 TEST(FloodFill, ShapesFillAsTheWholePlaneMaskDoes)
@@ -81,6 +82,7 @@ TEST(FloodFill, ShapesFillAsTheWholePlaneMaskDoes)
         std::function<void(GraphicsPlane&)> shape;
         int x, y;
     };
+    // clang-format off
     const Case cases[] = {
         {"closed box", [](GraphicsPlane& p) { drawBox(p, 10, 10, 60, 40, 2); }, 30, 20},
         {"box open at one side",
@@ -113,6 +115,7 @@ TEST(FloodFill, ShapesFillAsTheWholePlaneMaskDoes)
         {"start on the border", [](GraphicsPlane& p) { drawBox(p, 10, 10, 60, 40, 2); }, 10, 10},
         {"empty plane", [](GraphicsPlane&) {}, 0, 399},
     };
+    // clang-format on
     for (const Case& c : cases) {
         expectSameFill(c.what, c.shape, c.x, c.y, 12, 2); // fill other than the border
         expectSameFill(c.what, c.shape, c.x, c.y, 2, 2);  // fill in the border colour

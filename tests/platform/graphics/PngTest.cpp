@@ -25,9 +25,9 @@ TEST(Png, PalettePictureReadsBackAsTheColoursOfItsIndices)
     for (std::uint32_t i = 0; i < 40; ++i)
         forty.push_back(0xFF000000u | i * 0x00050301u);
     const Case cases[] = {
-        {          "16 colours",           sixteen},
+        {            "16 colours",           sixteen},
         {"20 indices, 16 colours", twentyWithRepeats},
-        {          "40 colours",             forty},
+        {            "40 colours",             forty},
     };
     const std::string path = (std::filesystem::path(testing::TempDir()) / "palette.png").string();
     for (const Case& c : cases) {
@@ -43,8 +43,8 @@ TEST(Png, PalettePictureReadsBackAsTheColoursOfItsIndices)
             ASSERT_EQ(w, width);
             ASSERT_EQ(h, height);
             for (std::size_t i = 0; i < indices.size(); ++i)
-                ASSERT_EQ(pixels[i], c.colours[indices[i]]) << c.what << " width " << width
-                                                            << " pixel " << i;
+                ASSERT_EQ(pixels[i], c.colours[indices[i]])
+                    << c.what << " width " << width << " pixel " << i;
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "platform/runtime/FieldReader.h"
+
 #include "platform/text/Sjis.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -68,8 +68,8 @@ TEST(Cp932Table, DecodesEveryByteAndPairAsIconvDoes)
     for (int lead = 0; lead < 0x100; ++lead) {
         expectSameFromSjis(c, std::string{'x', static_cast<char>(lead)});
         for (int trail = 0; trail < 0x100; ++trail)
-            expectSameFromSjis(
-                c, std::string{static_cast<char>(lead), static_cast<char>(trail), 'y'});
+            expectSameFromSjis(c,
+                               std::string{static_cast<char>(lead), static_cast<char>(trail), 'y'});
         if (::testing::Test::HasFatalFailure())
             FAIL() << "lead byte " << std::hex << lead;
     }

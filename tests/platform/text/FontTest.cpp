@@ -135,17 +135,17 @@ TEST(Font, LineGlyphsReachTheEdgesTheirArmsPointToOnTheCentreLines)
     constexpr int Row = 7;
     constexpr std::uint8_t Column = 0x10;
     const LineCase cases[] = {
-        {  LineGlyph::Horizontal, false, false,  true,  true},
-        {    LineGlyph::Vertical,  true,  true, false, false},
-        {     LineGlyph::TopLeft, false,  true, false,  true},
-        {    LineGlyph::TopRight, false,  true,  true, false},
-        {  LineGlyph::BottomLeft,  true, false, false,  true},
-        { LineGlyph::BottomRight,  true, false,  true, false},
-        {     LineGlyph::LeftTee,  true,  true, false,  true},
-        {    LineGlyph::RightTee,  true,  true,  true, false},
-        {      LineGlyph::TopTee, false,  true,  true,  true},
-        {   LineGlyph::BottomTee,  true, false,  true,  true},
-        {       LineGlyph::Cross,  true,  true,  true,  true},
+        { LineGlyph::Horizontal, false, false,  true,  true},
+        {   LineGlyph::Vertical,  true,  true, false, false},
+        {    LineGlyph::TopLeft, false,  true, false,  true},
+        {   LineGlyph::TopRight, false,  true,  true, false},
+        { LineGlyph::BottomLeft,  true, false, false,  true},
+        {LineGlyph::BottomRight,  true, false,  true, false},
+        {    LineGlyph::LeftTee,  true,  true, false,  true},
+        {   LineGlyph::RightTee,  true,  true,  true, false},
+        {     LineGlyph::TopTee, false,  true,  true,  true},
+        {  LineGlyph::BottomTee,  true, false,  true,  true},
+        {      LineGlyph::Cross,  true,  true,  true,  true},
     };
     for (const LineCase& c : cases) {
         const std::uint8_t* rows = platform::lineGlyph(c.glyph);

@@ -45,7 +45,9 @@ TEST(Present, EventsThatChangeNothingPresentNothingAndAChangePresentsOnce)
     rig.loop.repaint();
     const std::size_t shown = rig.backend.presented.size();
     using Kind = platform::MouseEvent::Kind;
-    rig.script({{mouseAt(Kind::Motion, 20, 70), mouseAt(Kind::Motion, 21, 71)}});
+    rig.script({
+        {mouseAt(Kind::Motion, 20, 70), mouseAt(Kind::Motion, 21, 71)}
+    });
     rig.drain();
     EXPECT_EQ(rig.backend.presented.size(), shown);
     rig.script({key(Key::Tab)});
