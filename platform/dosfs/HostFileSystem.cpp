@@ -418,19 +418,35 @@ void discard(std::vector<PendingFile>& pending)
     pending.clear();
 }
 
+// The reason of a host error as it follows the verb of a message ("（名前が長すぎます）"), or
+// nothing. `denied` is the reason given when the host refuses the access.
+std::string_view hostReason(int error, std::string_view denied)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return denied;
+    case ENOSPC:
+    case EDQUOT:
+        return "（ディスクがいっぱいです）";
+    case ELOOP:
+        return "（リンクが循環しています）";
+    case ENAMETOOLONG:
+        return "（名前が長すぎます）";
+    default:
+        return {};
+    }
+}
+
 // Why a file could not be opened for reading, after the verb: "が見つかりません",
 // "を開けません（…）".
 Status openFailure(std::string_view path, int error)
 {
     if (error == ENOENT || error == ENOTDIR)
         return failure(path, "が見つかりません");
-    if (error == EACCES || error == EPERM)
-        return failure(path, "を開けません（読み出しが許されていません）");
-    if (error == ELOOP)
-        return failure(path, "を開けません（リンクが循環しています）");
-    if (error == ENAMETOOLONG)
-        return failure(path, "を開けません（名前が長すぎます）");
-    return failure(path, "を開けません");
+    return failure(path, "を開けません" +
+                             std::string(hostReason(error, "（読み出しが許されていません）")));
 }
 
 // Why a file could not be deleted.
@@ -438,28 +454,16 @@ Status removalFailure(std::string_view path, int error)
 {
     if (error == ENOENT || error == ENOTDIR)
         return failure(path, "が見つかりません");
-    if (error == EACCES || error == EPERM || error == EROFS)
-        return failure(path, "を削除できません（書き込み禁止です）");
-    if (error == ELOOP)
-        return failure(path, "を削除できません（リンクが循環しています）");
-    if (error == ENAMETOOLONG)
-        return failure(path, "を削除できません（名前が長すぎます）");
-    return failure(path, "を削除できません");
+    return failure(path,
+                   "を削除できません" + std::string(hostReason(error, "（書き込み禁止です）")));
 }
 
 Status creationFailure(std::string_view path, int error)
 {
-    if (error == EACCES || error == EPERM || error == EROFS)
-        return failure(path, "を作成できません（書き込み禁止です）");
     if (error == ENOENT || error == ENOTDIR)
         return failure(path, "のフォルダが見つかりません");
-    if (error == ENOSPC || error == EDQUOT)
-        return failure(path, "を作成できません（ディスクがいっぱいです）");
-    if (error == ELOOP)
-        return failure(path, "を作成できません（リンクが循環しています）");
-    if (error == ENAMETOOLONG)
-        return failure(path, "を作成できません（名前が長すぎます）");
-    return failure(path, "を作成できません");
+    return failure(path,
+                   "を作成できません" + std::string(hostReason(error, "（書き込み禁止です）")));
 }
 
 // A named temporary file in the folder, created anew.
