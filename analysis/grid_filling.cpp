@@ -213,7 +213,7 @@ std::optional<LONG> interpolate(const ConstGridView<LONG>& grid, LONG gx, LONG g
     // Products and sum in 64 bits: the same as LONG arithmetic for any pressure a report can
     // carry, and no overflow for an absurd one read from a file.
     const std::int64_t weighted = std::int64_t{d2} * P1 + std::int64_t{d1} * P2;
-    return nearestSmall(static_cast<double>(weighted) / static_cast<double>(d1 + d2));
+    return platform::nearestSmall(static_cast<double>(weighted) / static_cast<double>(d1 + d2));
 }
 
 // Entry (x, y) of the result is the sum of the three entries (x, y..y+2), for x in 0..27 and
@@ -234,7 +234,7 @@ LONG nearestHalf(std::int64_t v)
 {
     constexpr std::int64_t Limit = 2 * std::int64_t{2147483647};
     if (!(v > -Limit && v < Limit))
-        return nearestSmall(static_cast<double>(v) / 2.0);
+        return platform::nearestSmall(static_cast<double>(v) / 2.0);
     const std::int64_t h = v >> 1;
     return static_cast<LONG>(h + (v & h & 1));
 }
@@ -432,7 +432,8 @@ void Analysis::GridHeikatu()
             }
             const std::int64_t sum =
                 sums[x][y] + sums[x + 1][y] + sums[x + 2][y] - usable[x + 1][y + 1];
-            LONG value = nearestSmall(static_cast<double>(sum) / static_cast<double>(count));
+            LONG value =
+                platform::nearestSmall(static_cast<double>(sum) / static_cast<double>(count));
             if (own > 0)
                 value = nearestHalf(std::int64_t{value} + own);
             work(gx, gy) = value;

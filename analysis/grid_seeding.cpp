@@ -65,7 +65,8 @@ struct RingDirections {
 long sampleCoordinate(long centre, long R, double direction)
 {
     return static_cast<long>(std::clamp<std::int64_t>(
-        floorModerate(static_cast<double>(centre) + static_cast<double>(R) * direction), -1, 31));
+        platform::floorModerate(static_cast<double>(centre) + static_cast<double>(R) * direction),
+        -1, 31));
 }
 
 // The sample coordinates of every ring the passes draw around a node of the arrays, worked

@@ -96,7 +96,7 @@ void traceLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy, const LevelS
     const SINGLE I = levels.I;
     // mx is a plausible corner, a whole number within the LONG range: it is its own nearest.
     // The first and the last level as quotients of whole numbers, truncated towards zero.
-    const LONG q0 = isobars::nearestSingle(levels.H + corners.mn) / levels.step;
+    const LONG q0 = platform::nearestSingle(levels.H + corners.mn) / levels.step;
     const LONG q1 = static_cast<LONG>(corners.mx) / levels.step;
     const SINGLE L0 = static_cast<SINGLE>(q0) * I, L1 = static_cast<SINGLE>(q1) * I;
     if (L0 > L1)
