@@ -279,6 +279,10 @@ void Analysis::KyoriSagasi(LONG gx, LONG gy, LONG R)
         s.HoukouKyori(i) = dist[static_cast<std::size_t>(i)];
 }
 
+// Why the fast path: eleven interpolation passes run in every grid computation, the largest
+// share of it. The filled nodes are kept as bit rows and columns, so that each empty node's
+// search in the eight directions is a few bit scans instead of a walk node by node
+// (reference::GridHokan, which the tests hold equal to this over random grids).
 void Analysis::GridHokan()
 {
     const ConstGridView<LONG> grid(s.KiatuGrid);
@@ -400,6 +404,10 @@ void Analysis::TenGaisou(LONG x, LONG y)
 // Every node not marked as a centre moves halfway towards the mean of its filled interior
 // neighbours; an empty node takes that mean. A centre node, and a node without filled
 // neighbours, keeps its value.
+//
+// Why the fast path: four passes run in every grid computation and one at each press of the
+// averaging button. Summing boxes of column triples takes about 4 us a pass where the plain
+// eight-neighbour loop (reference::GridHeikatu) takes about 55 us.
 void Analysis::GridHeikatu()
 {
     // Interior positive values (and their count) with a border of zeros, summed over every

@@ -11,6 +11,13 @@
 // multiples of the interval from the first not below the least corner (moved by the offset)
 // to the last not above the greatest. The square tracer draws the same levels of cells that
 // are squares of the line batch, four at a time.
+//
+// Why the fast path: the isobars are drawn by every isobar command, every click of the
+// correction window and every map of the sequence display, so they are what a user waits
+// for. The plain drawing (isobar_tracing_reference.cpp, about 160 lines) takes about 100 us a
+// full grid; this file with the square tracer, the cell helpers, the centre marks and the line
+// batch (about 1,500 lines) about 20 us (tests/analysis/AnalysisBenchmark.cpp). Both draw the
+// same pixels, which tests/analysis/ReferenceTest.cpp holds over random grids.
 
 #include "analysis/Analysis.h"
 #include "analysis/GridView.h"
