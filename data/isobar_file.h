@@ -16,7 +16,7 @@ using platform::dosfs::Status;
 // point outside the mapped band at (0, 0).
 constexpr LONG LowestEntryX = -59;
 constexpr LONG HighestEntryX = 569;
-constexpr LONG LowestEntryY = -14;
+constexpr LONG LowestEntryY = -24;
 constexpr LONG HighestEntryY = 380;
 
 // True for the merged-list entries an isobar file keeps: the centres 高気圧, 低気圧 and 台風,

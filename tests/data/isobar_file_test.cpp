@@ -138,9 +138,9 @@ TEST(IsobarFile, ValueBeyondItsRangeIsRefusedNamingItsLine)
     const Case cases[] = {
         {                                                        hugeNode,"4行目の気圧が正しくありません。"                                                                          },
         {                      grid + sjis(" 1 \r\n台風, 570 , 3 \r\n"), "28行目の位置が正しくありません。"},
-        {     grid + sjis(" 2 \r\n台風, 5 , 3 \r\n台風, 5 ,-15 \r\n"),
+        {     grid + sjis(" 2 \r\n台風, 5 , 3 \r\n台風, 5 ,-25 \r\n"),
          "29行目の位置が正しくありません。"                                                                  },
-        {grid + sjis(" 2 \r\n台風,-59 ,-14 \r\n台風, 569 , 380 \r\n"),                                           nullptr},
+        {grid + sjis(" 2 \r\n台風,-59 ,-24 \r\n台風, 569 , 380 \r\n"),                                           nullptr},
     };
     for (const Case& c : cases)
         test::expectLoadOutcome(analysedState(), c.bytes, c.message, loadIsobarText);
