@@ -1,7 +1,8 @@
 # What `cmake --install` puts under the prefix: the four programs in bin/, the samples in
 # share/nimro10/samples/, and in share/doc/nimro10/ the user guide (the README with its
-# pictures), the copyright and the changelog in Debian's forms. The desktop entry, the icons,
-# the metainfo (desktop/) and the manual pages (man/) install themselves.
+# pictures), the copyright and the changelog in Debian's forms, and the lintian overrides of the
+# package. The desktop entry, the icons, the metainfo (desktop/) and the manual pages (man/)
+# install themselves.
 # A build for another machine (the web page) has only some of them.
 set(nimro_programs)
 foreach(program IN ITEMS Nimro10 Oskra nimro-render nimro-replay)
