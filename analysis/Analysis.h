@@ -66,7 +66,9 @@ class Analysis {
     void traceCell(LONG gx, LONG gy, SINGLE I, SINGLE H, std::uint8_t colour);
 
     // Runs the whole schedule of passes from the merged list to the last smoothing, showing
-    // the progress map. Pre: mergedListFits(state).
+    // the progress map. When the grid cannot be finished (TooFewReports) the text plane is
+    // given back as it was and nothing has been drawn; the caller draws no isobars then.
+    // Pre: mergedListFits(state).
     GridOutcome computeGrid();
 
   private:

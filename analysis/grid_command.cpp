@@ -81,6 +81,9 @@ int Analysis::positiveNodes() const
 
 GridOutcome Analysis::computeGrid()
 {
+    // A grid the passes cannot finish draws nothing: the text plane gets back what it showed
+    // before the progress map.
+    const platform::TextPlane shownBefore = m.text;
     TitenSet();
     GridHeikin();
     GridHyouzi();
@@ -114,7 +117,11 @@ GridOutcome Analysis::computeGrid()
     for (int i = 0; i < 3; ++i)
         GridHeikatu();
     present();
-    return s.KiatuGrid(0, 0) > 0 ? GridOutcome::Computed : GridOutcome::TooFewReports;
+    if (s.KiatuGrid(0, 0) > 0)
+        return GridOutcome::Computed;
+    m.text = shownBefore;
+    present();
+    return GridOutcome::TooFewReports;
 }
 
 } // namespace nimro10

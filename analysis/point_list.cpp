@@ -122,16 +122,18 @@ void Analysis::ItiHenkan(LONG first, LONG last)
 }
 
 // The radius grows southward in straight five-degree bands; consecutive bands do not meet
-// exactly (a step of 2 pixels at each band edge, 34 pixels at 55 degrees). All in single
-// precision. Latitudes outside 10..56 degrees give 0.
+// exactly: a band starts a few pixels south of where the band below it ends (339 at 45
+// degrees, 337 just below), the short band from 55 to 56 degrees as well (267 at 55, 265 just
+// below), so that no latitude lands far south of a lower one. All in single precision.
+// Latitudes outside 10..56 degrees give 0.
 void Analysis::IdoHankei(SINGLE lat, SINGLE& r) const
 {
     r = 0;
     if (!(lat >= 10.0f && lat <= 56.0f))
         return;
-    SINGLE V = 265;
-    constexpr std::array<std::pair<SINGLE, SINGLE>, 8> Steps = {
-        {{50, 34}, {45, 38}, {40, 40}, {35, 42}, {30, 44}, {25, 46}, {20, 48}, {15, 50}}
+    SINGLE V = 233;
+    constexpr std::array<std::pair<SINGLE, SINGLE>, 9> Steps = {
+        {{55, 32}, {50, 34}, {45, 38}, {40, 40}, {35, 42}, {30, 44}, {25, 46}, {20, 48}, {15, 50}}
     };
     for (const auto& [limit, add] : Steps)
         if (lat < limit)

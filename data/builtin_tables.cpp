@@ -14,6 +14,8 @@ namespace {
 // Stations (name, x, y) in the order of the station rows, then the map polylines (x, y per
 // point); a point 0, 0 ends each polyline. 富士山 has no place on the map and stands at 0, 0.
 // 室戸岬 lies on the tip of Shikoku (257, 199) and 浜田 on the Shimane coast (244, 183).
+// 松山, ｼﾝｼﾙ島, 松輪島, 北京, 漢口 and 父島 stand at their real places put through the map's
+// projection and rounded (松山 on Shikoku, ｼﾝｼﾙ島 on Simushir rather than on Urup).
 constexpr std::string_view TableText =
     "石垣島, 173, 270,\n"
     "那覇, 207, 260,\n"
@@ -24,7 +26,7 @@ constexpr std::string_view TableText =
     "厳原, 224, 189,\n"
     "足摺岬, 248, 203,\n"
     "室戸岬, 257, 199,\n"
-    "松山, 245, 185,\n"
+    "松山, 248, 192,\n"
     "浜田, 244, 183,\n"
     "西郷, 251, 173,\n"
     "大阪, 263, 187,\n"
@@ -45,8 +47,8 @@ constexpr std::string_view TableText =
     "根室, 318, 111,\n"
     "稚内, 297, 97,\n"
     "ﾎﾟﾛﾅｲｽｸ, 301, 67,\n"
-    "ｼﾝｼﾙ島, 338, 81,\n"
-    "松輪島, 343, 61,\n"
+    "ｼﾝｼﾙ島, 349, 72,\n"
+    "松輪島, 352, 62,\n"
     "ﾊﾊﾞﾛﾌｽｸ, 263, 72,\n"
     "ﾃﾁｭｰﾍ, 266, 107,\n"
     "ｳﾗｼﾞｵ, 245, 117,\n"
@@ -58,16 +60,16 @@ constexpr std::string_view TableText =
     "台北, 153, 259,\n"
     "恒春, 142, 283,\n"
     "長春, 210, 104,\n"
-    "北京, 148, 126,\n"
+    "北京, 154, 121,\n"
     "大連, 181, 138,\n"
     "ﾁﾝﾀｵ, 171, 160,\n"
     "ｼｬﾝﾊｲ, 167, 207,\n"
-    "漢口, 111, 186,\n"
+    "漢口, 116, 193,\n"
     "アモイ, 126, 257,\n"
     "香港, 85, 261,\n"
     "ﾗﾜｰｸﾞ, 128, 324,\n"
     "マニラ, 125, 360,\n"
-    "父島, 313, 243,\n"
+    "父島, 318, 250,\n"
     "富士山, 0, 0,\n"
     // Polyline 1.
     "299,99, 296,101, 297,112, 296,115, 291,117, 289,122, 291,128, 294,130, 296,129,"

@@ -11,6 +11,11 @@ std::string FileFields::text()
     std::optional<std::string> field = m_reader.next();
     if (!field)
         throw LoadError{platform::sjis("ファイルが途中で終わっています。")};
+    // A field the file ends in right after its comma was cut off: reading it as empty would
+    // turn the last value into 0 without a word.
+    if (m_reader.lastFieldCutOff())
+        throw LoadError{std::to_string(m_reader.lineOfLastField()) +
+                        platform::sjis("行目の途中でファイルが終わっています。")};
     return std::move(*field);
 }
 

@@ -29,7 +29,8 @@ class FileFields {
   public:
     explicit FileFields(std::string_view bytes) : m_reader(bytes) {}
 
-    // The next field, blanks around it dropped.
+    // The next field, blanks around it dropped. The data ending early, also right after a
+    // "," (an empty last field with no line end), is a fault.
     std::string text();
     // The next field as a number; an empty field reads 0, any other text that is no number
     // is a fault whose message names the line.

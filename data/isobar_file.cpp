@@ -1,6 +1,7 @@
 #include "data/isobar_file.h"
 
 #include "data/file_fields.h"
+#include "data/file_text.h"
 #include "data/line_counts.h"
 #include "data/observation_file.h"
 #include "platform/runtime/Rounding.h"
@@ -96,11 +97,11 @@ Status saveIsobarFile(const ProgramState& state, FileSystem& fs, std::string_vie
     return fs.writeFile(fullName, isobarFileText(state));
 }
 
-Status loadIsobarText(ProgramState& s, std::string_view bytes)
+Status loadIsobarText(ProgramState& s, std::string_view fileBytes)
 {
-    bytes = withoutEndOfFileMark(bytes);
-    if (!looksLikeText(bytes))
-        return Status::failure(platform::sjis("テキストファイルではありません。"));
+    std::string bytes;
+    if (Status st = shiftJisText(fileBytes, bytes); !st)
+        return st;
     IsobarContents c;
     try {
         c = readContents(bytes, s);

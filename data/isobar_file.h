@@ -16,7 +16,7 @@ using platform::dosfs::Status;
 // point outside the mapped band at (0, 0).
 constexpr LONG LowestEntryX = -59;
 constexpr LONG HighestEntryX = 569;
-constexpr LONG LowestEntryY = -14;
+constexpr LONG LowestEntryY = -24;
 constexpr LONG HighestEntryY = 380;
 
 // True for the merged-list entries an isobar file keeps: the centres 高気圧, 低気圧 and 台風,
@@ -36,8 +36,9 @@ Status saveIsobarFile(const ProgramState& state, FileSystem& fs, std::string_vie
 // Reads an isobar file's bytes: SenpakuSuu = 0, the whole grid 0..25 x 0..25, GyogyouSuu =
 // the entry count, TitenLast = TenkiSuu + GyogyouSuu and the entries' names and positions
 // from index TenkiSuu on; the names from TitenLast to the end of the list are emptied, so
-// that nothing of an earlier map stays behind. Drawing the isobars is the caller's. A file
-// that is not text, ends early, holds a field that should be a number and is not, a grid
+// that nothing of an earlier map stays behind. Drawing the isobars is the caller's. A file in
+// UTF-8 is read as the same text (see shiftJisText). A file that is not text, ends early (also
+// right after a comma), holds a field that should be a number and is not, a grid
 // value beyond the LONG range, a position where no entry can lie, or a count that would
 // carry the merged list beyond its 101 entries changes nothing; the message names the line.
 Status loadIsobarText(ProgramState& state, std::string_view bytes);

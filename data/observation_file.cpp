@@ -2,6 +2,7 @@
 
 #include "data/builtin_tables.h"
 #include "data/file_fields.h"
+#include "data/file_text.h"
 #include "data/line_counts.h"
 #include "data/row_texts.h"
 #include "platform/runtime/NumberText.h"
@@ -235,11 +236,11 @@ Status saveObservationFile(ProgramState& state, FileSystem& fs, std::string_view
     return prepareObservationSave(state);
 }
 
-Status loadObservationText(ProgramState& state, std::string_view bytes)
+Status loadObservationText(ProgramState& state, std::string_view fileBytes)
 {
-    bytes = withoutEndOfFileMark(bytes);
-    if (!looksLikeText(bytes))
-        return Status::failure(sjis("テキストファイルではありません。"));
+    std::string bytes;
+    if (Status st = shiftJisText(fileBytes, bytes); !st)
+        return st;
     ProgramState scratch = state;
     try {
         emptyShipAndFisheryLists(scratch);
@@ -266,32 +267,6 @@ Status loadObservationFile(ProgramState& state, FileSystem& fs, std::string_view
     if (Status read = fs.readFile(fullName, bytes); !read)
         return read;
     return loadObservationText(state, bytes);
-}
-
-std::string_view withoutEndOfFileMark(std::string_view bytes)
-{
-    while (!bytes.empty() && bytes.back() == '\x1A')
-        bytes.remove_suffix(1);
-    return bytes;
-}
-
-bool looksLikeText(std::string_view bytes)
-{
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x20 && c != '\r' && c != '\n' && c != '\t')
-            return false;
-        if (c == 0x7F || c == 0x80 || c == 0xA0 || c >= 0xFD)
-            return false;
-        if (platform::isSjisLeadByte(c)) {
-            if (i + 1 >= bytes.size())
-                return false;
-            const auto t = static_cast<unsigned char>(bytes[++i]);
-            if (t < 0x40 || t == 0x7F || t > 0xFC)
-                return false;
-        }
-    }
-    return true;
 }
 
 } // namespace nimro10

@@ -39,22 +39,15 @@ Status saveObservationFile(ProgramState& state, FileSystem& fs, std::string_view
 // lists, as the load command does: the ship and fishery lists are rebuilt from the file, the
 // station lines 0..TenkiSuu-1 are rewritten, TitenLast = TenkiSuu and the grid is marked as
 // not computed. A direction that matches no name reads 0 (北), a weather 11 (which has no name).
+// A file in UTF-8 is read as the same text (see shiftJisText).
 // A file that is not text, whose sections are not titled 各地の天気, 船舶の報告 and 漁業気象 in
-// this order, that holds more than 54 stations, ends early, holds a field that should be a
-// number and is not (or a value no entry form could give), or holds more rows than the tables
-// or the merged point list can take, changes nothing: the whole file is read into a copy,
-// which replaces the state only at the end.
+// this order, that holds more than 54 stations, ends early (also right after a comma), holds a
+// field that should be a number and is not (or a value no entry form could give), or holds more
+// rows than the tables or the merged point list can take, changes nothing: the whole file is read
+// into a copy, which replaces the state only at the end.
 Status loadObservationText(ProgramState& state, std::string_view bytes);
 
 // The load command after its dialog.
 Status loadObservationFile(ProgramState& state, FileSystem& fs, std::string_view fullName);
-
-// True when the bytes can be a Shift-JIS text file: no control bytes but CR, LF and tab, and
-// every two-byte character whole.
-bool looksLikeText(std::string_view bytes);
-
-// The bytes of a text file without the end-of-file mark (Ctrl-Z, 0x1A) that DOS editors put
-// after the last line; a mark followed by anything else stays (and the file is no text).
-std::string_view withoutEndOfFileMark(std::string_view bytes);
 
 } // namespace nimro10

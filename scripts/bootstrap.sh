@@ -22,7 +22,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xfonts-shinonome
     clang libclang-rt-14-dev
-    scdoc desktop-file-utils dpkg-dev file
+    scdoc desktop-file-utils dpkg-dev file appstream man-db
 )
 if [ "$mode" = "web" ] || [ "${NIMRO_WEB_TEST:-}" = "1" ]; then
     # The web build: Emscripten and the acorn module its optimiser loads; the browser test

@@ -266,7 +266,8 @@ void Nimro10::cntTouatu2_Click()
         return;
     hideForms();
     const GridOutcome outcome = p.analysis.computeGrid();
-    p.analysis.TouatuSenByouga(s.TouatuKankaku, s.TouatuHosei);
+    if (outcome == GridOutcome::Computed)
+        p.analysis.TouatuSenByouga(s.TouatuKankaku, s.TouatuHosei);
     showForms();
     if (outcome == GridOutcome::TooFewReports)
         caution(sjis("観測データが少なすぎて、等圧線を描けません。"));

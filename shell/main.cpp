@@ -24,9 +24,9 @@ constexpr const char* Help =
     "Nimro10, the weather-map workbench, in a window. Its file dialogs open in the\n"
     "current folder, and F12 writes screenshots there.\n"
     "\n"
-    "  --desktop   work in the folder Nimro10 of the user's documents instead (made on\n"
-    "              the first start, with a copy of the samples); the desktop entry\n"
-    "              starts Nimro10 so\n"
+    "  --desktop   work in the folder Nimro10 of the user's documents instead (made\n"
+    "              on the first start, with a copy of the samples); the desktop\n"
+    "              entry starts Nimro10 so\n"
     "  --help      print this help and exit\n"
     "  --version   print the version and exit\n";
 

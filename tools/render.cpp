@@ -208,7 +208,7 @@ std::string messagesText(const ScriptedPrompts& prompts)
 std::string renderHelpText()
 {
     std::string text = "usage: nimro-render OPTION...\n"
-                       "Runs Nimro10's menu commands without a window, one per option, in the "
+                       "Runs Nimro10's menu commands without a window, one per option, in the\n"
                        "order given.\n\n";
     for (const Option& option : options()) {
         std::string left = std::string("  ") + option.name;

@@ -27,10 +27,12 @@ std::optional<std::string> FieldReader::next()
         if (!m_pendingEmpty)
             return std::nullopt;
         m_pendingEmpty = false;
+        m_lastCutOff = true;
         m_lastLine = m_line;
         return std::string();
     }
     m_pendingEmpty = false;
+    m_lastCutOff = false;
     m_lastLine = m_line;
     while (m_pos < m_data.size() && (m_data[m_pos] == ' ' || m_data[m_pos] == '\t'))
         ++m_pos;

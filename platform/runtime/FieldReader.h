@@ -26,12 +26,17 @@ class FieldReader {
     // The line (from 1) of the field read last; 0 before the first.
     std::size_t lineOfLastField() const { return m_lastLine; }
 
+    // True when the field read last is the empty one after a "," that ends the data with no
+    // line end: the mark of a file cut off right after a comma.
+    bool lastFieldCutOff() const { return m_lastCutOff; }
+
   private:
     std::string_view m_data;
     std::size_t m_pos = 0;
     std::size_t m_line = 1; // the line m_pos lies on
     std::size_t m_lastLine = 0;
     bool m_pendingEmpty = false; // a "," just ended the previous field at the very end
+    bool m_lastCutOff = false;
 };
 
 // Drops trailing ASCII blanks and trailing full-width blanks (0x81 0x40) of a Shift-JIS text.

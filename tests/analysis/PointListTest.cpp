@@ -28,8 +28,9 @@ TEST(IdoHankei, BandEdgesStepsAndOutsideGiveTheTabledRadius)
         {   49,    307},
         {   50,    303},
         {   54, 272.6f},
-        {   55,    299},
-        {   56, 292.2f},
+        {   55,    267},
+        {55.5f, 263.6f},
+        {   56, 260.2f},
         {56.1f,      0},
         {   57,      0},
         {    0,      0}
@@ -39,6 +40,21 @@ TEST(IdoHankei, BandEdgesStepsAndOutsideGiveTheTabledRadius)
         SINGLE r = -1;
         rig.analysis.IdoHankei(c.lat, r);
         EXPECT_FLOAT_EQ(r, c.radius) << "latitude " << c.lat;
+    }
+}
+
+// Ship and fishery latitudes are whole degrees: each must be drawn north of the one below it,
+// also across the last band's edge at 55 degrees.
+TEST(IdoHankei, EveryWholeDegreeLiesNorthOfTheOneBelow)
+{
+    AnalysisRig rig;
+    SINGLE south = 0;
+    rig.analysis.IdoHankei(10, south);
+    for (int lat = 11; lat <= 56; ++lat) {
+        SINGLE r = 0;
+        rig.analysis.IdoHankei(static_cast<SINGLE>(lat), r);
+        EXPECT_LT(r, south) << "latitude " << lat;
+        south = r;
     }
 }
 
@@ -53,6 +69,9 @@ TEST(TitenSet, ShipPositionsAreRoundedToWholeDegreesThenProjected)
         {140,    36, 295, 174},
         {135,    40, 263, 142},
         {135,    50, 263,  66},
+        {135,    54, 263,  36},
+        {135,    55, 263,  30},
+        {135,    56, 263,  23},
         {135,    20, 263, 322},
         {135, 35.5f, 263, 175},
         {135, 36.5f, 263, 175},

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace nimro10::test {
 
@@ -71,6 +73,23 @@ inline void addFishery(ProgramState& s, const char* kind, float lat, float lon, 
     s.GyogyouData(i, 4) = pressure;
     s.fisheryList.add(fisheryListLine(s, i));
     s.GyogyouSuu = static_cast<INTEGER>(s.fisheryList.count());
+}
+
+// A Shift-JIS file as today's editors save it in UTF-8: as it is, with the byte order mark,
+// with the mark and a DOS end-of-file mark, with LF line ends.
+inline std::vector<std::pair<const char*, std::string>> utf8Copies(const std::string& sjisBytes)
+{
+    const std::string utf8 = platform::sjisToUtf8(sjisBytes);
+    std::string lf;
+    for (const char c : utf8)
+        if (c != '\r')
+            lf += c;
+    return {
+        {        "UTF-8",                           utf8},
+        {  "UTF-8, mark",          "\xEF\xBB\xBF" + utf8},
+        {"UTF-8, Ctrl-Z", "\xEF\xBB\xBF" + utf8 + "\x1A"},
+        {    "UTF-8, LF",                             lf},
+    };
 }
 
 // A load of `bytes` over `start`: with no message it must succeed; with one it must be

@@ -138,9 +138,9 @@ TEST(IsobarFile, ValueBeyondItsRangeIsRefusedNamingItsLine)
     const Case cases[] = {
         {                                                        hugeNode,"4行目の気圧が正しくありません。"                                                                          },
         {                      grid + sjis(" 1 \r\n台風, 570 , 3 \r\n"), "28行目の位置が正しくありません。"},
-        {     grid + sjis(" 2 \r\n台風, 5 , 3 \r\n台風, 5 ,-15 \r\n"),
+        {     grid + sjis(" 2 \r\n台風, 5 , 3 \r\n台風, 5 ,-25 \r\n"),
          "29行目の位置が正しくありません。"                                                                  },
-        {grid + sjis(" 2 \r\n台風,-59 ,-14 \r\n台風, 569 , 380 \r\n"),                                           nullptr},
+        {grid + sjis(" 2 \r\n台風,-59 ,-24 \r\n台風, 569 , 380 \r\n"),                                           nullptr},
     };
     for (const Case& c : cases)
         test::expectLoadOutcome(analysedState(), c.bytes, c.message, loadIsobarText);
@@ -160,6 +160,49 @@ TEST(IsobarFile, FullMergedListStillLoads)
     EXPECT_EQ(s.TitenLast, 100);
     EXPECT_EQ(s.TitenName(99), sjis("台風"));
     EXPECT_EQ(isobarFileText(s), file);
+}
+
+// A file cut right after its last comma would load its last point's y as 0: an empty last
+// field with no line end is a cut file. A file that only lacks its last line end is whole.
+TEST(IsobarFile, AFileCutRightAfterACommaIsRefusedNamingTheLine)
+{
+    const std::string valid = isobarFileText(analysedState());
+    ASSERT_EQ(valid.substr(valid.size() - 18), sjis("高気圧, 206 , 3 \r\n"));
+    const std::string grid = valid.substr(0, valid.find(sjis(" 4 \r\n低気圧")));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message; // UTF-8; nullptr: the file loads
+    };
+    const Case cases[] = {
+        {       "cut after the last comma", valid.substr(0, valid.rfind(',') + 1),
+         "31行目の途中でファイルが終わっています。"                    },
+        {"cut after the grid's last comma",  grid.substr(0,  grid.rfind(',') + 1),
+         "26行目の途中でファイルが終わっています。"                    },
+        {"no line end after the last line", valid.substr(0,     valid.size() - 2), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::expectLoadOutcome(analysedState(), c.bytes, c.message, loadIsobarText);
+    }
+}
+
+// A UTF-8 copy of a file is the same text: it loads as the Shift-JIS file does, and is saved
+// in Shift-JIS again.
+TEST(IsobarFile, AUtf8CopyLoadsAsTheSameTextAndSavesInShiftJis)
+{
+    const std::string bytes = isobarFileText(analysedState());
+    for (const auto& [what, copy] : test::utf8Copies(bytes)) {
+        ProgramState s = test::startedState();
+        const Status st = loadIsobarText(s, copy);
+        ASSERT_TRUE(st) << what << ": " << platform::sjisToUtf8(st.message);
+        EXPECT_EQ(isobarFileText(s), bytes) << what;
+    }
+    std::string emoji = platform::sjisToUtf8(bytes);
+    emoji.insert(emoji.rfind("\r\n", emoji.size() - 3) + 2, "\xF0\x9F\x98\x80");
+    test::expectLoadOutcome(analysedState(), emoji,
+                            "UTF-8のファイルの31行目に、シフトJISにない文字があります。",
+                            loadIsobarText);
 }
 
 } // namespace

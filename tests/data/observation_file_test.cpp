@@ -316,5 +316,83 @@ TEST(ObservationFile, SampleFilesLoadAndSaveBackUnchanged)
     }
 }
 
+// A file cut right after its last comma would load its last value as 0 (the last isobar
+// point's 1012 hPa): an empty last field with no line end is a cut file. A file that only
+// lacks its last line end is whole.
+TEST(ObservationFile, AFileCutRightAfterACommaIsRefusedNamingTheLine)
+{
+    const std::string winter = sampleBytes("WINTER.DAT");
+    const std::string lastLine = winter.substr(winter.rfind("\r\n", winter.size() - 3) + 2);
+    ASSERT_EQ(lastLine, sjis("等圧線  ,  38 , 140 , 1012\r\n"));
+    const std::string beforeLastLine = winter.substr(0, winter.size() - lastLine.size());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message; // UTF-8; nullptr: the file loads
+    };
+    const Case cases[] = {
+        {                   "cut after the last comma",winter.substr(0,          winter.rfind(',') + 1),
+         "85行目の途中でファイルが終わっています。"                                                       },
+        {           "cut after the last comma, Ctrl-Z", winter.substr(0, winter.rfind(',') + 1) + "\x1A",
+         "85行目の途中でファイルが終わっています。"                                                       },
+        { "cut after the first comma of the last line",
+         beforeLastLine + lastLine.substr(0,         lastLine.find(',') + 1),
+         "85行目の途中でファイルが終わっています。"                                                       },
+        {            "no line end after the last line", winter.substr(0,              winter.size() - 2),             nullptr},
+        {"a last field left empty before the line end",
+         winter.substr(0, winter.rfind(',') + 1) + "\r\n",             nullptr                                               },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::expectLoadOutcome(test::startedState(), c.bytes, c.message, loadObservationText);
+    }
+}
+
+// A UTF-8 copy of a file is the same text: it loads as the Shift-JIS file does, and is saved
+// in Shift-JIS again.
+TEST(ObservationFile, AUtf8CopyLoadsAsTheSameTextAndSavesInShiftJis)
+{
+    for (const char* name : {"WINTER.DAT", "SUMMER.DAT", "SPRING.DAT"}) {
+        const std::string bytes = sampleBytes(name);
+        for (const auto& [what, copy] : test::utf8Copies(bytes)) {
+            ProgramState s = test::startedState();
+            const Status st = loadObservationText(s, copy);
+            ASSERT_TRUE(st) << name << ", " << what << ": " << platform::sjisToUtf8(st.message);
+            ASSERT_TRUE(prepareObservationSave(s));
+            EXPECT_EQ(observationFileText(s), bytes) << name << ", " << what;
+        }
+    }
+}
+
+// What cannot be read as text says what is wrong with it, and changes nothing.
+TEST(ObservationFile, AFileInAnotherEncodingSaysWhatIsWrong)
+{
+    const std::string utf8 = platform::sjisToUtf8(sampleBytes("WINTER.DAT"));
+    std::string emoji = utf8;
+    emoji.insert(emoji.find("\r\n", emoji.find("\r\n") + 2) + 2, "\xF0\x9F\x98\x80");
+    std::string broken = "\xEF\xBB\xBF" + utf8;
+    broken.insert(broken.find("\r\n") + 2, "\xC0");
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string("abc\r\n"))
+        utf16 += std::string{c, '\0'};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {   "UTF-8 with a character Shift-JIS lacks",                  emoji,
+         "UTF-8のファイルの3行目に、シフトJISにない文字があります。"                                                                                },
+        {"marked UTF-8 with a byte that is no UTF-8",                 broken,
+         "UTF-8のファイルの2行目に、UTF-8でないバイトがあります。"                                                                                    },
+        {                                   "UTF-16",                  utf16, "UTF-16のファイルは読めません（シフトJISかUTF-8で保存して下さい）。"},
+        {                   "UTF-8 of control bytes", "\xEF\xBB\xBF\x01\x02",                                             "テキストファイルではありません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::expectLoadOutcome(filledState(), c.bytes, c.message, loadObservationText);
+    }
+}
+
 } // namespace
 } // namespace nimro10

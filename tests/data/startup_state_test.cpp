@@ -52,11 +52,18 @@ TEST(StartupState, StationTableIsReadInOrderWithMendedPositions)
     };
     const Case cases[] = {
         { 0,             "石垣島", 173, 270},
+        { 2,          "南大東島", 229, 260},
         { 8,             "室戸岬", 257, 199},
+        { 9,                "松山", 248, 192},
         {10,                "浜田", 244, 183},
         {29, "ﾎﾟﾛﾅｲｽｸ", 301,  67},
+        {30,       "ｼﾝｼﾙ島", 349,  72},
+        {31,             "松輪島", 352,  62},
         {39,    "ﾁｪｼﾞｭ島", 206, 192},
-        {52,                "父島", 313, 243},
+        {43,                "北京", 154, 121},
+        {47,                "漢口", 116, 193},
+        {49,                "香港",  85, 261},
+        {52,                "父島", 318, 250},
         {53,             "富士山",   0,   0},
     };
     for (const Case& c : cases) {
@@ -71,7 +78,7 @@ TEST(StartupState, StationTableIsReadInOrderWithMendedPositions)
         EXPECT_TRUE(n >= 4 && n <= 8) << "name " << i << " has " << n << " bytes";
         weighted += i * std::int64_t(s.TenkiIti(i, 0) * 1000 + s.TenkiIti(i, 1));
     }
-    EXPECT_EQ(weighted, 306047289);
+    EXPECT_EQ(weighted, 307436591);
     EXPECT_TRUE(s.TitenName(54).empty());
 }
 

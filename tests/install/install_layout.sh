@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # install_layout.sh BUILD_DIR VERSION
-# Installs the build into a scratch prefix and checks the tree: exactly the expected files,
-# programs that print their version, a valid desktop entry, icons of their sizes, manual pages,
-# and a desktop start that makes the work folder with the samples.
+# Installs the build, stripped, into a scratch prefix and checks the tree: exactly the expected
+# files, stripped programs that print their version, a valid desktop entry, icons of their
+# sizes, manual pages, and a desktop start that makes the work folder with the samples.
 set -euo pipefail
 build="$1"
 version="$2"
@@ -14,22 +14,26 @@ fail() {
     exit 1
 }
 
-cmake --install "$build" --prefix "$prefix" > /dev/null
+cmake --install "$build" --prefix "$prefix" --strip > /dev/null
 
 programs=(Nimro10 Oskra nimro-render nimro-replay)
 samples=(FORG.001 FPN.MSG HIMA.B1 HIMA.E1 HIMA.G1 HIMA.R1 HIMA.RGB SPRING.DAT SUMMER.DAT WINTER.DAT)
-sizes=(16 32 48 64 128)
+sizes=(16 32 48 64 128 256 512)
 expected=()
 for p in "${programs[@]}"; do expected+=("bin/$p" "share/man/man1/$p.1.gz"); done
 for s in "${samples[@]}"; do expected+=("share/nimro10/samples/$s"); done
 for n in "${sizes[@]}"; do expected+=("share/icons/hicolor/${n}x$n/apps/nimro10.png"); done
-expected+=(share/applications/nimro10.desktop share/doc/nimro10/changelog.gz)
+for d in README.md changelog.gz copyright docs/weather-map.png docs/station-form.png \
+    docs/satellite-map.png; do expected+=("share/doc/nimro10/$d"); done
+expected+=(share/applications/nimro10.desktop share/metainfo/io.github.nimro10.nimro10.metainfo.xml
+    share/lintian/overrides/nimro10)
 
 diff -u --label expected --label installed <(printf '%s\n' "${expected[@]}" | sort) \
     <(cd "$prefix" && find . -type f -printf '%P\n' | sort) || fail "unexpected files"
 
 for p in "${programs[@]}"; do
     [ -x "$prefix/bin/$p" ] || fail "bin/$p is not executable"
+    if readelf -S "$prefix/bin/$p" | grep -q '\.symtab'; then fail "bin/$p is not stripped"; fi
     out="$("$prefix/bin/$p" --version)"
     [ "$out" = "$p $version" ] || fail "$p --version printed \"$out\""
     zcat "$prefix/share/man/man1/$p.1.gz" | grep -q "^\.TH \"$p\" \"1\"" ||

@@ -267,6 +267,58 @@ TEST_F(RefusedFilesOnDisk, ADosEndOfFileMarkAfterTheLastLineLoads)
     }
 }
 
+// A file cut right after its last comma is refused naming the line, where it would load its
+// last value as 0; a UTF-8 copy of a file loads as the same text and is saved in Shift-JIS.
+TEST_F(RefusedFilesOnDisk, ACutFileIsRefusedAndAUtf8CopyLoads)
+{
+    const std::string winter = sampleBytes("WINTER.DAT");
+    std::ifstream cntIn(std::string(NIMRO_SOURCE_DIR) + "/tests/tools/WINTER.CNT",
+                        std::ios::binary);
+    std::ostringstream cntText;
+    cntText << cntIn.rdbuf();
+    const std::string cnt = cntText.str();
+    const std::string mark = "\xEF\xBB\xBF";
+    std::string emoji = platform::sjisToUtf8(winter);
+    emoji.insert(emoji.rfind("\r\n", emoji.size() - 3) + 2, "\xF0\x9F\x98\x80");
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* option;
+        const char* reason; // nullptr: loads, and saves the Shift-JIS bytes
+        const std::string& shiftJis;
+    } cases[] = {
+        {  "CUT.DAT",                     winter.substr(0, winter.rfind(',') + 1),                                                                                "obs",
+         "85行目の途中でファイルが終わっています。", winter},
+        {  "CUT.CNT",                        cnt.substr(0,    cnt.rfind(',') + 1),                                                                                "cnt",
+         "38行目の途中でファイルが終わっています。",    cnt},
+        {   "U8.DAT", mark + platform::sjisToUtf8(winter),                  "obs",                                                                              nullptr, winter       },
+        {   "U8.CNT",           platform::sjisToUtf8(cnt),                  "cnt",                                                                              nullptr,    cnt       },
+        {"EMOJI.DAT",                               emoji,                  "obs", "UTF-8のファイルの85行目に、シフトJISにない文字があります。",
+         winter       },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(m_root / c.name, std::ios::binary) << c.bytes;
+        const std::string savedName = std::string("SAVED.") + (c.option[0] == 'o' ? "DAT" : "CNT");
+        fs::remove(m_root / savedName);
+        std::string output;
+        const int status = run(std::string(NIMRO_RENDER) + " --load-" + c.option + " " + c.name +
+                                   " --save-" + c.option + " " + savedName,
+                               output);
+        if (c.reason) {
+            EXPECT_NE(status, 0) << output;
+            EXPECT_TRUE(contains(output, c.reason)) << output;
+            EXPECT_FALSE(fs::exists(m_root / savedName));
+            continue;
+        }
+        EXPECT_EQ(status, 0) << output;
+        std::ifstream in(m_root / savedName, std::ios::binary);
+        std::ostringstream saved;
+        saved << in.rdbuf();
+        EXPECT_TRUE(saved.str() == c.shiftJis) << "the save is not the Shift-JIS file";
+    }
+}
+
 // A replay script's screenshot is saved as the program saves its files.
 TEST_F(RefusedFilesOnDisk, NimroReplayScreenshotsKeepWhatTheyMayNotReplace)
 {

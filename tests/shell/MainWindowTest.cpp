@@ -1,4 +1,5 @@
 #include "forms/entry_rows.h"
+#include "platform/compose/Compose.h"
 #include "platform/graphics/Palette.h"
 #include "platform/text/Sjis.h"
 #include "platform/text/TextDump.h"
@@ -281,6 +282,49 @@ TEST(MainWindow, IsobarCommandChecksThePressuresFirst)
             EXPECT_TRUE(t.prompts.shown.empty()) << c.what;
         }
         EXPECT_EQ(t.state().KiatuGrid(0, 0) > 0, c.computes) << c.what;
+    }
+}
+
+// Too few reports for a grid: the command refuses, and the screen (the map, its palette and the
+// text plane) is what it was before the command, both while the refusal is shown and after.
+TEST(MainWindow, IsobarRefusalLeavesThePictureAsItWas)
+{
+    struct Case {
+        const char* what;
+        std::vector<void (nimro10::Nimro10::*)()> before;
+    };
+    const Case cases[] = {
+        {           "map",                                   {&nimro10::Nimro10::cntTizu_Click}},
+        {      "grey map", {&nimro10::Nimro10::cntTizu_Click, &nimro10::Nimro10::cntMono_Click}},
+        {"cleared screen",                                    {&nimro10::Nimro10::cntCls_Click}},
+    };
+    for (const Case& c : cases) {
+        TestApp t;
+        for (const auto command : c.before)
+            (t.main().*command)();
+        for (const int station : {0, 1, 2})
+            t.state().TenkiData(station, 4) = static_cast<float>(1000 + station);
+        const platform::Machine& m = t.app->machine();
+        const auto picture = [&m] {
+            std::vector<std::uint32_t> frame(platform::FramePixels);
+            platform::composeFrame(m.graphics, m.text, frame);
+            return frame;
+        };
+        const std::vector<std::uint32_t> before = picture();
+        std::vector<std::uint32_t> whileRefused;
+        t.prompts.shown.clear();
+        t.prompts.answers = {Answer::Yes};
+        t.prompts.whenAsked = [&] {
+            if (t.prompts.shown.size() == 1) // the Yes/No box has been answered
+                whileRefused = picture();
+        };
+        t.main().cntTouatu2_Click();
+        ASSERT_EQ(t.prompts.shown.size(), 2u) << c.what;
+        EXPECT_EQ(t.prompts.shown[1].text, sjis("観測データが少なすぎて、等圧線を描けません。"))
+            << c.what;
+        EXPECT_EQ(t.state().KiatuGrid(0, 0), 0) << c.what;
+        EXPECT_TRUE(whileRefused == before) << c.what << ": the picture under the refusal";
+        EXPECT_TRUE(picture() == before) << c.what << ": the picture after the refusal";
     }
 }
 

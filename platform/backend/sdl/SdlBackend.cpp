@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include "platform/compose/Compose.h"
+#include "platform/graphics/Icon.h"
 #include "platform/graphics/Png.h"
 
 #include <algorithm>
@@ -34,6 +35,20 @@ std::string freeScreenshotName()
     for (int n = 2; std::filesystem::exists(name); ++n)
         name = base.substr(0, base.size() - 4) + "-" + std::to_string(n) + ".png";
     return name;
+}
+
+// The program's icon on the window, for the title bar and the task bar (_NET_WM_ICON on X11).
+// A window without it still works, so a failure is left alone.
+void setWindowIcon(SDL_Window* window)
+{
+    constexpr int Size = 64;
+    std::vector<std::uint32_t> pixels = drawIconArgb(Size);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), Size, Size, 32, Size * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr)
+        return;
+    SDL_SetWindowIcon(window, icon); // copies the pixels
+    SDL_FreeSurface(icon);
 }
 
 } // namespace
@@ -81,6 +96,7 @@ SdlBackend::SdlBackend(const std::string& title, int scale)
     // Below one plane pixel per window pixel the integer scale would be 0 and show nothing.
     // Set after the renderer: a renderer may recreate the window, which forgets the limit.
     SDL_SetWindowMinimumSize(m_window.get(), PlaneWidth, PlaneHeight);
+    setWindowIcon(m_window.get());
     SDL_RenderSetLogicalSize(m_renderer.get(), PlaneWidth, PlaneHeight);
     SDL_RenderSetIntegerScale(m_renderer.get(), SDL_TRUE);
     m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888,

@@ -14,6 +14,7 @@ namespace platform {
 
 // The back end with a window: the 640 x 400 picture at an integer scale, crisp pixels, centred
 // in a resizable window with black borders; the window cannot be made smaller than the picture.
+// The window carries the program's icon (platform/graphics/Icon.h).
 // The picture is redrawn only by present() and when the window needs it (exposed, resized);
 // waiting for input blocks in SDL, so an idle program uses no processor time.
 //

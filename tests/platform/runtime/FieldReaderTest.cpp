@@ -49,6 +49,30 @@ TEST(FieldReader, ReportsTheEndOfTheData)
     EXPECT_FALSE(reader.next().has_value());
 }
 
+// Only the empty field after a "," that ends the data is the mark of a cut file; an empty
+// field ended by a line end, or a last field with text, is a field like any other.
+TEST(FieldReader, KnowsAFieldCutOffAfterTheLastComma)
+{
+    struct Case {
+        const char* data;
+        std::vector<bool> cutOff; // for each field read
+    };
+    const Case cases[] = {
+        {    "1,2,",        {false, false, true}},
+        {"1,2,\r\n",       {false, false, false}},
+        {     "1,2",              {false, false}},
+        {       ",",               {false, true}},
+        {"1,\r\n2,", {false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        platform::FieldReader reader(c.data);
+        std::vector<bool> cutOff;
+        while (reader.next())
+            cutOff.push_back(reader.lastFieldCutOff());
+        EXPECT_EQ(cutOff, c.cutOff) << c.data;
+    }
+}
+
 // A loader names the line of a bad value: each field knows the line it stands on, whatever
 // the line ends are.
 TEST(FieldReader, KnowsTheLineOfEachField)
