@@ -117,6 +117,15 @@ void randomScene(Draws& r, RigPair& rigs)
     });
 }
 
+// A node of a grid filled at random: empty, a pressure, or now and then a value no report gives.
+LONG sparseNode(Draws& r, long filledPercent)
+{
+    if (!r.chance(filledPercent))
+        return 0;
+    return static_cast<LONG>(r.chance(3) ? r.pick({-5L, 2147483647L, -2147483647L})
+                                         : r.in(95000, 105000));
+}
+
 void expectSamePlanes(const AnalysisRig& fast, const AnalysisRig& plain, const std::string& what)
 {
     const auto& f = fast.machine->graphics;
@@ -189,11 +198,7 @@ TEST(FastPassesAgainstPlainOnes, InterpolationGridsAndScratchAreTheSame)
         auto fast = std::make_unique<ProgramState>();
         for (long gx = 0; gx <= 30; ++gx)
             for (long gy = 0; gy <= 30; ++gy) {
-                fast->KiatuGrid(gx, gy) =
-                    r.chance(filled)
-                        ? static_cast<LONG>(r.chance(3) ? r.pick({-5L, 2147483647L, -2147483647L})
-                                                        : r.in(95000, 105000))
-                        : 0;
+                fast->KiatuGrid(gx, gy) = sparseNode(r, filled);
                 fast->WorkGrid(gx, gy) =
                     r.chance(staleWork) ? static_cast<LONG>(r.in(1, 120000)) : 0;
             }
@@ -224,11 +229,7 @@ TEST(FastPassesAgainstPlainOnes, SmoothingGridsAreTheSame)
         auto fast = std::make_unique<ProgramState>();
         for (long gx = 0; gx <= 30; ++gx)
             for (long gy = 0; gy <= 30; ++gy) {
-                fast->KiatuGrid(gx, gy) =
-                    r.chance(filled)
-                        ? static_cast<LONG>(r.chance(3) ? r.pick({-5L, 2147483647L, -2147483647L})
-                                                        : r.in(95000, 105000))
-                        : 0;
+                fast->KiatuGrid(gx, gy) = sparseNode(r, filled);
                 fast->WorkGrid(gx, gy) = static_cast<LONG>(r.in(0, 120000));
                 fast->CenterMark(gx, gy) = r.chance(centres) ? -1.0f : 0.0f;
             }
