@@ -97,11 +97,13 @@ bool FileCommands::loadObservation()
     return true;
 }
 
-void FileCommands::saveObservation()
+bool FileCommands::saveObservation()
 {
-    if (const auto path = askSaveName(prompts, SaveObservationDialog, ".DAT"))
-        if (!reportFailure(prompts, saveObservationFile(s, fs, *path)))
-            m_observationPath = *path;
+    const auto path = askSaveName(prompts, SaveObservationDialog, ".DAT");
+    if (!path || reportFailure(prompts, saveObservationFile(s, fs, *path)))
+        return false;
+    m_observationPath = *path;
+    return true;
 }
 
 void FileCommands::deleteObservation()

@@ -22,7 +22,8 @@ class FileCommands {
     // 気象観測データ読みこみ. True when a file was loaded (the grid is then invalid).
     bool loadObservation();
     // 気象観測データ保存: the extension becomes ".DAT"; a name starting with "." saves nothing.
-    void saveObservation();
+    // True when a file was written.
+    bool saveObservation();
     // 気象観測データ削除: the dialog again after each deletion, until cancelled.
     void deleteObservation();
     // The full name (Shift-JIS) of the observation file last loaded or saved; empty before.

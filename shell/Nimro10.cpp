@@ -158,13 +158,15 @@ void Nimro10::caution(std::string_view sjisText)
 
 void Nimro10::cntLoad_Click()
 {
-    p.files.loadObservation();
+    if (p.files.loadObservation() && p.recovery)
+        p.recovery->markSaved();
     showFileInTitle();
 }
 
 void Nimro10::cntSave_Click()
 {
-    p.files.saveObservation();
+    if (p.files.saveObservation() && p.recovery)
+        p.recovery->markSaved();
     showFileInTitle();
 }
 
