@@ -26,11 +26,12 @@ constexpr const char* Usage = "usage: Nimro10 [--desktop]\n"
 constexpr const char* Help =
     "\n"
     "Nimro10, the weather-map workbench, in a window. Its file dialogs open in the\n"
-    "current folder, and F12 writes screenshots there.\n"
+    "current folder, and F12 writes screenshots there. What was typed since the last\n"
+    "save is kept in ~/.local/state/nimro10 and offered back at the next start.\n"
     "\n"
-    "  --desktop   work in the folder Nimro10 of the user's documents instead (made on\n"
-    "              the first start, with a copy of the samples); the desktop entry\n"
-    "              starts Nimro10 so\n"
+    "  --desktop   work in the folder Nimro10 of the user's documents instead (made and\n"
+    "              remembered on the first start, with a copy of the samples); the\n"
+    "              desktop entry starts Nimro10 so\n"
     "  --help      print this help and exit\n"
     "  --version   print the version and exit\n";
 
