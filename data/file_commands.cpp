@@ -94,6 +94,7 @@ bool FileCommands::loadObservation()
     if (!path || reportFailure(prompts, loadObservationFile(s, fs, *path)))
         return false;
     m_observationPath = *path;
+    done(Kind::Observation);
     return true;
 }
 
@@ -103,6 +104,7 @@ bool FileCommands::saveObservation()
     if (!path || reportFailure(prompts, saveObservationFile(s, fs, *path)))
         return false;
     m_observationPath = *path;
+    done(Kind::Observation);
     return true;
 }
 
@@ -122,13 +124,25 @@ bool FileCommands::loadIsobars(const std::function<void()>& beforeReading,
     const Status read = loadIsobarFile(s, fs, *path);
     if (!read && beforeFailure)
         beforeFailure();
-    return !reportFailure(prompts, read);
+    if (reportFailure(prompts, read))
+        return false;
+    done(Kind::Isobar);
+    return true;
 }
 
-void FileCommands::saveIsobars()
+bool FileCommands::saveIsobars()
 {
-    if (const auto path = askSaveName(prompts, SaveIsobarDialog, ".CNT"))
-        reportFailure(prompts, saveIsobarFile(s, fs, *path));
+    const auto path = askSaveName(prompts, SaveIsobarDialog, ".CNT");
+    if (!path || reportFailure(prompts, saveIsobarFile(s, fs, *path)))
+        return false;
+    done(Kind::Isobar);
+    return true;
+}
+
+void FileCommands::done(Kind kind)
+{
+    if (onSavedOrLoaded)
+        onSavedOrLoaded(kind);
 }
 
 void FileCommands::deleteIsobars()

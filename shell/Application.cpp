@@ -58,6 +58,12 @@ Application::Application(ApplicationSetup setup)
                                 &m_cloudSection.form(),
                                 m_recovery.get()};
     m_main = std::make_unique<Nimro10>(services, setup.introduction);
+    if (m_recovery) {
+        m_files.onSavedOrLoaded = [this](FileCommands::Kind kind) {
+            m_recovery->savedOrLoaded(kind);
+        };
+        m_correction.setOnCorrected([this] { m_recovery->gridCorrected(); });
+    }
 }
 
 Application::~Application()

@@ -158,15 +158,13 @@ void Nimro10::caution(std::string_view sjisText)
 
 void Nimro10::cntLoad_Click()
 {
-    if (p.files.loadObservation() && p.recovery)
-        p.recovery->markSaved();
+    p.files.loadObservation();
     showFileInTitle();
 }
 
 void Nimro10::cntSave_Click()
 {
-    if (p.files.saveObservation() && p.recovery)
-        p.recovery->markSaved();
+    p.files.saveObservation();
     showFileInTitle();
 }
 
@@ -268,6 +266,9 @@ void Nimro10::cntTouatu2_Click()
         return;
     hideForms();
     const GridOutcome outcome = p.analysis.computeGrid();
+    // A grid computed afresh holds no correction a recovery copy must keep.
+    if (p.recovery)
+        p.recovery->gridComputed();
     p.analysis.TouatuSenByouga(s.TouatuKankaku, s.TouatuHosei);
     showForms();
     if (outcome == GridOutcome::TooFewReports)

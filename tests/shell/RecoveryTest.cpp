@@ -1,6 +1,7 @@
 #include "shell/recovery.h"
 
 #include "data/builtin_tables.h"
+#include "data/isobar_file.h"
 #include "data/observation_file.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/dosfs/HostFileSystem.h"
@@ -49,6 +50,37 @@ key Tab
 key Return
 )";
 
+// WINTER.DAT loaded, its isobars drawn and corrected by mouse: 気圧　＋, then a right click that
+// raises node (10, 11) by 2 hPa.
+constexpr const char* CorrectedGrid = R"(key Return
+key GRPH
+key Down
+key Return
+text WINTER.DAT
+key Return
+key GRPH
+key Right
+key Right
+key Down
+key Down
+key Down
+key Return
+key GRPH
+key Right
+key Right
+key Down
+key Down
+key Down
+key Down
+key Down
+key Down
+key Down
+key Down
+key Return
+click 62 7
+click 20 10 right
+)";
+
 std::vector<platform::Event> events(std::string_view script)
 {
     std::vector<platform::Event> out;
@@ -79,11 +111,13 @@ class RecoveryTest : public ::testing::Test {
     fs::path m_state = m_root.path() / "state";
     fs::path m_work = m_root.path() / "work";
     fs::path copyPath() const { return m_state / "recovery.DAT"; }
+    fs::path isobarCopyPath() const { return m_state / "recovery.CNT"; }
 
     void SetUp() override
     {
         fs::create_directories(m_state);
         fs::create_directories(m_work);
+        fs::copy_file(fs::path(NIMRO_SOURCE_DIR) / "samples" / "WINTER.DAT", m_work / "WINTER.DAT");
     }
 
     // The program in a process of its own, fed the events on the engine's own boxes; the
@@ -95,13 +129,15 @@ class RecoveryTest : public ::testing::Test {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            ::close(ready[0]);
-            {
+            // Nothing of the test may go on in the child, whatever happens in it.
+            try {
+                ::close(ready[0]);
                 platform::HeadlessBackend backend(input);
                 platform::dosfs::HostFileSystem files;
                 nimro10::ApplicationSetup setup;
                 setup.backend = &backend;
                 setup.fileSystem = &files;
+                setup.folders.startFolder = platform::dosfs::dosPathOfHost(m_work.string());
                 setup.stateFolder = platform::dosfs::dosPathOfHost(m_state.string());
                 nimro10::Application application(std::move(setup));
                 application.run();
@@ -111,6 +147,8 @@ class RecoveryTest : public ::testing::Test {
                     for (;;)
                         ::pause();
                 }
+            } catch (...) {
+                ::_exit(3);
             }
             ::_exit(0);
         }
@@ -213,12 +251,14 @@ TEST_F(RecoveryTest, TheCopyIsKeptOnlyWhileTheDataDifferFromTheLastSaveOrLoad)
     const platform::Event key = platform::KeyEvent{platform::Key::Escape, 0, platform::ModNone};
     const platform::Event motion = platform::MouseEvent{platform::MouseEvent::Kind::Motion};
 
-    fs::copy_file(fs::path(NIMRO_SOURCE_DIR) / "samples" / "WINTER.DAT", m_work / "WINTER.DAT");
     app->prompts.files.push_back(inWork("WINTER.DAT"));
     app->main().cntLoad_Click();
     ASSERT_GT(ishigakiPressure(app->state()), 0.0f);
     loop.dispatch(key);
     EXPECT_FALSE(fs::exists(copyPath())) << "just loaded";
+    app->main().cntTouatu2_Click();
+    loop.dispatch(key);
+    EXPECT_FALSE(fs::exists(copyPath())) << "a computed grid holds nothing to keep";
 
     app->main().cntNew2_Click();
     loop.dispatch(motion);
@@ -235,6 +275,39 @@ TEST_F(RecoveryTest, TheCopyIsKeptOnlyWhileTheDataDifferFromTheLastSaveOrLoad)
     EXPECT_TRUE(fs::exists(m_work / "SAVED.DAT"));
     loop.dispatch(key);
     EXPECT_FALSE(fs::exists(copyPath())) << "unchanged since the save";
+}
+
+// Corrections by mouse are kept too, as the isobar file a save would write, beside the
+// observation file; bringing the copy back puts the corrected grid back.
+TEST_F(RecoveryTest, ACorrectedGridComesBackAfterAKill)
+{
+    const nimro10::LONG computed = [this] {
+        const auto plain = restart(platform::ui::Answer::Yes);
+        plain->prompts.files.push_back(inWork("WINTER.DAT"));
+        plain->main().cntLoad_Click();
+        plain->main().cntTouatu2_Click();
+        return plain->state().KiatuGrid(10, 11);
+    }();
+    ASSERT_FALSE(fs::exists(copyPath()));
+
+    runAndEnd(events(CorrectedGrid), true);
+    ASSERT_TRUE(fs::exists(copyPath()));
+    ASSERT_TRUE(fs::exists(isobarCopyPath()));
+    nimro10::ProgramState left;
+    nimro10::initialiseState(left);
+    ASSERT_TRUE(nimro10::loadIsobarText(left, read(isobarCopyPath())));
+    EXPECT_EQ(left.KiatuGrid(10, 11), computed + 2 * left.KiatuScale);
+
+    const auto app = restart(platform::ui::Answer::Yes);
+    ASSERT_EQ(app->prompts.shown.size(), 1u);
+    EXPECT_EQ(app->state().KiatuGrid(10, 11), computed + 2 * left.KiatuScale);
+    EXPECT_GT(ishigakiPressure(app->state()), 0.0f) << "WINTER.DAT's rows come back with it";
+
+    // The grid computed afresh (an entry form opened drops it) holds no correction to keep.
+    app->main().cntTenki_Click();
+    app->main().cntTouatu2_Click();
+    app->app->loop().dispatch(platform::KeyEvent{platform::Key::Escape, 0, platform::ModNone});
+    EXPECT_FALSE(fs::exists(isobarCopyPath()));
 }
 
 } // namespace
