@@ -17,6 +17,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,36 +51,22 @@ key Tab
 key Return
 )";
 
-// WINTER.DAT loaded, its isobars drawn and corrected by mouse: 気圧　＋, then a right click that
-// raises node (10, 11) by 2 hPa.
-constexpr const char* CorrectedGrid = R"(key Return
-key GRPH
-key Down
-key Return
-text WINTER.DAT
-key Return
-key GRPH
-key Right
-key Right
-key Down
-key Down
-key Down
-key Return
-key GRPH
-key Right
-key Right
-key Down
-key Down
-key Down
-key Down
-key Down
-key Down
-key Down
-key Down
-key Return
-click 62 7
-click 20 10 right
-)";
+// The lines of a script that open 天気図 and choose its row `row` (from 1) with the keyboard.
+std::string chartMenuRow(int row)
+{
+    std::string lines = "key GRPH\nkey Right\nkey Right\n";
+    for (int i = 0; i < row; ++i)
+        lines += "key Down\n";
+    return lines + "key Return\n";
+}
+
+// WINTER.DAT loaded, its isobars drawn (等圧線の表示) and corrected by mouse (等圧線の修正、保存:
+// 気圧　＋, then a right click that raises node (10, 11) by 2 hPa).
+std::string correctedGrid()
+{
+    return "key Return\nkey GRPH\nkey Down\nkey Return\ntext WINTER.DAT\nkey Return\n" +
+           chartMenuRow(3) + chartMenuRow(8) + "click 62 7\nclick 20 10 right\n";
+}
 
 std::vector<platform::Event> events(std::string_view script)
 {
@@ -290,7 +277,7 @@ TEST_F(RecoveryTest, ACorrectedGridComesBackAfterAKill)
     }();
     ASSERT_FALSE(fs::exists(copyPath()));
 
-    runAndEnd(events(CorrectedGrid), true);
+    runAndEnd(events(correctedGrid()), true);
     ASSERT_TRUE(fs::exists(copyPath()));
     ASSERT_TRUE(fs::exists(isobarCopyPath()));
     nimro10::ProgramState left;
