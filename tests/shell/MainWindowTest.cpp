@@ -53,6 +53,30 @@ TEST(MainWindow, IntroductionIsShownOnceBeforeAnyCommand)
     EXPECT_EQ(t.prompts.shown.size(), 1u);
 }
 
+// What went wrong at start-up with the work folder is told in the window, after the greeting,
+// where a user started from the desktop sees it.
+TEST(MainWindow, StartUpNoticesAreToldInTheWindowAfterTheGreeting)
+{
+    platform::HeadlessBackend backend;
+    platform::dosfs::MemoryFileSystem disk;
+    shell_test::AnsweringPrompts prompts;
+    nimro10::ApplicationSetup setup;
+    setup.backend = &backend;
+    setup.fileSystem = &disk;
+    setup.prompts = &prompts;
+    setup.notices = {sjis("作業フォルダ「/h/Nimro10」が見つかりません。"), sjis("二つ目")};
+    nimro10::Application app(std::move(setup));
+    app.start();
+    ASSERT_EQ(prompts.shown.size(), 3u);
+    EXPECT_EQ(prompts.shown[0].title, sjis("はじめに"));
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(prompts.shown[i].title, sjis("注　意"));
+        EXPECT_EQ(prompts.shown[i].buttons, Buttons::Ok);
+    }
+    EXPECT_EQ(prompts.shown[1].text, sjis("作業フォルダ「/h/Nimro10」が見つかりません。"));
+    EXPECT_EQ(prompts.shown[2].text, sjis("二つ目"));
+}
+
 // The menu item and everything below it, one line each: two blanks of indent per level below
 // the bar, the caption ("-" for a separator) and the control's name.
 void dumpMenu(const platform::ui::MenuItem& item, int level, std::string& out)
