@@ -271,42 +271,54 @@ TEST(MainWindow, IsobarsTwiceComputesOnceUntilAnEntryFormOpens)
     EXPECT_EQ(t.state().KiatuGrid(5, 5), computed);
 }
 
-// With the correction window open, a press on the menu bar opens the menu (left button) or does
-// nothing (right button), and never corrects the pressure under it; a press below the bar does.
-TEST(MainWindow, MenuBarOverTheCorrectionWindowNeverChangesTheMap)
+// With the correction or the cross-section window open (armed: 気圧　＋, 南北の断面図), a press on
+// the menu bar opens the menu (left button) or does nothing (right button), and never touches
+// the map under it: no node is corrected, no profile drawn. A press below the bar does.
+TEST(MainWindow, MenuBarOverAMapWindowNeverChangesTheMap)
 {
-    TestApp t;
-    t.loadSample("WINTER.DAT");
-    t.main().cntTouatu2_Click();
-    t.main().cntSyusei_Click();
-    t.state().WorkText = "+"; // the form's ＋ button: a press raises the node under it
-    const auto grid = [&t] {
-        std::vector<long> values;
-        for (int y = 0; y <= 30; ++y)
-            for (int x = 0; x <= 30; ++x)
-                values.push_back(t.state().KiatuGrid(x, y));
-        return values;
+    struct Case {
+        const char* what;
+        void (nimro10::Nimro10::*open)();
     };
-    const std::vector<long> before = grid();
-    const auto press = [&t](int x, int y, platform::MouseButton button) {
-        platform::MouseEvent mouse;
-        mouse.button = button;
-        mouse.x_px = x;
-        mouse.y_px = y;
-        t.app->loop().dispatch(mouse);
-        mouse.kind = platform::MouseEvent::Kind::Release;
-        t.app->loop().dispatch(mouse);
+    const Case cases[] = {
+        {   "correction", &nimro10::Nimro10::cntSyusei_Click},
+        {"cross-section", &nimro10::Nimro10::cntDanmen_Click},
     };
-    for (const int x : {4, 20, 300, 630}) {
-        press(x, 8, platform::MouseButton::Right);
-        EXPECT_EQ(grid(), before) << "right at " << x;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestApp t;
+        t.loadSample("WINTER.DAT");
+        t.main().cntTouatu2_Click();
+        (t.main().*c.open)();
+        t.state().WorkText = "+"; // the window's first mode button
+        const auto map = [&t] {
+            std::vector<long> values{static_cast<long>(t.app->machine().graphics.revision())};
+            for (int y = 0; y <= 30; ++y)
+                for (int x = 0; x <= 30; ++x)
+                    values.push_back(t.state().KiatuGrid(x, y));
+            return values;
+        };
+        const std::vector<long> before = map();
+        const auto press = [&t](int x, int y, platform::MouseButton button) {
+            platform::MouseEvent mouse;
+            mouse.button = button;
+            mouse.x_px = x;
+            mouse.y_px = y;
+            t.app->loop().dispatch(mouse);
+            mouse.kind = platform::MouseEvent::Kind::Release;
+            t.app->loop().dispatch(mouse);
+        };
+        for (const int x : {4, 20, 300, 630}) {
+            press(x, 8, platform::MouseButton::Right);
+            EXPECT_EQ(map(), before) << "right at " << x;
+        }
+        press(20, 8, platform::MouseButton::Left);
+        EXPECT_EQ(map(), before);
+        EXPECT_TRUE(t.app->mainWindow().form().menu().isOpen());
+        t.app->loop().dispatch(platform::KeyEvent{platform::Key::Escape, 0, platform::ModNone});
+        press(200, 200, platform::MouseButton::Right);
+        EXPECT_NE(map(), before) << "a press on the map acts on it";
     }
-    press(20, 8, platform::MouseButton::Left);
-    EXPECT_EQ(grid(), before);
-    EXPECT_TRUE(t.app->mainWindow().form().menu().isOpen());
-    t.app->loop().dispatch(platform::KeyEvent{platform::Key::Escape, 0, platform::ModNone});
-    press(200, 200, platform::MouseButton::Right);
-    EXPECT_NE(grid(), before) << "a press on the map corrects it";
 }
 
 struct IsobarCheckCase {
