@@ -14,6 +14,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -85,9 +86,10 @@ void enterWorkFolder(const std::filesystem::path& home, std::vector<std::string>
              "「" + start.folder.string() + "」で作業できません（" + error.message() + "）。");
 }
 
-// The state folder for the recovery copy, made when missing and kept private; "" (and a notice)
-// when there is none to be had.
-std::string prepareStateFolder(std::vector<std::string>& notices)
+// The state folder for the recovery copy, made when missing, kept private and locked for this
+// run; "" (and a notice) when there is none to be had or another window holds it.
+std::string prepareStateFolder(std::vector<std::string>& notices,
+                               std::optional<nimro10::StateFolderLock>& lock)
 {
     const char* home = std::getenv("HOME");
     const std::filesystem::path stateHome = fromEnvironment("XDG_STATE_HOME");
@@ -109,6 +111,12 @@ std::string prepareStateFolder(std::vector<std::string>& notices)
     }
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace, error);
+    lock.emplace(folder);
+    if (!lock->held()) {
+        tell(notices, "ほかの窓で Nimro10 が動いています。この窓で保存しないまま終わったデータは"
+                      "もどせません。");
+        return {};
+    }
     return platform::dosfs::dosPathOfHost(folder.string());
 }
 
@@ -149,7 +157,8 @@ int main(int argc, char** argv)
         setup.backend = &backend;
         setup.fileSystem = &files;
         setup.folders = startFolders();
-        setup.stateFolder = prepareStateFolder(notices);
+        std::optional<nimro10::StateFolderLock> stateLock;
+        setup.stateFolder = prepareStateFolder(notices, stateLock);
         setup.notices = std::move(notices);
         nimro10::Application application(std::move(setup));
         application.run();

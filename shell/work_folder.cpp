@@ -1,9 +1,11 @@
 #include "shell/work_folder.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <string_view>
+#include <sys/file.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -159,6 +161,18 @@ void copyInto(const fs::path& folder, const fs::path& samples, WorkFolder& resul
 }
 
 } // namespace
+
+StateFolderLock::StateFolderLock(const fs::path& folder)
+{
+    m_fd = ::open((folder / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    m_held = m_fd < 0 || ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+StateFolderLock::~StateFolderLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 fs::path documentsFolder(const UserEnvironment& environment)
 {

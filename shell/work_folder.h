@@ -54,6 +54,26 @@ std::filesystem::path rememberingFolder(const UserEnvironment& environment);
 std::filesystem::path stateFolder(const std::filesystem::path& home,
                                   const std::filesystem::path& stateHome);
 
+// The state folder held by one running program: its lock file (`lock` in the folder) stays
+// locked while the object lives, so that a second window started meanwhile neither offers nor
+// replaces the first one's recovery copy. The lock goes with the process, also when it is
+// killed.
+class StateFolderLock {
+  public:
+    explicit StateFolderLock(const std::filesystem::path& folder);
+    ~StateFolderLock();
+    StateFolderLock(const StateFolderLock&) = delete;
+    StateFolderLock& operator=(const StateFolderLock&) = delete;
+
+    // False when another program holds the folder. A folder whose lock file cannot be made at
+    // all counts as held by nobody: the copy is still kept.
+    bool held() const { return m_held; }
+
+  private:
+    int m_fd = -1;
+    bool m_held = false;
+};
+
 // What a desktop start works with.
 struct DesktopStart {
     std::filesystem::path folder;      // where to work: the work folder, or home when it cannot be

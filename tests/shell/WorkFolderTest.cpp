@@ -240,4 +240,15 @@ TEST_F(WorkFolderTest, AWorkFolderThatIsAFileIsToldAndHomeIsUsed)
     EXPECT_EQ(get(m_home / "Nimro10"), "a file");
 }
 
+// One window at a time holds the state folder; the next may take it once the first is gone.
+TEST_F(WorkFolderTest, TheStateFolderIsHeldByOneProgramAtATime)
+{
+    std::optional<nimro10::StateFolderLock> first(std::in_place, m_home);
+    EXPECT_TRUE(first->held());
+    EXPECT_FALSE(nimro10::StateFolderLock(m_home).held());
+    first.reset();
+    EXPECT_TRUE(nimro10::StateFolderLock(m_home).held());
+    EXPECT_TRUE(nimro10::StateFolderLock(m_root / "missing").held());
+}
+
 } // namespace
