@@ -401,19 +401,15 @@ void EventLoop::press(const MouseEvent& mouse)
     }
     // A press on a shown menu bar opens its menu, also over a transparent window that reads
     // presses on the map (the correction and cross-section windows): what the user points at
-    // is the menu, never the map beneath it. Beside the bar's entries, on its row, a press
-    // does nothing.
+    // is the menu, never the map beneath it. Right of the bar's last entry the map shows, and
+    // a press there is one on the map.
     if (m_modal.empty())
-        for (auto it = m_forms.rbegin(); it != m_forms.rend(); ++it) {
-            Form& f = **it;
-            const Rect client = f.client();
-            if (!displayed(f) || !f.hasMenu() || row != client.row || column < client.column ||
-                column >= client.column + client.width)
-                continue;
-            if (f.menuBarAt(row, column))
-                choose(f.menu().press(row, column, client.row, client.column));
-            return;
-        }
+        for (auto it = m_forms.rbegin(); it != m_forms.rend(); ++it)
+            if (displayed(**it) && (*it)->menuBarAt(row, column)) {
+                Form& f = **it;
+                choose(f.menu().press(row, column, f.client().row, f.client().column));
+                return;
+            }
     Form* form = formAt(row, column);
     if (!form)
         return;

@@ -308,7 +308,7 @@ TEST(MainWindow, MenuBarOverAMapWindowNeverChangesTheMap)
             mouse.kind = platform::MouseEvent::Kind::Release;
             t.app->loop().dispatch(mouse);
         };
-        for (const int x : {4, 20, 300, 630}) {
+        for (const int x : {4, 20, 300, 440}) {
             press(x, 8, platform::MouseButton::Right);
             EXPECT_EQ(map(), before) << "right at " << x;
         }

@@ -101,8 +101,8 @@ TEST(Menu, EntriesAreFoundByNameWithoutRegardToCase)
 namespace {
 
 // The correction window lies over the whole screen, transparent, and reads presses on the map.
-// A press on the menu bar's row over it opens the menu, as everywhere else, and never reaches
-// the map; a press below the bar does.
+// A press on the menu bar over it opens the menu, as everywhere else, and never reaches the map;
+// a press below the bar, or on its row right of the last entry, where the map shows, does.
 TEST(Menu, PressOnTheBarOverAMapWindowOpensTheMenuAndLeavesTheMap)
 {
     MenuRig rig;
@@ -127,6 +127,7 @@ TEST(Menu, PressOnTheBarOverAMapWindowOpensTheMenuAndLeavesTheMap)
     rig.drain();
     EXPECT_FALSE(rig.main.menu().isOpen());
     EXPECT_EQ(presses, (std::vector<std::pair<int, int>>{
+                           {60, 0},
                            {10, 5}
     }));
     EXPECT_TRUE(rig.clicked.empty());
