@@ -203,9 +203,8 @@ TEST_F(RecoveryTest, ATypedRowComesBackAfterAKillOrAClosedWindow)
         fs::remove(copyPath());
         std::vector<platform::Event> input = events(TypedRow);
         if (!c.kill) {
-            input.emplace_back(std::in_place_type<platform::QuitEvent>, true);
-            input.emplace_back(std::in_place_type<platform::KeyEvent>, platform::Key::Return, '\0',
-                               platform::ModNone);
+            input.emplace_back(platform::QuitEvent{true});
+            input.emplace_back(platform::KeyEvent{platform::Key::Return, 0, platform::ModNone});
         }
         runAndEnd(input, c.kill);
         ASSERT_TRUE(fs::exists(copyPath()));
