@@ -1,5 +1,9 @@
 #include "shell/work_folder.h"
 
+#include "platform/dosfs/HostFileSystem.h"
+#include "platform/dosfs/HostNames.h"
+#include "platform/text/Sjis.h"
+
 #include <algorithm>
 #include <fcntl.h>
 #include <fstream>
@@ -110,28 +114,21 @@ std::optional<Remembered> readRemembered(const fs::path& record)
     return remembered;
 }
 
-// Writes the record whole or not at all: a temporary beside it, then a rename.
+// Writes the record through the program's own safe save: the old record or the new one, never
+// a part.
 bool writeRemembered(const fs::path& record, const Remembered& remembered, std::string& problem)
 {
     std::error_code error;
     fs::create_directories(record.parent_path(), error);
-    const fs::path temporary = record.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << "folder=" << remembered.folder.string() << '\n';
-        if (remembered.samplesCopied)
-            out << "samples=copied\n";
-        out.flush();
-        if (!out)
-            error = std::make_error_code(std::errc::io_error);
-    }
-    if (!error)
-        fs::rename(temporary, record, error);
-    if (!error)
+    std::string bytes = "folder=" + remembered.folder.string() + "\n";
+    if (remembered.samplesCopied)
+        bytes += "samples=copied\n";
+    platform::dosfs::HostFileSystem files;
+    const platform::dosfs::Status written =
+        files.writeFile(platform::dosfs::dosPathOfHost(record.string()), bytes);
+    if (written)
         return true;
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    problem = "作業フォルダを覚えておけません（" + record.string() + ": " + error.message() +
+    problem = "作業フォルダを覚えておけません（" + platform::sjisToUtf8(written.message) +
               "）。次の起動でまた探します。";
     return false;
 }
