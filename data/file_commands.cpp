@@ -94,14 +94,18 @@ bool FileCommands::loadObservation()
     if (!path || reportFailure(prompts, loadObservationFile(s, fs, *path)))
         return false;
     m_observationPath = *path;
+    done(Kind::Observation);
     return true;
 }
 
-void FileCommands::saveObservation()
+bool FileCommands::saveObservation()
 {
-    if (const auto path = askSaveName(prompts, SaveObservationDialog, ".DAT"))
-        if (!reportFailure(prompts, saveObservationFile(s, fs, *path)))
-            m_observationPath = *path;
+    const auto path = askSaveName(prompts, SaveObservationDialog, ".DAT");
+    if (!path || reportFailure(prompts, saveObservationFile(s, fs, *path)))
+        return false;
+    m_observationPath = *path;
+    done(Kind::Observation);
+    return true;
 }
 
 void FileCommands::deleteObservation()
@@ -120,13 +124,25 @@ bool FileCommands::loadIsobars(const std::function<void()>& beforeReading,
     const Status read = loadIsobarFile(s, fs, *path);
     if (!read && beforeFailure)
         beforeFailure();
-    return !reportFailure(prompts, read);
+    if (reportFailure(prompts, read))
+        return false;
+    done(Kind::Isobar);
+    return true;
 }
 
-void FileCommands::saveIsobars()
+bool FileCommands::saveIsobars()
 {
-    if (const auto path = askSaveName(prompts, SaveIsobarDialog, ".CNT"))
-        reportFailure(prompts, saveIsobarFile(s, fs, *path));
+    const auto path = askSaveName(prompts, SaveIsobarDialog, ".CNT");
+    if (!path || reportFailure(prompts, saveIsobarFile(s, fs, *path)))
+        return false;
+    done(Kind::Isobar);
+    return true;
+}
+
+void FileCommands::done(Kind kind)
+{
+    if (onSavedOrLoaded)
+        onSavedOrLoaded(kind);
 }
 
 void FileCommands::deleteIsobars()

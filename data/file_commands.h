@@ -22,7 +22,8 @@ class FileCommands {
     // 気象観測データ読みこみ. True when a file was loaded (the grid is then invalid).
     bool loadObservation();
     // 気象観測データ保存: the extension becomes ".DAT"; a name starting with "." saves nothing.
-    void saveObservation();
+    // True when a file was written.
+    bool saveObservation();
     // 気象観測データ削除: the dialog again after each deletion, until cancelled.
     void deleteObservation();
     // The full name (Shift-JIS) of the observation file last loaded or saved; empty before.
@@ -34,12 +35,20 @@ class FileCommands {
     // grid and the centre and front entries were replaced; drawing them is the caller's.
     bool loadIsobars(const std::function<void()>& beforeReading = {},
                      const std::function<void()>& beforeFailure = {});
-    // 等圧線データ保存 and the correction form's save: the extension becomes ".CNT".
-    void saveIsobars();
+    // 等圧線データ保存 and the correction form's save: the extension becomes ".CNT". True when a
+    // file was written.
+    bool saveIsobars();
     // 等圧線データ削除.
     void deleteIsobars();
 
+    // The kinds of file the commands read and write.
+    enum class Kind { Observation, Isobar };
+    // Called after a file was loaded or saved whole (not after a failure or a cancel).
+    std::function<void(Kind)> onSavedOrLoaded;
+
   private:
+    void done(Kind kind);
+
     ProgramState& s;
     platform::dosfs::FileSystem& fs;
     platform::dialogs::Prompts& prompts;

@@ -24,20 +24,34 @@ std::string codeName(const std::vector<std::string>& names, SINGLE code)
     return names[static_cast<std::size_t>(index)];
 }
 
+namespace {
+
+// A number column after another column: right-aligned in n bytes, and never run into the column
+// before it (a temperature of -5.5 in 3 bytes after a pressure of 1100) — a text that fills or
+// overflows its column gets a blank before it unless it starts with one.
+std::string nextColumn(std::string_view text, std::size_t n)
+{
+    if (text.size() >= n && !text.starts_with(' '))
+        return " " + std::string(text);
+    return rightAligned(text, n);
+}
+
+} // namespace
+
 std::string stationRowText(std::string_view name, std::string_view direction,
                            std::string_view force, std::string_view weather,
                            std::string_view pressure, std::string_view temperature)
 {
-    return leftAligned(name, 8) + leftAligned(direction, 6) + rightAligned(force, 3) + " " +
-           leftAligned(weather, 6) + rightAligned(pressure, 5) + rightAligned(temperature, 3);
+    return leftAligned(name, 8) + leftAligned(direction, 6) + nextColumn(force, 3) + " " +
+           leftAligned(weather, 6) + nextColumn(pressure, 5) + nextColumn(temperature, 3);
 }
 
 std::string shipRowText(std::string_view latitude, std::string_view longitude,
                         std::string_view direction, std::string_view force,
                         std::string_view weather, std::string_view pressure)
 {
-    return rightAligned(latitude, 4) + rightAligned(longitude, 4) + leftAligned(direction, 6) +
-           rightAligned(force, 3) + " " + leftAligned(weather, 6) + rightAligned(pressure, 5);
+    return rightAligned(latitude, 4) + nextColumn(longitude, 4) + leftAligned(direction, 6) +
+           nextColumn(force, 3) + " " + leftAligned(weather, 6) + nextColumn(pressure, 5);
 }
 
 std::string fisheryRowText(std::string_view latitude, std::string_view longitude,
@@ -45,8 +59,8 @@ std::string fisheryRowText(std::string_view latitude, std::string_view longitude
                            LongitudeColumn longitudeColumn)
 {
     return rightAligned(latitude, 4) +
-           rightAligned(longitude, static_cast<std::size_t>(longitudeColumn)) +
-           rightAligned(pressure, 5) + " " + std::string(kind);
+           nextColumn(longitude, static_cast<std::size_t>(longitudeColumn)) +
+           nextColumn(pressure, 5) + " " + std::string(kind);
 }
 
 namespace {

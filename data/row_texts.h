@@ -10,7 +10,9 @@ namespace nimro10 {
 
 // Row texts of the three entry forms' lists and the lines of the observation file. Columns
 // are laid side by side, aligned by padding with blanks; widths count bytes (a kanji is 2).
-// A text wider than its column is written whole, so the column widens; nothing is cut.
+// A text wider than its column is written whole, so the column widens; nothing is cut, and a
+// number that fills or overflows its column keeps a blank before it, so that it never runs
+// into the column before (1100 and -5.5 show as "1100 -5.5").
 
 // Three full-width blanks: the direction column of a calm row (wind force 0).
 std::string calmDirectionText();

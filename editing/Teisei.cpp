@@ -12,6 +12,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextBox.h"
 
+#include <utility>
+
 namespace nimro10 {
 
 using platform::sjis;
@@ -89,6 +91,7 @@ struct Teisei::Impl {
     Analysis& m_analysis;
     MapDrawing& m_map;
     FileCommands& m_files;
+    std::function<void()> onCorrected;
     ui::Form form;
 };
 
@@ -146,6 +149,8 @@ void Teisei::Impl::changeNode(LONG gx, LONG gy, LONG change)
     LONG& node = s.KiatuGrid(gx, gy);
     node = platform::saturate<LONG>(static_cast<std::int64_t>(node) + change);
     SyuuseiByouga(gx, gy);
+    if (onCorrected)
+        onCorrected();
 }
 
 // Erases the four cells that share node (gx, gy) and traces them again in yellow. Only the
@@ -251,6 +256,11 @@ Teisei::~Teisei() = default;
 platform::ui::Form& Teisei::form()
 {
     return m_impl->form;
+}
+
+void Teisei::setOnCorrected(std::function<void()> handler)
+{
+    m_impl->onCorrected = std::move(handler);
 }
 
 void Teisei::SyuuseiByouga(LONG gx, LONG gy)

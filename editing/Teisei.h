@@ -9,6 +9,7 @@
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/Form.h"
 
+#include <functional>
 #include <memory>
 
 namespace nimro10 {
@@ -28,6 +29,9 @@ class Teisei {
 
     // Erases the cells that share node (gx, gy) and traces their isobars again in yellow.
     void SyuuseiByouga(LONG gx, LONG gy);
+
+    // Called after a press raised or lowered a grid node.
+    void setOnCorrected(std::function<void()> handler);
 
   private:
     struct Impl;

@@ -1,6 +1,9 @@
 #include "shell/Application.h"
 
+#include "platform/text/Sjis.h"
+
 #include <stdexcept>
+#include <variant>
 
 namespace nimro10 {
 
@@ -29,7 +32,11 @@ Application::Application(ApplicationSetup setup)
       m_ship(m_state, m_loop, *m_prompts), m_fishery(m_state, m_loop, *m_prompts),
       m_correction(m_state, m_machine, m_loop, *m_prompts, m_analysis, m_map, m_files),
       m_sequence(m_state, m_machine, m_loop, *m_prompts, m_fs, m_analysis, m_map),
-      m_cloudSection(m_state, m_loop, m_section)
+      m_cloudSection(m_state, m_loop, m_section),
+      m_recovery(setup.stateFolder.empty()
+                     ? nullptr
+                     : std::make_unique<SessionRecovery>(m_state, m_fs, setup.stateFolder)),
+      m_notices(std::move(setup.notices))
 {
     MainWindowServices services{m_state,
                                 m_machine,
@@ -48,11 +55,21 @@ Application::Application(ApplicationSetup setup)
                                 m_fishery.form(),
                                 &m_correction.form(),
                                 &m_sequence.form(),
-                                &m_cloudSection.form()};
+                                &m_cloudSection.form(),
+                                m_recovery.get()};
     m_main = std::make_unique<Nimro10>(services, setup.introduction);
+    if (m_recovery) {
+        m_files.onSavedOrLoaded = [this](FileCommands::Kind kind) {
+            m_recovery->savedOrLoaded(kind);
+        };
+        m_correction.setOnCorrected([this] { m_recovery->gridCorrected(); });
+    }
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    m_loop.afterEvent = nullptr;
+}
 
 void Application::start()
 {
@@ -60,6 +77,17 @@ void Application::start()
         return;
     m_started = true;
     m_main->form().show();
+    for (const std::string& notice : m_notices)
+        m_prompts->messageBox(notice, platform::ui::Buttons::Ok, platform::sjis("注　意"));
+    if (!m_recovery)
+        return;
+    m_recovery->offer(*m_prompts);
+    // Motions change nothing a save would write; every other event may.
+    m_loop.afterEvent = [this](const platform::Event& event) {
+        const auto* mouse = std::get_if<platform::MouseEvent>(&event);
+        if (!mouse || mouse->kind != platform::MouseEvent::Kind::Motion)
+            m_recovery->update();
+    };
 }
 
 void Application::run()

@@ -23,8 +23,11 @@
 #include "satellite/cloud_section.h"
 #include "satellite/plane_files.h"
 #include "shell/Nimro10.h"
+#include "shell/recovery.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace nimro10 {
 
@@ -39,6 +42,12 @@ struct ApplicationSetup {
     Introduction introduction = Introduction::Show;
     // Where the file dialogs start and where "home" leads (Shift-JIS host folders).
     platform::dialogs::DialogFolders folders;
+    // The state folder that keeps the session's recovery copy (a Shift-JIS host folder that
+    // exists); empty: no copy is kept.
+    std::string stateFolder;
+    // Told in the window at start-up, after the introduction (Shift-JIS): what went wrong
+    // with the work folder or the state folder.
+    std::vector<std::string> notices;
 };
 
 // The whole program: one program state, the machine, the forms engine's event loop, the prompts
@@ -51,7 +60,8 @@ class Application {
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Loads the main form (its load event runs once) and shows it.
+    // Loads the main form (its load event runs once) and shows it; then tells the start-up
+    // notices and offers to bring back a session's recovery copy.
     void start();
     // Starts if needed, then handles events until the program ends, the window is closed or
     // the events run out.
@@ -62,6 +72,7 @@ class Application {
     platform::ui::EventLoop& loop() { return m_loop; }
     platform::dialogs::Prompts& prompts() { return *m_prompts; }
     Nimro10& mainWindow() { return *m_main; }
+    SessionRecovery* recovery() { return m_recovery.get(); }
     platform::ui::Form& stationForm() { return m_station.form(); }
     platform::ui::Form& shipForm() { return m_ship.form(); }
     platform::ui::Form& fisheryForm() { return m_fishery.form(); }
@@ -91,6 +102,8 @@ class Application {
     Teisei m_correction;
     Cont m_sequence;
     Danmen m_cloudSection;
+    std::unique_ptr<SessionRecovery> m_recovery;
+    std::vector<std::string> m_notices;
     std::unique_ptr<Nimro10> m_main;
     bool m_started = false;
 };

@@ -266,6 +266,9 @@ void Nimro10::cntTouatu2_Click()
         return;
     hideForms();
     const GridOutcome outcome = p.analysis.computeGrid();
+    // A grid computed afresh holds no correction a recovery copy must keep.
+    if (p.recovery)
+        p.recovery->gridComputed();
     if (outcome == GridOutcome::Computed)
         p.analysis.TouatuSenByouga(s.TouatuKankaku, s.TouatuHosei);
     showForms();

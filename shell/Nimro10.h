@@ -13,6 +13,7 @@
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/Form.h"
 #include "satellite/plane_files.h"
+#include "shell/recovery.h"
 
 #include <string_view>
 
@@ -43,6 +44,7 @@ struct MainWindowServices {
     platform::ui::Form* correctionForm = nullptr; // Teisei
     platform::ui::Form* sequenceForm = nullptr;   // Cont
     platform::ui::Form* sectionForm = nullptr;    // Danmen
+    SessionRecovery* recovery = nullptr;          // none: no recovery copy is kept
 };
 
 // The main form `Nimro10`: a transparent, borderless window over the whole 80 x 25 screen with

@@ -9,12 +9,15 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <system_error>
 
 namespace {
 
 // The storage folder, and the samples the page's data package holds.
 constexpr const char* StorageFolder = "/nimro";
 constexpr const char* SamplesFolder = "/samples";
+// The session's recovery copy lives in the lasting storage too, in a folder of its own.
+constexpr const char* StateFolder = "/nimro/.state";
 
 } // namespace
 
@@ -37,6 +40,10 @@ int main()
             lasting ? static_cast<platform::dosfs::FileSystem*>(&syncedFiles) : &hostFiles;
         setup.folders.startFolder = StorageFolder;
         setup.folders.homeFolder = StorageFolder;
+        std::error_code error;
+        std::filesystem::create_directories(StateFolder, error);
+        if (!error)
+            setup.stateFolder = StateFolder;
         nimro10::Application application(std::move(setup));
         application.run();
     } catch (const std::exception& error) {

@@ -270,6 +270,8 @@ void EventLoop::dispatch(const Event& event)
                     handle(e);
             },
             event);
+        if (afterEvent)
+            afterEvent(event);
     } catch (const LoopEnded&) {
         throw;
     } catch (const std::exception& error) {
@@ -397,19 +399,18 @@ void EventLoop::press(const MouseEvent& mouse)
         choose(f->menu().press(row, column, f->client().row, f->client().column));
         return;
     }
-    Form* form = formAt(row, column);
-    // A transparent window that takes presses on the map (the correction and cross-section
-    // windows) gets the presses on the menu bar's row too, where its map begins; the menu is
-    // still reached with GRPH.
-    const bool mapWindow = form && !form->hasMenu() && form->background() == 0 &&
-                           form->onMouseDown && !form->controlAt(row, column);
-    if (m_modal.empty() && !mapWindow)
+    // A press on a shown menu bar opens its menu, also over a transparent window that reads
+    // presses on the map (the correction and cross-section windows): what the user points at
+    // is the menu, never the map beneath it. Right of the bar's last entry the map shows, and
+    // a press there is one on the map.
+    if (m_modal.empty())
         for (auto it = m_forms.rbegin(); it != m_forms.rend(); ++it)
             if (displayed(**it) && (*it)->menuBarAt(row, column)) {
                 Form& f = **it;
                 choose(f.menu().press(row, column, f.client().row, f.client().column));
                 return;
             }
+    Form* form = formAt(row, column);
     if (!form)
         return;
     Control* control = form->controlAt(row, column);

@@ -75,6 +75,8 @@ class EventLoop {
     // program to end, every loop ends at once. Closing the window again while the question is
     // asked ends them too.
     std::function<bool()> onCloseRequest;
+    // Called after every event has been handled (before the repaint), in every loop.
+    std::function<void(const Event&)> afterEvent;
     // Answers a close request read outside dispatch() (by a command that waits for events
     // itself) as dispatch() answers one: throws QuitRequested when every loop is to end,
     // returns when the program goes on.

@@ -183,9 +183,13 @@ void TextBox::paint(PaintContext& context) const
 void TextBox::paintSingle(PaintContext& context, Rect area, Style style) const
 {
     const auto width = static_cast<std::size_t>(area.width);
-    if (m_caret < m_scroll)
+    // A box without the focus shows its text from the start (a minus sign, the first digits),
+    // however far it was scrolled while it was edited.
+    if (!context.focused)
+        m_scroll = 0;
+    else if (m_caret < m_scroll)
         m_scroll = m_caret;
-    while (m_scroll < m_caret && m_caret - m_scroll >= width)
+    while (context.focused && m_scroll < m_caret && m_caret - m_scroll >= width)
         m_scroll += sjisCharLength(m_text, m_scroll);
     const std::string_view rest = std::string_view(m_text).substr(m_scroll);
     const Style shown = (context.focused && m_allSelected) ? HighlightStyle : style;

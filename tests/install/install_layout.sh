@@ -63,3 +63,38 @@ for s in "${samples[@]}"; do
     cmp -s "$home/Nimro10/$s" "$prefix/share/nimro10/samples/$s" ||
         fail "the desktop start did not copy $s into ~/Nimro10"
 done
+grep -qx "folder=$home/Nimro10" "$home/.config/nimro10/work-folder" ||
+    fail "the desktop start did not remember its work folder"
+
+# Without a display the program says so and ends, instead of running unseen.
+desktop() {
+    (cd "$scratch" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME= \
+        XDG_STATE_HOME= "$@" "$prefix/bin/Nimro10" --desktop 2>"$scratch/err" >/dev/null)
+}
+status=0
+desktop HOME="$home" || status=$?
+[ "$status" -eq 1 ] && grep -q "no display" "$scratch/err" ||
+    fail "Nimro10 without a display ended with $status: $(cat "$scratch/err")"
+
+# A remembered folder that is gone is told; no fresh folder is made in the documents.
+mkdir -p "$home/Documents"
+rm -rf "$home/Nimro10"
+desktop HOME="$home" || true
+grep -q "$home/Nimro10" "$scratch/err" || fail "a lost work folder was not told"
+[ ! -e "$home/Documents/Nimro10" ] && [ ! -e "$home/Nimro10" ] ||
+    fail "a lost work folder was replaced by a fresh one"
+
+# A HOME that leads nowhere ends the desktop start with a message naming it.
+touch "$scratch/a-file"
+for bad in "" relative/home "$scratch/a-file"; do
+    status=0
+    desktop HOME="$bad" || status=$?
+    [ "$status" -eq 1 ] && grep -q "HOME" "$scratch/err" ||
+        fail "Nimro10 --desktop with HOME=\"$bad\" ended with $status: $(cat "$scratch/err")"
+done
+status=0
+(cd "$scratch" && env -u HOME "$prefix/bin/Nimro10" --desktop 2>"$scratch/err" >/dev/null) ||
+    status=$?
+[ "$status" -eq 1 ] && grep -q "HOME" "$scratch/err" ||
+    fail "Nimro10 --desktop without HOME ended with $status"
+

@@ -291,6 +291,7 @@ RandomSession::RandomSession(std::uint32_t seed, int events)
         m_disk.addFile(name, sampleBytes(name));
     m_disk.addFile("DATA/WINTER.DAT", sampleBytes("WINTER.DAT"));
     m_folders.homeFolder = "DATA";
+    m_disk.addDirectory("STATE");
 }
 
 RandomSession::~RandomSession() = default;
@@ -304,6 +305,8 @@ void RandomSession::startProgram()
     setup.fileSystem = &m_disk;
     setup.prompts = this;
     setup.introduction = nimro10::Introduction::Show;
+    // The recovery copy is kept on the same failing disk, and offered at every restart.
+    setup.stateFolder = "STATE";
     m_app = std::make_unique<nimro10::Application>(std::move(setup));
     m_engine = std::make_unique<platform::dialogs::EnginePrompts>(m_app->loop(), m_disk, m_folders);
     countCommands();

@@ -54,6 +54,30 @@ TEST(MainWindow, IntroductionIsShownOnceBeforeAnyCommand)
     EXPECT_EQ(t.prompts.shown.size(), 1u);
 }
 
+// What went wrong at start-up with the work folder is told in the window, after the greeting,
+// where a user started from the desktop sees it.
+TEST(MainWindow, StartUpNoticesAreToldInTheWindowAfterTheGreeting)
+{
+    platform::HeadlessBackend backend;
+    platform::dosfs::MemoryFileSystem disk;
+    shell_test::AnsweringPrompts prompts;
+    nimro10::ApplicationSetup setup;
+    setup.backend = &backend;
+    setup.fileSystem = &disk;
+    setup.prompts = &prompts;
+    setup.notices = {sjis("作業フォルダ「/h/Nimro10」が見つかりません。"), sjis("二つ目")};
+    nimro10::Application app(std::move(setup));
+    app.start();
+    ASSERT_EQ(prompts.shown.size(), 3u);
+    EXPECT_EQ(prompts.shown[0].title, sjis("はじめに"));
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(prompts.shown[i].title, sjis("注　意"));
+        EXPECT_EQ(prompts.shown[i].buttons, Buttons::Ok);
+    }
+    EXPECT_EQ(prompts.shown[1].text, sjis("作業フォルダ「/h/Nimro10」が見つかりません。"));
+    EXPECT_EQ(prompts.shown[2].text, sjis("二つ目"));
+}
+
 // The menu item and everything below it, one line each: two blanks of indent per level below
 // the bar, the caption ("-" for a separator) and the control's name.
 void dumpMenu(const platform::ui::MenuItem& item, int level, std::string& out)
@@ -246,6 +270,56 @@ TEST(MainWindow, IsobarsTwiceComputesOnceUntilAnEntryFormOpens)
     EXPECT_EQ(t.state().KiatuGrid(0, 0), 0);
     t.main().cntTouatu2_Click();
     EXPECT_EQ(t.state().KiatuGrid(5, 5), computed);
+}
+
+// With the correction or the cross-section window open (armed: 気圧　＋, 南北の断面図), a press on
+// the menu bar opens the menu (left button) or does nothing (right button), and never touches
+// the map under it: no node is corrected, no profile drawn. A press below the bar does.
+TEST(MainWindow, MenuBarOverAMapWindowNeverChangesTheMap)
+{
+    struct Case {
+        const char* what;
+        void (nimro10::Nimro10::*open)();
+    };
+    const Case cases[] = {
+        {   "correction", &nimro10::Nimro10::cntSyusei_Click},
+        {"cross-section", &nimro10::Nimro10::cntDanmen_Click},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestApp t;
+        t.loadSample("WINTER.DAT");
+        t.main().cntTouatu2_Click();
+        (t.main().*c.open)();
+        t.state().WorkText = "+"; // the window's first mode button
+        const auto map = [&t] {
+            std::vector<long> values{static_cast<long>(t.app->machine().graphics.revision())};
+            for (int y = 0; y <= 30; ++y)
+                for (int x = 0; x <= 30; ++x)
+                    values.push_back(t.state().KiatuGrid(x, y));
+            return values;
+        };
+        const std::vector<long> before = map();
+        const auto press = [&t](int x, int y, platform::MouseButton button) {
+            platform::MouseEvent mouse;
+            mouse.button = button;
+            mouse.x_px = x;
+            mouse.y_px = y;
+            t.app->loop().dispatch(mouse);
+            mouse.kind = platform::MouseEvent::Kind::Release;
+            t.app->loop().dispatch(mouse);
+        };
+        for (const int x : {4, 20, 300, 440}) {
+            press(x, 8, platform::MouseButton::Right);
+            EXPECT_EQ(map(), before) << "right at " << x;
+        }
+        press(20, 8, platform::MouseButton::Left);
+        EXPECT_EQ(map(), before);
+        EXPECT_TRUE(t.app->mainWindow().form().menu().isOpen());
+        t.app->loop().dispatch(platform::KeyEvent{platform::Key::Escape, 0, platform::ModNone});
+        press(200, 200, platform::MouseButton::Right);
+        EXPECT_NE(map(), before) << "a press on the map acts on it";
+    }
 }
 
 struct IsobarCheckCase {

@@ -158,4 +158,97 @@ TEST_F(WorkFolderTest, AFolderThatCannotBeMadeIsReported)
     EXPECT_TRUE(fs::is_directory(m_home / "Empty"));
 }
 
+// HOME that cannot lead to the documents is said so instead of working somewhere else unseen.
+TEST_F(WorkFolderTest, AHomeThatLeadsNowhereIsAProblem)
+{
+    put(m_root / "a-file", "x");
+    const std::string file = (m_root / "a-file").string();
+    const std::string home = m_home.string();
+    struct Case {
+        const char* home;
+        bool problem;
+    };
+    const Case cases[] = {
+        {        nullptr,  true},
+        {             "",  true},
+        {"home/relative",  true},
+        {   file.c_str(),  true},
+        {   home.c_str(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nimro10::homeProblem(c.home).empty(), !c.problem) << (c.home ? c.home : "unset");
+}
+
+// The folder chosen at the first start stays the work folder: a documents folder made later, or
+// a user-dirs.dirs naming another folder, does not move the user away from the files.
+TEST_F(WorkFolderTest, TheFirstStartsFolderIsRememberedAndItsLossIsTold)
+{
+    const fs::path samples = makeSamples();
+    const UserEnvironment environment{m_home, {}};
+    nimro10::DesktopStart start = nimro10::startOnDesktop(environment, samples);
+    EXPECT_EQ(start.folder, m_home / "Nimro10");
+    EXPECT_TRUE(start.problems.empty());
+    EXPECT_EQ(names(m_home / "Nimro10"), (std::vector<std::string>{"HIMA.B1", "WINTER.DAT"}));
+
+    fs::create_directories(m_home / "Documents");
+    put(m_home / ".config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+    start = nimro10::startOnDesktop(environment, samples);
+    EXPECT_EQ(start.folder, m_home / "Nimro10");
+    EXPECT_TRUE(start.problems.empty());
+    EXPECT_FALSE(fs::exists(m_home / "Documents" / "Nimro10"));
+
+    fs::remove_all(m_home / "Nimro10");
+    start = nimro10::startOnDesktop(environment, samples);
+    EXPECT_EQ(start.folder, m_home);
+    ASSERT_EQ(start.problems.size(), 1u);
+    EXPECT_NE(start.problems[0].find((m_home / "Nimro10").string()), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_home / "Nimro10"));
+    EXPECT_FALSE(fs::exists(m_home / "Documents" / "Nimro10"));
+}
+
+// A first start that found no samples leaves them to the first start that finds them; that one
+// copies them beside the user's files without replacing any, and none comes back once deleted.
+TEST_F(WorkFolderTest, SamplesComeWithTheFirstStartThatFindsThemAndOnlyOnce)
+{
+    const UserEnvironment environment{m_home, {}};
+    const fs::path folder = m_home / "Nimro10";
+    nimro10::DesktopStart start = nimro10::startOnDesktop(environment, m_root / "no-samples");
+    EXPECT_EQ(start.folder, folder);
+    EXPECT_TRUE(names(folder).empty());
+
+    put(folder / "WINTER.DAT", "the user's own report");
+    const fs::path samples = makeSamples();
+    start = nimro10::startOnDesktop(environment, samples);
+    EXPECT_TRUE(start.problems.empty());
+    EXPECT_EQ(names(folder), (std::vector<std::string>{"HIMA.B1", "WINTER.DAT"}));
+    EXPECT_EQ(get(folder / "WINTER.DAT"), "the user's own report");
+
+    fs::remove(folder / "HIMA.B1");
+    start = nimro10::startOnDesktop(environment, samples);
+    EXPECT_EQ(names(folder), (std::vector<std::string>{"WINTER.DAT"}));
+}
+
+// A work folder that is a file is told, in the window's words, and the program works at home.
+TEST_F(WorkFolderTest, AWorkFolderThatIsAFileIsToldAndHomeIsUsed)
+{
+    put(m_home / "Nimro10", "a file");
+    const nimro10::DesktopStart start =
+        nimro10::startOnDesktop(UserEnvironment{m_home, {}}, makeSamples());
+    EXPECT_EQ(start.folder, m_home);
+    ASSERT_EQ(start.problems.size(), 1u);
+    EXPECT_NE(start.problems[0].find("ホームフォルダ"), std::string::npos);
+    EXPECT_EQ(get(m_home / "Nimro10"), "a file");
+}
+
+// One window at a time holds the state folder; the next may take it once the first is gone.
+TEST_F(WorkFolderTest, TheStateFolderIsHeldByOneProgramAtATime)
+{
+    std::optional<nimro10::StateFolderLock> first(std::in_place, m_home);
+    EXPECT_TRUE(first->held());
+    EXPECT_FALSE(nimro10::StateFolderLock(m_home).held());
+    first.reset();
+    EXPECT_TRUE(nimro10::StateFolderLock(m_home).held());
+    EXPECT_TRUE(nimro10::StateFolderLock(m_root / "missing").held());
+}
+
 } // namespace

@@ -64,6 +64,18 @@ SdlBackend::SdlVideo::SdlVideo()
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         fail("cannot start SDL video");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    const std::string reason = noDisplayReason(driver ? driver : "", requested ? requested : "");
+    if (!reason.empty()) {
+        SDL_Quit();
+        throw std::runtime_error(reason);
+    }
+}
+
+void SdlBackend::showError(const std::string& title, const std::string& message)
+{
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
 }
 
 SdlBackend::SdlVideo::~SdlVideo()

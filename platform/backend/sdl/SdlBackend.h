@@ -46,6 +46,10 @@ class SdlBackend : public Backend {
     explicit SdlBackend(const std::string& title = "Nimro10", int scale = 2);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
+
+    // Shows a UTF-8 message in a box of the desktop before any window is open, for a start-up
+    // that cannot go on; does nothing where there is no desktop to show it.
+    static void showError(const std::string& title, const std::string& message);
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     void present(const GraphicsPlane& graphics, const TextPlane& text) override;

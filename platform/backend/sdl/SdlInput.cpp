@@ -162,6 +162,19 @@ int clampPlaneY(int y)
     return std::clamp(y, 0, PlaneHeight - 1);
 }
 
+bool insidePlane(int x, int y)
+{
+    return x >= 0 && x < PlaneWidth && y >= 0 && y < PlaneHeight;
+}
+
+std::string noDisplayReason(std::string_view driver, std::string_view requested)
+{
+    if ((driver != "offscreen" && driver != "dummy") || (!requested.empty() && requested == driver))
+        return {};
+    return "no display found (DISPLAY and WAYLAND_DISPLAY are unset or cannot be opened): "
+           "Nimro10 needs a desktop";
+}
+
 Translation SdlInputTranslator::translate(const SDL_Event& event)
 {
     switch (event.type) {
@@ -231,6 +244,10 @@ Translation SdlInputTranslator::mouseButton(const SDL_MouseButtonEvent& button)
     MouseEvent mouse;
     mouse.kind =
         button.type == SDL_MOUSEBUTTONDOWN ? MouseEvent::Kind::Press : MouseEvent::Kind::Release;
+    // A press on the black border around the picture (a window that is no whole multiple of
+    // 640 x 400, full screen) points at nothing; a release ends a drag wherever it happens.
+    if (mouse.kind == MouseEvent::Kind::Press && !insidePlane(button.x, button.y))
+        return {};
     mouse.button = *which;
     mouse.x_px = clampPlaneX(button.x);
     mouse.y_px = clampPlaneY(button.y);

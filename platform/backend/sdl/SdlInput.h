@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -46,12 +47,23 @@ std::optional<TextEvent> translateText(std::string_view utf8, std::uint16_t held
 // on the black border around the picture outside 0..639 and 0..399.
 int clampPlaneX(int x);
 int clampPlaneY(int y);
+// True when a logical position lies on the picture, not on the border around it.
+bool insidePlane(int x, int y);
+
+// Why SDL's video driver `driver` shows nothing to the user, or "" when it shows a window. SDL
+// falls back to its offscreen driver when it finds no display, and the program would then run
+// unseen and never end; a driver the user asked for by name (SDL_VIDEODRIVER, `requested`) is
+// taken as wanted.
+std::string noDisplayReason(std::string_view driver, std::string_view requested);
 
 // Turns the stream of SDL events into the program's events and the back end's own actions.
 //
 // The GRPH key of the original keyboard is sent for F10 and for Alt on its own: a press and
 // release of Alt with no other key pressed and no mouse button pressed in between. It is sent
 // when Alt is released, so Alt+letter, Alt+Return and Alt+click never send it.
+//
+// A button press on the border around the picture is dropped; releases and motions are
+// clamped to the plane, so a drag that leaves the picture goes on along its edge.
 //
 // The translator keeps the modifier state of the last key event, which decides whether typed
 // text is dropped and which modifiers a mouse event carries.

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -216,7 +218,7 @@ TEST(SdlInput, MousePositionsAreClampedToThePlane)
          MouseButton::Left, 320, 200},
         {  mouseButton(SDL_MOUSEBUTTONUP,         SDL_BUTTON_RIGHT,                 -3,  -9), MouseEvent::Kind::Release,
          MouseButton::Right, 0, 0},
-        {mouseButton(SDL_MOUSEBUTTONDOWN,        SDL_BUTTON_MIDDLE,                639, 400),   MouseEvent::Kind::Press,
+        {mouseButton(SDL_MOUSEBUTTONDOWN,        SDL_BUTTON_MIDDLE,                639, 399),   MouseEvent::Kind::Press,
          MouseButton::Middle, 639, 399},
         {                         motion, MouseEvent::Kind::Motion, MouseButton::Right,  639,                       399 },
     };
@@ -228,6 +230,73 @@ TEST(SdlInput, MousePositionsAreClampedToThePlane)
         EXPECT_TRUE(m.kind == c.kind && m.button == c.button && m.x_px == c.x && m.y_px == c.y)
             << describe(t);
     }
+}
+
+// The black border around the picture (a window that is no whole multiple of 640 x 400, full
+// screen) is no part of the map or the menu bar: a press there reaches nothing. A drag begun on
+// the picture goes on along its edge and ends where the button is let go.
+TEST(SdlInput, PressesOnTheBorderAreDroppedAndADragLeavingThePictureIsClamped)
+{
+    const std::pair<int, int> outside[] = {
+        { -1,  200},
+        {640,  200},
+        {320,   -1},
+        {320,  400},
+        {-40, -110},
+        {700,  450},
+        { -1,    0},
+    };
+    for (const auto& [x, y] : outside)
+        for (const Uint8 button :
+             {Uint8{SDL_BUTTON_LEFT}, Uint8{SDL_BUTTON_RIGHT}, Uint8{SDL_BUTTON_MIDDLE}}) {
+            SdlInputTranslator input;
+            const Translation t = input.translate(mouseButton(SDL_MOUSEBUTTONDOWN, button, x, y));
+            EXPECT_FALSE(t.event) << x << ", " << y << ": " << describe(t);
+        }
+
+    SdlInputTranslator input;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = -30;
+    motion.motion.y = 500;
+    motion.motion.state = SDL_BUTTON_LMASK;
+    const SDL_Event drag[] = {
+        mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 399),
+        motion,
+        mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, -30, 500),
+    };
+    const MouseEvent::Kind kinds[] = {MouseEvent::Kind::Press, MouseEvent::Kind::Motion,
+                                      MouseEvent::Kind::Release};
+    for (std::size_t i = 0; i < std::size(drag); ++i) {
+        const Translation t = input.translate(drag[i]);
+        ASSERT_TRUE(t.event && std::holds_alternative<MouseEvent>(*t.event)) << i;
+        const auto& m = std::get<MouseEvent>(*t.event);
+        EXPECT_TRUE(m.kind == kinds[i] && m.x_px == 0 && m.y_px == 399) << describe(t);
+    }
+}
+
+// Without a display SDL falls back to a driver that shows nothing; the program must then say so
+// and end instead of running unseen. A driver asked for by name is what the user wants.
+TEST(SdlInput, ADriverThatShowsNothingIsNoDisplayUnlessAskedFor)
+{
+    struct Case {
+        const char* driver;
+        const char* requested;
+        bool display;
+    };
+    const Case cases[] = {
+        {      "x11",          "",  true},
+        {  "wayland",          "",  true},
+        {   "KMSDRM",          "",  true},
+        {"offscreen",          "", false},
+        {    "dummy",          "", false},
+        {"offscreen",       "x11", false},
+        {"offscreen", "offscreen",  true},
+        {    "dummy",     "dummy",  true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::noDisplayReason(c.driver, c.requested).empty(), c.display)
+            << c.driver << " asked " << c.requested;
 }
 
 // A double click reaches the program as the second press of a pair, so that a file dialog can

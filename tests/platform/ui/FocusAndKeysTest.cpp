@@ -132,6 +132,25 @@ TEST(Keys, EditingNeverLeavesHalfACharacter)
     EXPECT_NE(rig.row(3).find("うえ"), std::string::npos);
 }
 
+// A value longer than its box scrolls while it is edited; once the focus moves on, the box shows
+// it from its start, so that a minus sign or the first digits are never hidden.
+TEST(Keys, AFieldWithoutTheFocusShowsItsValueFromTheStart)
+{
+    FieldsRig rig;
+    rig.script({typed("-12345.5")});
+    rig.drain();
+    EXPECT_EQ(rig.row(3).find("-1"), std::string::npos) << rig.row(3);
+    EXPECT_NE(rig.row(3).find("45.5"), std::string::npos) << rig.row(3);
+    rig.script({key(Key::Tab)});
+    rig.drain();
+    EXPECT_NE(rig.row(3).find("-12345"), std::string::npos) << rig.row(3);
+    EXPECT_EQ(rig.first.text(), "-12345.5");
+    rig.script({key(Key::Tab, platform::ModShift), typed("6")});
+    rig.drain();
+    EXPECT_EQ(rig.first.text(), "-12345.56");
+    EXPECT_EQ(rig.row(3).find("-1"), std::string::npos) << rig.row(3);
+}
+
 TEST(Controls, NamesAreMatchedWithoutRegardToCaseAndKind)
 {
     FieldsRig rig;

@@ -100,9 +100,10 @@ TEST(Menu, EntriesAreFoundByNameWithoutRegardToCase)
 
 namespace {
 
-// The correction window lies over the whole screen, transparent, and reads presses on the map:
-// its map begins on the menu bar's row, so a press there must reach it, not the menu.
-TEST(Menu, TransparentMapWindowTakesPressesOnTheBarRow)
+// The correction window lies over the whole screen, transparent, and reads presses on the map.
+// A press on the menu bar over it opens the menu, as everywhere else, and never reaches the map;
+// a press below the bar, or on its row right of the last entry, where the map shows, does.
+TEST(Menu, PressOnTheBarOverAMapWindowOpensTheMenuAndLeavesTheMap)
 {
     MenuRig rig;
     Form map{
@@ -116,15 +117,20 @@ TEST(Menu, TransparentMapWindowTakesPressesOnTheBarRow)
     map.show();
     rig.script({click(0, 2)});
     rig.drain();
-    EXPECT_EQ(presses, (std::vector<std::pair<int, int>>{
-                           {2, 0}
-    }));
-    EXPECT_FALSE(rig.main.menu().isOpen());
-    rig.script({
-        platform::KeyEvent{platform::Key::Grph, 0, platform::ModNone}
-    });
-    rig.drain();
+    EXPECT_TRUE(presses.empty());
     EXPECT_TRUE(rig.main.menu().isOpen());
+    EXPECT_TRUE(rig.clicked.empty());
+    rig.script({
+        platform::KeyEvent{platform::Key::Escape, 0, platform::ModNone}
+    });
+    rig.script({click(0, 60), click(5, 10)});
+    rig.drain();
+    EXPECT_FALSE(rig.main.menu().isOpen());
+    EXPECT_EQ(presses, (std::vector<std::pair<int, int>>{
+                           {60, 0},
+                           {10, 5}
+    }));
+    EXPECT_TRUE(rig.clicked.empty());
 }
 
 } // namespace
