@@ -15,6 +15,7 @@
 #include "satellite/plane_files.h"
 
 #include <string_view>
+#include <vector>
 
 namespace nimro10 {
 
@@ -65,6 +66,7 @@ class Nimro10 {
     void cntLoad_Click();
     void cntSave_Click();
     void cntDel_Click();
+    void cntCheck_Click();
     void cntTLoad_Click();
     void cntTSave_Click();
     void cntTDel_Click();
@@ -102,6 +104,7 @@ class Nimro10 {
     void hideForms();
     void showForms();
     void showFileInTitle();
+    void markStations(const std::vector<int>& stations);
 
     MainWindowServices p;
     ProgramState& s;

@@ -10,6 +10,7 @@ const std::vector<MenuRow>& mainMenuRows()
         {2, "気象観測データ読みこみ", "cntLoad"},
         {2, "気象観測データ保存", "cntSave"},
         {2, "気象観測データ削除", "cntDel"},
+        {2, "放送原稿と照合", "cntCheck"},
         {2, nullptr, "cntS1"},
         {2, "等圧線データ読みこみ", "cntTLoad"},
         {2, "等圧線データ保存", "cntTSave"},
