@@ -108,6 +108,11 @@ std::size_t matchTemperature(const Text& t, std::size_t p, double& degrees)
     return e;
 }
 
+bool isDigitAt(const Text& t, std::size_t q)
+{
+    return t[q] >= U'0' && t[q] <= U'9';
+}
+
 // The next value at p for a record at `stage`; returns its end, or npos when p holds none.
 std::size_t nextValue(const Text& t, std::size_t p, Values& v)
 {
@@ -148,6 +153,19 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
             v.weatherWord = toUtf8(Text(w->word));
             v.stage = Stage::Weather;
             return e;
+        }
+        // A word the list lacks, standing where the weather stands: read as 不明.
+        for (std::size_t q = p + 1; q < t.size() && q <= p + 8; ++q) {
+            double hpa = 0;
+            if (matchPressure(t, skipSeparators(t, q), hpa) != npos ||
+                matchAt(t, q, U"気圧") != npos) {
+                v.weather = 10;
+                v.weatherWord = toUtf8(withoutLineEnds(t.substr(p, q - p)));
+                v.stage = Stage::Weather;
+                return q;
+            }
+            if (isDigitAt(t, q) || t[q] == U'、' || t[q] == U',')
+                break;
         }
     }
     if (v.stage < Stage::Pressure) {
@@ -229,6 +247,7 @@ class Reader {
 
   private:
     void placeStation(const Text& chunk, const Values& v);
+    void placeShip(const Point& point, const Values& v);
     void noteWeather(const Values& v);
     SINGLE weatherCode(const Values& v) const
     {
@@ -242,13 +261,14 @@ class Reader {
                    const std::string& what);
     void readCentres(const Text& s, const std::vector<Point>& points);
     void readIsobar(const Text& s, const std::vector<Point>& points);
-    void readFronts(const Text& s, const std::vector<Point>& points);
+    void readFronts(const Text& s, const std::vector<Point>& allPoints);
     void addFishery(int kind, double latitude, double longitude, double pressure);
 
     Broadcast& m_b;
     std::vector<StationName> m_names;
     std::optional<Point> m_lastCentre;
     std::optional<Point> m_lastFrontEnd;
+    std::vector<std::size_t> m_centreBegins; // of the sentence being read
 };
 
 SINGLE Reader::checked(double value, double lowest, double highest, bool zeroAllowed,
@@ -280,8 +300,12 @@ void Reader::readStations(const Text& t, std::size_t begin, std::size_t end)
             return;
         Values v;
         const std::size_t after = readValues(t, q, end, v, false, Stage::Temperature);
-        if (v.noReport || v.stage >= Stage::Force)
-            placeStation(t.substr(p, q - p), v);
+        const Text chunk = t.substr(p, q - p);
+        const std::vector<Point> points = readPoints(withoutLineEnds(chunk));
+        if (!points.empty() && !v.noReport)
+            placeShip(points.back(), v);
+        else if (v.noReport || v.stage >= Stage::Force)
+            placeStation(chunk, v);
         p = std::max(after, q + 1);
     }
 }
@@ -293,6 +317,9 @@ void Reader::placeStation(const Text& chunk, const Values& v)
         const Text name = lastWords(chunk);
         if (!name.empty())
             m_b.unplaced.push_back("地点表にない地点: " + toUtf8(name));
+        else
+            m_b.unplaced.push_back("地点名の読めない報告: " +
+                                   toUtf8(withoutLineEnds(chunk).substr(0, 20)));
         return;
     }
     ++m_b.stationRecords;
@@ -333,21 +360,27 @@ void Reader::readShips(const Text& flat)
             continue;
         Values v;
         readValues(flat, point->end, end, v, true, Stage::Pressure);
-        const std::string where = "船舶 " + positionWords(point->latitude, point->longitude);
-        if (!inRange(point->latitude, 14, 60) || !inRange(point->longitude, 100, 168)) {
-            m_b.unplaced.push_back(where + "（地図の範囲の外）");
-            continue;
-        }
-        noteWeather(v);
-        BroadcastShip ship;
-        ship.latitude = static_cast<SINGLE>(point->latitude);
-        ship.longitude = static_cast<SINGLE>(point->longitude);
-        ship.direction = static_cast<SINGLE>(v.direction);
-        ship.force = checked(v.force, 0, 12, false, where + "の風力");
-        ship.weather = weatherCode(v);
-        ship.pressure = checked(v.pressure, 900, 1100, true, where + "の気圧");
-        m_b.ships.push_back(ship);
+        placeShip(*point, v);
     }
+}
+
+void Reader::placeShip(const Point& point, const Values& v)
+{
+    m_b.hasShips = true;
+    const std::string where = "船舶 " + positionWords(point.latitude, point.longitude);
+    if (!inRange(point.latitude, 14, 60) || !inRange(point.longitude, 100, 168)) {
+        m_b.unplaced.push_back(where + "（地図の範囲の外）");
+        return;
+    }
+    noteWeather(v);
+    BroadcastShip ship;
+    ship.latitude = static_cast<SINGLE>(point.latitude);
+    ship.longitude = static_cast<SINGLE>(point.longitude);
+    ship.direction = static_cast<SINGLE>(v.direction);
+    ship.force = checked(v.force, 0, 12, false, where + "の風力");
+    ship.weather = weatherCode(v);
+    ship.pressure = checked(v.pressure, 900, 1100, true, where + "の気圧");
+    m_b.ships.push_back(ship);
 }
 
 void Reader::addFishery(int kind, double latitude, double longitude, double pressure)
@@ -381,6 +414,12 @@ void Reader::readCentres(const Text& s, const std::vector<Point>& points)
         } else if (matchAt(s, e, U"にあ") != npos) {
             const std::size_t from = k == 0 ? 0 : points[k - 1].end;
             clause = s.substr(from, pt.begin - from);
+        } else if (const std::size_t ni1 = matchAt(s, e, U"に"); ni1 != npos) {
+            const std::size_t stop = std::min(s.find(U"があ", ni1), s.find(U"を中心", ni1));
+            clause = s.substr(ni1, stop == npos ? npos : stop - ni1);
+            double hpa = 0;
+            if (matchPressure(clause, skipSeparators(clause, 0), hpa) == npos)
+                continue;
         } else {
             continue;
         }
@@ -395,34 +434,51 @@ void Reader::readCentres(const Text& s, const std::vector<Point>& points)
             ++m_b.mappedWords[centre->word + " → " + fisheryKindUtf8(centre->kind)];
         addFishery(centre->kind, pt.latitude, pt.longitude, hpa);
         m_lastCentre = pt;
+        m_centreBegins.push_back(pt.begin);
     }
 }
 
-// An isobar: "１０１２ｈＰａの等圧線は、北緯３０度、東経１２０度、（３２、１２８）…を通って".
+// An isobar: "１０１２ｈＰａの等圧線は、北緯３０度、東経１２０度、（３２、１２８）…を通って";
+// a sentence may name several, each with its pressure before it and its points after it.
 void Reader::readIsobar(const Text& s, const std::vector<Point>& points)
 {
-    const std::size_t at = s.find(U"等圧線");
-    double hpa = 0;
-    for (std::size_t q = 0; q < at; ++q)
-        if (matchPressure(s, q, hpa) != npos && matchPressure(s, q, hpa) <= at) {
-            const std::size_t e = matchPressure(s, q, hpa);
-            if (matchAt(s, e, U"の等圧線") != npos || e == at)
-                break;
+    std::vector<std::size_t> isobars;
+    for (std::size_t at = s.find(U"等圧線"); at != npos; at = s.find(U"等圧線", at + 3))
+        isobars.push_back(at);
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < isobars.size(); ++k) {
+        const std::size_t at = isobars[k];
+        const std::size_t to = k + 1 < isobars.size() ? isobars[k + 1] : s.size();
+        double hpa = 0;
+        for (std::size_t q = from; q < at; ++q) {
+            double found = 0;
+            if ((q == 0 || !isDigitAt(s, q - 1)) && matchPressure(s, q, found) != npos)
+                hpa = found;
         }
-    for (const Point& pt : points)
-        if (pt.begin > at)
-            addFishery(FisheryKind::Isobar, pt.latitude, pt.longitude, hpa);
+        if (hpa == 0)
+            m_b.unplaced.push_back("気圧の読めない等圧線");
+        for (const Point& pt : points)
+            if (pt.begin > at && pt.begin < to)
+                addFishery(FisheryKind::Isobar, pt.latitude, pt.longitude, hpa);
+        from = at;
+    }
 }
 
 // Fronts: "低気圧の中心から寒冷前線が北緯４０度、東経１４８度、（３６、１４４）…を通って"; the
 // points may also come before the front's name ("…を通って寒冷前線がのびています"). A front
 // said to leave the centre starts at the centre last read; one that starts "そこから" (or at
 // the end of the occluded front) starts where the previous front ended.
-void Reader::readFronts(const Text& s, const std::vector<Point>& points)
+void Reader::readFronts(const Text& s, const std::vector<Point>& allPoints)
 {
     const std::vector<FrontWord> fronts = findFrontWords(s);
     if (fronts.empty())
         return;
+    std::vector<Point> points;
+    for (const Point& pt : allPoints)
+        if (std::find(m_centreBegins.begin(), m_centreBegins.end(), pt.begin) ==
+            m_centreBegins.end())
+            points.push_back(pt);
+    bool sentenceFromCentre = false;
     const bool pointsBefore = !points.empty() && points.front().begin < fronts.front().begin &&
                               points.back().begin < fronts.back().begin;
     std::size_t previousEnd = 0;
@@ -439,9 +495,11 @@ void Reader::readFronts(const Text& s, const std::vector<Point>& points)
         const std::size_t leadTo = pointsBefore ? (own.empty() ? f.begin : own.front().begin)
                                                 : (own.empty() ? to : own.front().begin);
         const Text lead = s.substr(leadFrom, leadTo - leadFrom);
-        const bool fromCentre = lead.find(U"中心から") != npos;
         const bool fromThere = lead.find(U"そこから") != npos || lead.find(U"先端から") != npos ||
                                lead.find(U"閉塞点から") != npos;
+        const bool fromCentre =
+            lead.find(U"中心から") != npos || (sentenceFromCentre && !fromThere);
+        sentenceFromCentre = sentenceFromCentre || (j == 0 && fromCentre);
         if (fromCentre && m_lastCentre)
             own.insert(own.begin(), *m_lastCentre);
         else if (fromThere && m_lastFrontEnd)
@@ -457,6 +515,7 @@ void Reader::readFronts(const Text& s, const std::vector<Point>& points)
 void Reader::readFishery(const Text& flat)
 {
     for (const Text& s : sentences(flat)) {
+        m_centreBegins.clear();
         const std::vector<Point> points = readPoints(s);
         readCentres(s, points);
         // Forecast circles and warning areas carry positions the forms have no row for.
@@ -539,7 +598,7 @@ bool readBroadcast(std::string_view bytes, Broadcast& out, std::string& error)
             t.substr(parts.ships, std::min(parts.fishery, t.size()) - parts.ships))));
     if (parts.fishery != npos)
         reader.readFishery(withoutLineEnds(t.substr(parts.fishery)));
-    out.hasShips = parts.ships != npos;
+    out.hasShips = out.hasShips || parts.ships != npos;
     out.hasFishery = parts.fishery != npos;
     if (!out.hasStations && out.ships.empty() && out.fishery.empty())
         return false;

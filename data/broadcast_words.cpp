@@ -544,9 +544,20 @@ std::vector<Text> sentences(const Text& t)
 {
     std::vector<Text> out;
     std::size_t from = 0;
-    for (std::size_t p = t.find(U'。'); p != npos; p = t.find(U'。', from)) {
-        out.push_back(t.substr(from, p - from));
-        from = p + 1;
+    for (std::size_t p = 0; p < t.size(); ++p) {
+        std::size_t end = npos;
+        if (t[p] == U'。')
+            end = p + 1;
+        // A sentence whose "。" was left out still ends in its polite ending.
+        else if ((matchAt(t, p, U"います") != npos || matchAt(t, p, U"です") != npos) &&
+                 p + 3 < t.size() && t[p + (t[p] == U'い' ? 3 : 2)] != U'。' &&
+                 t[p + (t[p] == U'い' ? 3 : 2)] != U'が' && t[p + (t[p] == U'い' ? 3 : 2)] != U'、')
+            end = p + (t[p] == U'い' ? 3 : 2);
+        if (end == npos)
+            continue;
+        out.push_back(t.substr(from, end - from));
+        from = end;
+        p = end - 1;
     }
     if (from < t.size())
         out.push_back(t.substr(from));

@@ -144,6 +144,57 @@ TEST(BroadcastText, ReadsCentresFrontsAndIsobarsAndLeavesForecastsAndWarningArea
     }
 }
 
+std::string fisheryRows(const Broadcast& b)
+{
+    std::string out;
+    for (const BroadcastFishery& f : b.fishery)
+        out += platform::sjisToUtf8(f.kind) + " " + std::to_string(static_cast<int>(f.latitude)) +
+               "," + std::to_string(static_cast<int>(f.longitude)) + " " +
+               std::to_string(static_cast<int>(f.pressure)) + "; ";
+    return out;
+}
+
+// The ways the fishery prose puts its sentences, each as rows.
+TEST(BroadcastText, ReadsTheFisherySentencesAsTheyComeWorded)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {                                                                           "北緯４０度、東経１４０度には、１００２ｈＰａの低気圧があって、東へ進んでいます。"
+                                                                           "低気圧の中心から温暖前線が北緯３９度、東経１４５度を通り、寒冷前線が北緯３５度、"
+                                                                           "東経１３６度を通っています。","低気圧 40,140 1002; 温暖前線 40,140 0; 温暖前線 39,145 0; 寒冷前線 40,140 0; "
+"寒冷前線 35,136 0; "                                                                                                                                         },
+        {                     "１０１２ｈＰａの等圧線は北緯３０度、東経１２０度、（３２、１２８）を通り、"
+                     "１０２０ｈＰａの等圧線は北緯４５度、東経１２０度を通っています。",
+         "等圧線 30,120 1012; 等圧線 32,128 1012; 等圧線 45,120 1020; "                                                                                                                        },
+        {         "北緯３８度、東経１２５度に１０３０ｈＰａの高気圧があって東へ進んでいます"
+         "北緯３０度、東経１２５度、（２８、１３５）を通って停滞前線がのびています",
+         "高気圧 38,125 1030; 停滞前線 30,125 0; 停滞前線 28,135 0; "                                                                                                                        },
+        {"９９６ｈＰａの熱帯低気圧が北緯２０度、東経１３０度にあって、ほとんど停滞しています。",
+         "低気圧 20,130 996; "                                                                                                                                                                       },
+        {                                                   "北緯４４度、東経１５１度には、９６８ｈＰａの低気圧があって、中心から北緯４０度、"
+                                                   "東経１４８度を通って寒冷前線がのびています。", "低気圧 44,151 968; 寒冷前線 44,151 0; 寒冷前線 40,148 0; "},
+    };
+    for (const auto& [prose, rows] : cases) {
+        const Broadcast b = read(sjis(std::string("つづいて漁業気象です。\r\n") + prose));
+        EXPECT_EQ(fisheryRows(b), rows) << prose;
+    }
+}
+
+// A weather word the list lacks reads as 不明 and is named; a ship read out among the
+// stations of a transcript is a ship.
+TEST(BroadcastText, ReadsWhatIsNotWhereItIsExpected)
+{
+    const Broadcast b = read(stationLine("那覇", "ふぶき") +
+                             sjis("三陸沖、北緯38度、東経143度では、南西の風、風力6、雨、"
+                                  "1004ヘクトパスカル。\r\n"));
+    EXPECT_EQ(b.stations[Naha].weather, 10);
+    EXPECT_EQ(b.stations[Naha].pressure, 1015);
+    EXPECT_EQ(b.mappedWords.count("ふぶき → 不明"), 1u);
+    ASSERT_EQ(b.ships.size(), 1u);
+    EXPECT_EQ(b.ships[0].pressure, 1004);
+    EXPECT_EQ(b.ships[0].force, 6);
+    EXPECT_TRUE(b.hasShips);
+}
+
 // The broadcast's 21 weather words (and a listener's 曇り) by the nearest kind; the report
 // names each word read as another kind.
 TEST(BroadcastText, WeatherWordsReadAsTheNearestKind)
