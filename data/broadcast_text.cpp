@@ -430,6 +430,13 @@ void Reader::readCentres(const Text& s, const std::vector<Point>& points)
         for (std::size_t q = 0; q < clause.size(); ++q)
             if (matchPressure(clause, q, hpa) != npos)
                 break;
+        // "…の低気圧があって、中心気圧は９６８ｈＰａ": the pressure after the centre's name.
+        const std::size_t after = matchAt(s, e, U"には") != npos ? e : pt.end;
+        const std::size_t upTo = k + 1 < points.size() ? points[k + 1].begin : s.size();
+        if (const std::size_t named = s.find(U"中心気圧", after); hpa == 0 && named < upTo)
+            for (std::size_t q = named; q < upTo; ++q)
+                if (matchPressure(s, q, hpa) != npos)
+                    break;
         if (centre->word != fisheryKindUtf8(centre->kind))
             ++m_b.mappedWords[centre->word + " → " + fisheryKindUtf8(centre->kind)];
         addFishery(centre->kind, pt.latitude, pt.longitude, hpa);
@@ -455,6 +462,8 @@ void Reader::readIsobar(const Text& s, const std::vector<Point>& points)
             if ((q == 0 || !isDigitAt(s, q - 1)) && matchPressure(s, q, found) != npos)
                 hpa = found;
         }
+        for (std::size_t q = at + 3; hpa == 0 && q < std::min(at + 6, to); ++q)
+            matchPressure(s, q, hpa);
         if (hpa == 0)
             m_b.unplaced.push_back("気圧の読めない等圧線");
         for (const Point& pt : points)
@@ -535,18 +544,32 @@ struct Parts {
     std::size_t fishery = npos;
 };
 
+// True when the text after a heading reads as the part it announces, not as an outline of the
+// whole broadcast given before the stations: a position or an isobar comes before any
+// station's force or missing report (or nothing of either follows).
+bool announcesItsPart(const Text& t, std::size_t from)
+{
+    const std::size_t station =
+        std::min(findAcrossLines(t, U"風力", from), findAcrossLines(t, U"入電", from));
+    const std::size_t position =
+        std::min(findAcrossLines(t, U"北緯", from), findAcrossLines(t, U"等圧線", from));
+    return position == npos ? station == npos : position < station;
+}
+
 Parts findParts(const Text& t)
 {
     Parts parts;
-    for (const auto marker : {U"船舶の報告", U"船舶からの報告"}) {
-        const std::size_t at = findAcrossLines(t, marker, 0);
-        if (at != npos)
-            parts.ships = std::min(parts.ships, at);
-    }
+    for (const auto marker : {U"船舶の報告", U"船舶からの報告"})
+        for (std::size_t at = findAcrossLines(t, marker, 0); at != npos;
+             at = findAcrossLines(t, marker, at + 1))
+            if (announcesItsPart(t, at)) {
+                parts.ships = std::min(parts.ships, at);
+                break;
+            }
     for (std::size_t at = findAcrossLines(t, U"漁業気象", 0); at != npos;
          at = findAcrossLines(t, U"漁業気象", at + 1)) {
         const std::size_t e = matchAt(t, at, U"漁業気象");
-        if (matchAt(t, e, U"通報") != npos)
+        if (matchAt(t, e, U"通報") != npos || !announcesItsPart(t, e))
             continue;
         parts.fishery = e;
         break;

@@ -157,26 +157,45 @@ std::string fisheryRows(const Broadcast& b)
 // The ways the fishery prose puts its sentences, each as rows.
 TEST(BroadcastText, ReadsTheFisherySentencesAsTheyComeWorded)
 {
+    // clang-format off
     const std::pair<const char*, const char*> cases[] = {
-        {                                                                           "北緯４０度、東経１４０度には、１００２ｈＰａの低気圧があって、東へ進んでいます。"
-                                                                           "低気圧の中心から温暖前線が北緯３９度、東経１４５度を通り、寒冷前線が北緯３５度、"
-                                                                           "東経１３６度を通っています。","低気圧 40,140 1002; 温暖前線 40,140 0; 温暖前線 39,145 0; 寒冷前線 40,140 0; "
-"寒冷前線 35,136 0; "                                                                                                                                         },
-        {                     "１０１２ｈＰａの等圧線は北緯３０度、東経１２０度、（３２、１２８）を通り、"
-                     "１０２０ｈＰａの等圧線は北緯４５度、東経１２０度を通っています。",
-         "等圧線 30,120 1012; 等圧線 32,128 1012; 等圧線 45,120 1020; "                                                                                                                        },
-        {         "北緯３８度、東経１２５度に１０３０ｈＰａの高気圧があって東へ進んでいます"
+        {"北緯４０度、東経１４０度には、１００２ｈＰａの低気圧があって、東へ進んでいます。"
+         "低気圧の中心から温暖前線が北緯３９度、東経１４５度を通り、寒冷前線が北緯３５度、"
+         "東経１３６度を通っています。",
+         "低気圧 40,140 1002; 温暖前線 40,140 0; 温暖前線 39,145 0; 寒冷前線 40,140 0; "
+         "寒冷前線 35,136 0; "},
+        {"１０１２ｈＰａの等圧線は北緯３０度、東経１２０度、（３２、１２８）を通り、"
+         "１０２０ｈＰａの等圧線は北緯４５度、東経１２０度を通っています。",
+         "等圧線 30,120 1012; 等圧線 32,128 1012; 等圧線 45,120 1020; "},
+        {"北緯３８度、東経１２５度に１０３０ｈＰａの高気圧があって東へ進んでいます"
          "北緯３０度、東経１２５度、（２８、１３５）を通って停滞前線がのびています",
-         "高気圧 38,125 1030; 停滞前線 30,125 0; 停滞前線 28,135 0; "                                                                                                                        },
+         "高気圧 38,125 1030; 停滞前線 30,125 0; 停滞前線 28,135 0; "},
         {"９９６ｈＰａの熱帯低気圧が北緯２０度、東経１３０度にあって、ほとんど停滞しています。",
-         "低気圧 20,130 996; "                                                                                                                                                                       },
-        {                                                   "北緯４４度、東経１５１度には、９６８ｈＰａの低気圧があって、中心から北緯４０度、"
-                                                   "東経１４８度を通って寒冷前線がのびています。", "低気圧 44,151 968; 寒冷前線 44,151 0; 寒冷前線 40,148 0; "},
+         "低気圧 20,130 996; "},
+        {"台風第５号は北緯２０度、東経１３０度にあって、中心気圧は９６０ｈＰａです。"
+         "等圧線１０１６ｈＰａは北緯４５度、東経１２０度を通っています。",
+         "台風 20,130 960; 等圧線 45,120 1016; "},
+        {"北緯４４度、東経１５１度には、９６８ｈＰａの低気圧があって、中心から北緯４０度、"
+         "東経１４８度を通って寒冷前線がのびています。",
+         "低気圧 44,151 968; 寒冷前線 44,151 0; 寒冷前線 40,148 0; "},
     };
+    // clang-format on
     for (const auto& [prose, rows] : cases) {
         const Broadcast b = read(sjis(std::string("つづいて漁業気象です。\r\n") + prose));
         EXPECT_EQ(fisheryRows(b), rows) << prose;
     }
+}
+
+// An outline of the broadcast before the stations names the ship and fishery parts; the
+// parts begin where their own text does.
+TEST(BroadcastText, AnOutlineBeforeTheStationsDoesNotStartAPart)
+{
+    const Broadcast b =
+        read(sjis("はじめに各地の天気、次に船舶の報告、最後に漁業気象をお伝えします。\r\n") +
+             stationLine("那覇") + stationLine("根室"));
+    EXPECT_EQ(b.stationRecords, 2);
+    EXPECT_FALSE(b.hasShips);
+    EXPECT_FALSE(b.hasFishery);
 }
 
 // A weather word the list lacks reads as 不明 and is named; a ship read out among the
