@@ -45,8 +45,8 @@ constexpr std::u32string_view NoReportWords[] = {
 constexpr std::u32string_view WindUnknownWords[] = {U"風向・風力不明", U"風向風力不明",
                                                     U"風向、風力不明", U"風向,風力不明",
                                                     U"風向不明",       U"風力不明"};
-constexpr std::u32string_view PressureUnits[] = {U"ヘクトパスカル", U"ミリバール", U"hpa", U"ミリ",
-                                                 U"mb"};
+constexpr std::u32string_view PressureUnits[] = {
+    U"ヘクトパスカル", U"へクトパスカル", U"ミリバール", U"hpa", U"ミリ", U"mb"};
 constexpr std::u32string_view MinusWords[] = {U"マイナス", U"氷点下", U"零下", U"-", U"ー"};
 
 std::size_t matchAny(const Text& t, std::size_t p, std::span<const std::u32string_view> words)
@@ -113,6 +113,17 @@ bool isDigitAt(const Text& t, std::size_t q)
     return t[q] >= U'0' && t[q] <= U'9';
 }
 
+// Past a value's label at p ("天気は、"), or p when none stands there.
+std::size_t afterLabel(const Text& t, std::size_t p, std::u32string_view label)
+{
+    std::size_t e = matchAt(t, p, label);
+    if (e == npos)
+        return p;
+    if (const std::size_t particle = matchAt(t, e, U"は"); particle != npos)
+        e = particle;
+    return skipSeparators(t, e);
+}
+
 // The next value at p for a record at `stage`; returns its end, or npos when p holds none.
 std::size_t nextValue(const Text& t, std::size_t p, Values& v)
 {
@@ -127,7 +138,7 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
             v.stage = Stage::Force;
             return e;
         }
-        if ((e = matchDirection(t, p, v.direction)) != npos) {
+        if ((e = matchDirection(t, afterLabel(t, p, U"風向"), v.direction)) != npos) {
             v.windGiven = true;
             v.stage = Stage::Wind;
             const std::size_t wind = matchAt(t, e, U"の風");
@@ -135,6 +146,8 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
         }
     }
     if (v.stage < Stage::Force && (e = matchAt(t, p, U"風力")) != npos) {
+        if (const std::size_t particle = matchAt(t, e, U"は"); particle != npos)
+            e = particle;
         const auto n = readNumber(t, skipSeparators(t, e));
         if (!n)
             return npos;
@@ -145,9 +158,10 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
     }
     if (v.stage < Stage::Weather) {
         const WeatherWord* w = nullptr;
-        std::size_t from = p;
-        if ((e = matchWeather(t, from, w)) == npos && (from = matchAt(t, p, U"天気")) != npos)
-            e = matchWeather(t, skipSeparators(t, from), w);
+        if ((e = matchWeather(t, p, w)) == npos) {
+            p = afterLabel(t, p, U"天気");
+            e = matchWeather(t, p, w);
+        }
         if (e != npos) {
             v.weather = w->kind;
             v.weatherWord = toUtf8(Text(w->word));
@@ -173,9 +187,7 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
             v.stage = Stage::Pressure;
             return e;
         }
-        std::size_t from = matchAt(t, p, U"気圧");
-        from = from == npos ? p : skipSeparators(t, from);
-        if ((e = matchPressure(t, from, v.pressure)) != npos) {
+        if ((e = matchPressure(t, afterLabel(t, p, U"気圧"), v.pressure)) != npos) {
             v.stage = Stage::Pressure;
             return e;
         }
@@ -185,9 +197,7 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
             v.stage = Stage::Temperature;
             return e;
         }
-        std::size_t from = matchAt(t, p, U"気温");
-        from = from == npos ? p : skipSeparators(t, from);
-        if ((e = matchTemperature(t, from, v.temperature)) != npos) {
+        if ((e = matchTemperature(t, afterLabel(t, p, U"気温"), v.temperature)) != npos) {
             v.stage = Stage::Temperature;
             return e;
         }

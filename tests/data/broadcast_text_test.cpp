@@ -44,33 +44,36 @@ struct StationCase {
 };
 
 // Every missing form, a name on its own line, a name running into the direction, both
-// pressure forms, negative temperatures, full- and half-width digits, UTF-8 and Shift-JIS.
+// pressure forms, negative temperatures, full- and half-width digits, UTF-8 and Shift-JIS,
+// values with their labels ("天気は曇り") and without any punctuation.
 TEST(BroadcastText, ReadsStationValuesInEachForm)
 {
     const StationCase cases[] = {
-        {        "day0_12.txt",    Ishigaki,  {true, 14, 4, 2, 1016, 21}},
-        {        "day0_12.txt",        Naha,  {true, 15, 4, 1, 1015, 22}},
-        {        "day0_12.txt", Minamidaito,  {true, 11, 3, 3, 1017, 23}},
-        {        "day0_12.txt",     Urakawa,   {true, 3, 9, 4, 1000, -2}},
-        {        "day0_12.txt",      Nemuro,    {true, 4, 5, 2, 997, -4}},
-        {        "day0_12.txt",    Wakkanai,       {true, 0, 0, 0, 0, 0}},
-        {        "day0_12.txt",   Poronaisk,   {true, 1, 3, 4, 998, -12}},
-        {        "day0_12.txt", Vladivostok,  {true, 1, 4, 0, 1026, -10}},
-        {        "day0_12.txt",       Seoul,       {true, 0, 0, 0, 0, 0}},
-        {        "day0_12.txt",   Changchun, {true, 0, 0, 10, 1022, -15}},
-        {        "day0_12.txt",    HongKong,  {true, 12, 2, 8, 1011, 19}},
-        {        "day0_12.txt",        Fuji,    {true, 4, 8, 10, 0, -17}},
-        {        "day0_12.txt",           6,      {false, 0, 0, 0, 0, 0}},
-        {        "tabular.txt",    Ishigaki,  {true, 11, 4, 2, 1025, 21}},
-        {        "tabular.txt",       Akita,   {true, 1, 3, 4, 1021, -2}},
-        {        "tabular.txt", Vladivostok,  {true, 0, 2, 1, 1030, -15}},
-        {"transcript_utf8.txt",    Ishigaki,  {true, 14, 4, 2, 1016, 21}},
-        {"transcript_utf8.txt",        Naha,  {true, 15, 3, 0, 1015, 22}},
-        {"transcript_utf8.txt", Vladivostok,       {true, 0, 0, 0, 0, 0}},
-        {"transcript_utf8.txt",       Busan,    {true, 2, 2, 1, 1023, 5}},
-        {"transcript_utf8.txt",   Changchun,  {true, 0, 0, 0, 1022, -15}},
-        {"transcript_sjis.txt",       Busan,    {true, 2, 2, 1, 1023, 5}},
-        {"transcript_sjis.txt",   Changchun,  {true, 0, 0, 0, 1022, -15}},
+        {          "day0_12.txt",    Ishigaki,  {true, 14, 4, 2, 1016, 21}},
+        {          "day0_12.txt",        Naha,  {true, 15, 4, 1, 1015, 22}},
+        {          "day0_12.txt", Minamidaito,  {true, 11, 3, 3, 1017, 23}},
+        {          "day0_12.txt",     Urakawa,   {true, 3, 9, 4, 1000, -2}},
+        {          "day0_12.txt",      Nemuro,    {true, 4, 5, 2, 997, -4}},
+        {          "day0_12.txt",    Wakkanai,       {true, 0, 0, 0, 0, 0}},
+        {          "day0_12.txt",   Poronaisk,   {true, 1, 3, 4, 998, -12}},
+        {          "day0_12.txt", Vladivostok,  {true, 1, 4, 0, 1026, -10}},
+        {          "day0_12.txt",       Seoul,       {true, 0, 0, 0, 0, 0}},
+        {          "day0_12.txt",   Changchun, {true, 0, 0, 10, 1022, -15}},
+        {          "day0_12.txt",    HongKong,  {true, 12, 2, 8, 1011, 19}},
+        {          "day0_12.txt",        Fuji,    {true, 4, 8, 10, 0, -17}},
+        {          "day0_12.txt",           6,      {false, 0, 0, 0, 0, 0}},
+        {          "tabular.txt",    Ishigaki,  {true, 11, 4, 2, 1025, 21}},
+        {          "tabular.txt",       Akita,   {true, 1, 3, 4, 1021, -2}},
+        {          "tabular.txt", Vladivostok,  {true, 0, 2, 1, 1030, -15}},
+        {  "transcript_utf8.txt",    Ishigaki,  {true, 14, 4, 2, 1016, 21}},
+        {  "transcript_utf8.txt",        Naha,  {true, 15, 3, 0, 1015, 22}},
+        {  "transcript_utf8.txt", Vladivostok,       {true, 0, 0, 0, 0, 0}},
+        {  "transcript_utf8.txt",       Busan,    {true, 2, 2, 1, 1023, 5}},
+        {  "transcript_utf8.txt",   Changchun,  {true, 0, 0, 0, 1022, -15}},
+        {  "transcript_sjis.txt",       Busan,    {true, 2, 2, 1, 1023, 5}},
+        {  "transcript_sjis.txt",   Changchun,  {true, 0, 0, 0, 1022, -15}},
+        {"transcript_labels.txt",        Naha,  {true, 15, 3, 2, 1015, -2}},
+        {"transcript_labels.txt",      Nemuro,     {true, 4, 5, 4, 997, 0}},
     };
     for (const StationCase& c : cases) {
         const Broadcast b = read(readFixture(std::string("broadcast/") + c.fixture));
