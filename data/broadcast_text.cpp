@@ -31,7 +31,6 @@ enum class Stage { None, Wind, Force, Weather, Pressure, Temperature };
 struct Values {
     Stage stage = Stage::None;
     bool noReport = false; // 入電なし
-    bool windGiven = false;
     int direction = 0;
     double force = 0;
     int weather = -1; // -1: not given
@@ -134,12 +133,10 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
             return e;
         }
         if ((e = matchAt(t, p, U"静穏")) != npos) {
-            v.windGiven = true;
             v.stage = Stage::Force;
             return e;
         }
         if ((e = matchDirection(t, afterLabel(t, p, U"風向"), v.direction)) != npos) {
-            v.windGiven = true;
             v.stage = Stage::Wind;
             const std::size_t wind = matchAt(t, e, U"の風");
             return wind != npos ? wind : e;
@@ -151,7 +148,6 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
         const auto n = readNumber(t, skipSeparators(t, e));
         if (!n)
             return npos;
-        v.windGiven = true;
         v.force = n->value;
         v.stage = Stage::Force;
         return n->end;
@@ -249,7 +245,7 @@ bool recordStartsAt(const Text& t, std::size_t q)
 
 class Reader {
   public:
-    Reader(Broadcast& b) : m_b(b), m_names(stationNames()) {}
+    explicit Reader(Broadcast& b) : m_b(b), m_names(stationNames()) {}
 
     void readStations(const Text& t, std::size_t begin, std::size_t end);
     void readShips(const Text& flat);
