@@ -271,7 +271,7 @@ class Reader {
     void addFishery(int kind, double latitude, double longitude, double pressure);
 
     Broadcast& m_b;
-    std::vector<StationName> m_names;
+    const std::vector<StationName>& m_names;
     std::optional<Point> m_lastCentre;
     std::optional<Point> m_lastFrontEnd;
     std::vector<std::size_t> m_centreBegins; // of the sentence being read

@@ -413,22 +413,25 @@ std::string fisheryKindSjis(int kind)
     return nameAt(fisheryKindNames(), kind);
 }
 
-std::vector<StationName> stationNames()
+const std::vector<StationName>& stationNames()
 {
-    std::vector<StationName> names;
-    BuiltInTableReader table;
-    for (int i = 0; i < StationCount; ++i) {
-        const std::string utf8(table.next());
-        table.next();
-        table.next();
-        names.push_back({fold(fromUtf8(utf8)), utf8, i});
-    }
-    for (const auto& [other, own] : OtherSpellings) {
-        const Text folded = fold(Text(own));
-        for (int i = 0; i < StationCount; ++i)
-            if (names[static_cast<std::size_t>(i)].folded == folded)
-                names.push_back({fold(Text(other)), names[static_cast<std::size_t>(i)].utf8, i});
-    }
+    static const std::vector<StationName> names = [] {
+        std::vector<StationName> all;
+        BuiltInTableReader table;
+        for (int i = 0; i < StationCount; ++i) {
+            const std::string utf8(table.next());
+            table.next();
+            table.next();
+            all.push_back({fold(fromUtf8(utf8)), utf8, i});
+        }
+        for (const auto& [other, own] : OtherSpellings) {
+            const Text folded = fold(Text(own));
+            for (int i = 0; i < StationCount; ++i)
+                if (all[static_cast<std::size_t>(i)].folded == folded)
+                    all.push_back({fold(Text(other)), all[static_cast<std::size_t>(i)].utf8, i});
+        }
+        return all;
+    }();
     return names;
 }
 

@@ -75,7 +75,7 @@ struct StationName {
     std::string utf8; // the table's name
     int index;
 };
-std::vector<StationName> stationNames();
+const std::vector<StationName>& stationNames();
 // The station whose name (or another spelling) ends the text before a record, blanks,
 // separators and a closing "では" or "は" left out; nullopt when none does.
 std::optional<int> matchStation(const std::vector<StationName>& names, const Text& chunk);
