@@ -307,7 +307,11 @@ void Reader::readStations(const Text& t, std::size_t begin, std::size_t end)
         Values v;
         const std::size_t after = readValues(t, q, end, v, false, Stage::Temperature);
         const Text chunk = t.substr(p, q - p);
-        const std::vector<Point> points = readPoints(withoutLineEnds(chunk));
+        // A ship read out among the stations gives its position in the sentence of its values
+        // (prose before the stations may name positions too).
+        const std::size_t sentence = chunk.rfind(U'。');
+        const std::vector<Point> points =
+            readPoints(withoutLineEnds(sentence == npos ? chunk : chunk.substr(sentence + 1)));
         if (!points.empty() && !v.noReport)
             placeShip(points.back(), v);
         else if (v.noReport || v.stage >= Stage::Force)

@@ -205,7 +205,8 @@ TEST(BroadcastText, AnOutlineBeforeTheStationsDoesNotStartAPart)
 // stations of a transcript is a ship.
 TEST(BroadcastText, ReadsWhatIsNotWhereItIsExpected)
 {
-    const Broadcast b = read(stationLine("那覇", "ふぶき") +
+    const Broadcast b = read(sjis("北緯４０度、東経１５０度には低気圧があります。\r\n") +
+                             stationLine("那覇", "ふぶき") +
                              sjis("三陸沖、北緯38度、東経143度では、南西の風、風力6、雨、"
                                   "1004ヘクトパスカル。\r\n"));
     EXPECT_EQ(b.stations[Naha].weather, 10);
