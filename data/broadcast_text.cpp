@@ -152,6 +152,11 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
         v.stage = Stage::Force;
         return n->end;
     }
+    // "風向不明　風力不明": the force said missing after the direction.
+    if (v.stage < Stage::Weather && (e = matchAt(t, p, U"風力不明")) != npos) {
+        v.stage = Stage::Force;
+        return e;
+    }
     if (v.stage < Stage::Weather) {
         const WeatherWord* w = nullptr;
         if ((e = matchWeather(t, p, w)) == npos) {
@@ -186,6 +191,15 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
         if ((e = matchPressure(t, afterLabel(t, p, U"気圧"), v.pressure)) != npos) {
             v.stage = Stage::Pressure;
             return e;
+        }
+        // A pressure written without its unit, the temperature after it.
+        double degrees = 0;
+        if (const auto n = readNumber(t, p);
+            n && n->end < t.size() && (t[n->end] == U'、' || t[n->end] == U',') &&
+            matchTemperature(t, skipSeparators(t, n->end), degrees) != npos) {
+            v.pressure = wholePressure(n->value);
+            v.stage = Stage::Pressure;
+            return n->end;
         }
     }
     if (v.stage < Stage::Temperature) {

@@ -184,8 +184,30 @@ Text fromUtf8(std::string_view utf8)
     return out;
 }
 
+// UTF-16 after its byte-order mark, as some phones write their notes.
+Text decodeUtf16(std::string_view b, bool bigEndian)
+{
+    Text out;
+    for (std::size_t i = 2; i + 1 < b.size(); i += 2) {
+        const auto hi = static_cast<unsigned char>(b[bigEndian ? i : i + 1]);
+        const auto lo = static_cast<unsigned char>(b[bigEndian ? i + 1 : i]);
+        const auto unit = static_cast<char32_t>(hi << 8 | lo);
+        if (unit >= 0xDC00 && unit <= 0xDFFF && !out.empty() && out.back() >= 0xD800 &&
+            out.back() <= 0xDBFF)
+            out.back() = 0x10000 + ((out.back() - 0xD800) << 10) + (unit - 0xDC00);
+        else
+            out += unit;
+    }
+    return out;
+}
+
 Text decodeText(std::string_view bytes)
 {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        Text out = decodeUtf16(bytes, bytes.front() == '\xFE');
+        std::erase(out, U'\r');
+        return out;
+    }
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
     Text out;
@@ -224,7 +246,7 @@ Text fold(const Text& text)
     Text out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
-        if (c == U'\t' || c == U'\u3000' || c == U'\u00A0')
+        if (c == U'\t' || c == U'\u3000' || c == U'\u00A0' || (c >= U'\u2000' && c <= U'\u200B'))
             c = U' ';
         else if (c >= U'\uFF01' && c <= U'\uFF5E')
             c = c - 0xFEE0;
@@ -296,7 +318,7 @@ Text shipLabelsAsSeparators(Text text)
 {
     constexpr std::pair<std::u32string_view, std::u32string_view> Labels[] = {
         {U"(位置)",       U"、"},
-        {U"(風向)",       U"、"},
+        {U"(風向)", U"、風向"},
         {U"(風力)", U"、風力"},
         {U"(天気)", U"、天気"},
         {U"(気圧)", U"、気圧"}

@@ -72,6 +72,7 @@ TEST(BroadcastText, ReadsStationValuesInEachForm)
         {  "transcript_utf8.txt",   Changchun,  {true, 0, 0, 0, 1022, -15}},
         {  "transcript_sjis.txt",       Busan,    {true, 2, 2, 1, 1023, 5}},
         {  "transcript_sjis.txt",   Changchun,  {true, 0, 0, 0, 1022, -15}},
+        { "transcript_utf16.txt",       Busan,    {true, 2, 2, 1, 1023, 5}},
         {"transcript_labels.txt",        Naha,  {true, 15, 3, 2, 1015, -2}},
         {"transcript_labels.txt",      Nemuro,     {true, 4, 5, 4, 997, 0}},
     };
@@ -216,6 +217,19 @@ TEST(BroadcastText, ReadsWhatIsNotWhereItIsExpected)
     EXPECT_EQ(b.ships[0].pressure, 1004);
     EXPECT_EQ(b.ships[0].force, 6);
     EXPECT_TRUE(b.hasShips);
+
+    // A ship block whose wind is missing, a station whose pressure has no unit.
+    const Broadcast c = read(sjis("根室では、西の風、風力5、雪、997、マイナス4度。\r\n"
+                                  "次に、本日正午の船舶の報告をお知らせします\r\n"
+                                  "（位置）　三陸沖　北緯　３８度　東経　１４３度\r\n"
+                                  "（風向）　不明　（風力）　不明\r\n"
+                                  "（天気）　雨　（気圧）　０４ｈＰａ\r\n"));
+    EXPECT_EQ(c.stations[Nemuro].pressure, 997);
+    EXPECT_EQ(c.stations[Nemuro].temperature, -4);
+    ASSERT_EQ(c.ships.size(), 1u);
+    EXPECT_EQ(c.ships[0].weather, 3);
+    EXPECT_EQ(c.ships[0].force, 0);
+    EXPECT_EQ(c.ships[0].pressure, 1004);
 }
 
 // The broadcast's 21 weather words (and a listener's 曇り) by the nearest kind; the report
@@ -362,8 +376,9 @@ ProgramState throughObservationFile(const std::string& broadcast)
 
 TEST(BroadcastCheck, ARoundTripThroughTheObservationFileAgreesWithTheBroadcast)
 {
-    for (const char* fixture : {"day0_12.txt", "sono2.txt", "tabular.txt", "transcript_utf8.txt",
-                                "transcript_sjis.txt"}) {
+    for (const char* fixture :
+         {"day0_12.txt", "sono2.txt", "tabular.txt", "transcript_utf8.txt", "transcript_sjis.txt",
+          "transcript_utf16.txt", "transcript_labels.txt"}) {
         const std::string broadcast = readFixture(std::string("broadcast/") + fixture);
         BroadcastCheck check;
         ASSERT_TRUE(checkBroadcastText(throughObservationFile(broadcast), broadcast, check));
