@@ -1,5 +1,6 @@
 #include "data/file_commands.h"
 
+#include "data/broadcast_text.h"
 #include "data/isobar_file.h"
 #include "data/observation_file.h"
 #include "platform/text/Sjis.h"
@@ -79,6 +80,10 @@ constexpr DialogText DeleteObservationDialog{"*.Dat", "ファイルの削除", 6
 constexpr DialogText LoadIsobarDialog{"*.CNT", "等圧線データ読み込み", 7};
 constexpr DialogText SaveIsobarDialog{"*.cnt", "等圧線ファイル保存", 7};
 constexpr DialogText DeleteIsobarDialog{"*.CNT", "等圧線データの削除", 6};
+constexpr DialogText CheckBroadcastDialog{"*.txt", "放送原稿との照合", 7};
+
+// The lines a report box shows; the rest is summed up in its last line.
+constexpr int BoxLines = 16;
 
 } // namespace
 
@@ -91,11 +96,36 @@ FileCommands::FileCommands(ProgramState& state, platform::dosfs::FileSystem& fil
 bool FileCommands::loadObservation()
 {
     const auto path = askOpenName(prompts, LoadObservationDialog);
-    if (!path || reportFailure(prompts, loadObservationFile(s, fs, *path)))
+    if (!path)
+        return false;
+    std::string bytes;
+    if (reportFailure(prompts, fs.readFile(*path, bytes)))
+        return false;
+    std::string report;
+    const bool broadcast = looksLikeBroadcast(bytes);
+    if (reportFailure(prompts, broadcast ? loadBroadcastText(s, bytes, report)
+                                         : loadObservationText(s, bytes)))
         return false;
     m_observationPath = *path;
     done(Kind::Observation);
+    if (broadcast)
+        prompts.messageBox(firstLines(report, BoxLines), platform::ui::Buttons::Ok,
+                           broadcastReportTitle());
     return true;
+}
+
+std::optional<BroadcastCheck> FileCommands::checkBroadcast()
+{
+    const auto path = askOpenName(prompts, CheckBroadcastDialog);
+    if (!path)
+        return std::nullopt;
+    std::string bytes;
+    if (reportFailure(prompts, fs.readFile(*path, bytes)))
+        return std::nullopt;
+    BroadcastCheck check;
+    if (reportFailure(prompts, checkBroadcastText(s, bytes, check)))
+        return std::nullopt;
+    return check;
 }
 
 bool FileCommands::saveObservation()

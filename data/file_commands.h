@@ -1,10 +1,12 @@
 #pragma once
 
 #include "data/ProgramState.h"
+#include "data/broadcast_check.h"
 #include "platform/dialogs/Prompts.h"
 #include "platform/dosfs/FileSystem.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace nimro10 {
@@ -19,8 +21,14 @@ class FileCommands {
     FileCommands(ProgramState& state, platform::dosfs::FileSystem& fs,
                  platform::dialogs::Prompts& prompts);
 
-    // 気象観測データ読みこみ. True when a file was loaded (the grid is then invalid).
+    // 気象観測データ読みこみ. True when a file was loaded (the grid is then invalid). A
+    // broadcast text (the agency's manuscript or a transcript) loads as well; a box then shows
+    // what was read, what was read as another kind and what could not be placed.
     bool loadObservation();
+    // Compares the rows with a broadcast text chosen in the file dialog. The differences, or
+    // nothing when the dialog was cancelled or the text could not be read (the caution box
+    // then says why); showing them is the caller's.
+    std::optional<BroadcastCheck> checkBroadcast();
     // 気象観測データ保存: the extension becomes ".DAT"; a name starting with "." saves nothing.
     // True when a file was written.
     bool saveObservation();

@@ -1,7 +1,9 @@
 #include "shell/Nimro10.h"
 
+#include "data/broadcast_check.h"
 #include "data/builtin_tables.h"
 #include "data/report_rows.h"
+#include "platform/graphics/Painter.h"
 #include "platform/text/Sjis.h"
 #include "satellite/plane_files.h"
 #include "shell/help_pages.h"
@@ -95,6 +97,7 @@ void Nimro10::bindHandlers()
         {    "cntLoad",     &Nimro10::cntLoad_Click},
         {    "cntSave",     &Nimro10::cntSave_Click},
         {     "cntDel",      &Nimro10::cntDel_Click},
+        {   "cntCheck",    &Nimro10::cntCheck_Click},
         {   "cntTLoad",    &Nimro10::cntTLoad_Click},
         {   "cntTSave",    &Nimro10::cntTSave_Click},
         {    "cntTDel",     &Nimro10::cntTDel_Click},
@@ -166,6 +169,29 @@ void Nimro10::cntSave_Click()
 {
     p.files.saveObservation();
     showFileInTitle();
+}
+
+// The differences between the rows and a broadcast text: the differing stations are ringed
+// on the screen, then a box lists every differing entry.
+void Nimro10::cntCheck_Click()
+{
+    const auto check = p.files.checkBroadcast();
+    if (!check)
+        return;
+    markStations(check->stations);
+    p.prompts.messageBox(broadcastCheckText(*check, 16), Buttons::Ok, broadcastCheckTitle());
+}
+
+void Nimro10::markStations(const std::vector<int>& stations)
+{
+    constexpr double Radius = 7;
+    constexpr std::uint8_t Colour = 12;
+    for (const int i : stations) {
+        const double x = s.TenkiIti(i, 0);
+        const double y = s.TenkiIti(i, 1);
+        if (x > 0 && y > 0)
+            platform::drawCircle(p.machine.graphics, x, y, Radius, Colour);
+    }
 }
 
 void Nimro10::cntDel_Click()

@@ -16,6 +16,7 @@
 #include "shell/recovery.h"
 
 #include <string_view>
+#include <vector>
 
 namespace nimro10 {
 
@@ -67,6 +68,7 @@ class Nimro10 {
     void cntLoad_Click();
     void cntSave_Click();
     void cntDel_Click();
+    void cntCheck_Click();
     void cntTLoad_Click();
     void cntTSave_Click();
     void cntTDel_Click();
@@ -104,6 +106,7 @@ class Nimro10 {
     void hideForms();
     void showForms();
     void showFileInTitle();
+    void markStations(const std::vector<int>& stations);
 
     MainWindowServices p;
     ProgramState& s;

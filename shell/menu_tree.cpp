@@ -14,6 +14,7 @@ const std::vector<MenuRow>& mainMenuRows()
         {2, "等圧線データ読みこみ", "cntTLoad"},
         {2, "等圧線データ保存", "cntTSave"},
         {2, "等圧線データ削除", "cntTDel"},
+        {2, "放送原稿と照合", "cntCheck"},
         {1, "データ入力", "cntInput"},
         {2, "各地の天気", "cntTenki"},
         {2, "船舶の報告", "cntSenpaku"},

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nimro10 {
@@ -27,6 +28,13 @@ class ScriptedPrompts : public platform::dialogs::Prompts {
     const std::vector<Message>& messages() const { return m_messages; }
     void clearMessages() { m_messages.clear(); }
 
+    // What a step prints for the user (UTF-8 lines), taken by the tool after each step, and
+    // whether a check found a difference (the tool's exit status then says so).
+    void print(std::string utf8Line) { m_printed.push_back(std::move(utf8Line)); }
+    std::vector<std::string> takePrinted() { return std::exchange(m_printed, {}); }
+    void noteDifference() { m_differed = true; }
+    bool differed() const { return m_differed; }
+
     platform::ui::Answer messageBox(std::string_view text, platform::ui::Buttons buttons,
                                     std::string_view title) override;
     std::string inputBox(std::string_view prompt, std::string_view title,
@@ -43,6 +51,8 @@ class ScriptedPrompts : public platform::dialogs::Prompts {
 
     std::deque<std::string> m_files;
     std::vector<Message> m_messages;
+    std::vector<std::string> m_printed;
+    bool m_differed = false;
 };
 
 } // namespace nimro10

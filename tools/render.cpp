@@ -1,5 +1,7 @@
 #include "tools/render.h"
 
+#include "data/broadcast_check.h"
+#include "data/broadcast_text.h"
 #include "editing/isobar_interval.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/dosfs/HostFileSystem.h"
@@ -93,6 +95,53 @@ void writePng(Application& app, ScriptedPrompts&, platform::HeadlessBackend& bac
         throw std::runtime_error(error);
 }
 
+// The bytes of a file named on the command line.
+std::string fileBytes(const std::string& argument)
+{
+    platform::dosfs::HostFileSystem files;
+    std::string bytes;
+    if (const auto read = files.readFile(sjisFileName(argument), bytes); !read)
+        throw std::runtime_error(platform::sjisToUtf8(read.message));
+    return bytes;
+}
+
+// Prints a Shift-JIS text of CR LF lines as UTF-8 lines.
+void printLines(ScriptedPrompts& prompts, const std::string& sjisText)
+{
+    std::string line;
+    for (const char c : platform::sjisToUtf8(sjisText) + "\n") {
+        if (c == '\n') {
+            prompts.print(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+}
+
+// As the observation load with a broadcast text, printing the report.
+void loadBroadcast(Application& app, ScriptedPrompts& prompts, platform::HeadlessBackend&,
+                   const std::string& argument)
+{
+    std::string report;
+    if (const auto loaded = loadBroadcastText(app.state(), fileBytes(argument), report); !loaded)
+        throw std::runtime_error(platform::sjisToUtf8(loaded.message));
+    printLines(prompts, report);
+}
+
+// One line per entry that differs from the broadcast; any makes the exit status 1.
+void checkBroadcast(Application& app, ScriptedPrompts& prompts, platform::HeadlessBackend&,
+                    const std::string& argument)
+{
+    BroadcastCheck check;
+    if (const auto read = checkBroadcastText(app.state(), fileBytes(argument), check); !read)
+        throw std::runtime_error(platform::sjisToUtf8(read.message));
+    for (const std::string& line : check.lines)
+        prompts.print(line);
+    if (!check.lines.empty())
+        prompts.noteDifference();
+}
+
 struct Option {
     const char* name;
     const char* argument; // nullptr: the option takes none
@@ -110,6 +159,10 @@ const std::vector<Option>& options()
          "ファイル > 気象観測データ読みこみ"},
         {"--save-obs", "F", fileCommand(&N::cntSave_Click),
          "ファイル > 気象観測データ保存"},
+        {"--load-broadcast", "F", loadBroadcast,
+         "ファイル > 気象観測データ読みこみ of a broadcast text"},
+        {"--check-broadcast", "F", checkBroadcast,
+         "ファイル > 放送原稿と照合; exit status 1 on a difference"},
         {"--load-cnt", "F", fileCommand(&N::cntTLoad_Click, NameNeed::Any),
          "ファイル > 等圧線データ読みこみ"},
         {"--save-cnt", "F", fileCommand(&N::cntTSave_Click),
@@ -191,7 +244,7 @@ std::string messagesText(const ScriptedPrompts& prompts)
 {
     std::string out;
     for (const auto& message : prompts.messages()) {
-        if (message.buttons != platform::ui::Buttons::Ok)
+        if (message.buttons != platform::ui::Buttons::Ok || message.title == broadcastReportTitle())
             continue;
         if (!out.empty())
             out += "; ";
@@ -251,6 +304,8 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         prompts.clearMessages();
         try {
             step.option->run(*app, prompts, backend, step.argument);
+            for (const std::string& line : prompts.takePrinted())
+                out << line << '\n';
             if (const std::string failure = messagesText(prompts); !failure.empty())
                 throw std::runtime_error(failure);
         } catch (const std::exception& error) {
@@ -261,7 +316,7 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return 1;
         }
     }
-    return 0;
+    return prompts.differed() ? 1 : 0;
 }
 
 } // namespace nimro10

@@ -86,6 +86,19 @@ TEST(Roads, ReportTypedWithTheKeyboardIsSavedByteForByte)
               readBytes(SourceDir / "tests/e2e/expected/REPORT.DAT"));
 }
 
+// The noon manuscript loaded through the observation load (its report box answered), saved as
+// an observation file and checked against itself through the file menu: the file must hold
+// exactly the rows the manuscript gives.
+TEST(Roads, BroadcastManuscriptLoadedSavedAndChecked)
+{
+    const Road road("broadcast_manuscript", {});
+    fs::copy_file(SourceDir / "tests/data/fixtures/broadcast/day0_12.txt",
+                  road.file("day0_12.txt"));
+    ASSERT_EQ(road.replay(), 0) << road.log();
+    EXPECT_EQ(readBytes(road.file("TODAY.DAT")),
+              readBytes(SourceDir / "tests/e2e/expected/BROADCAST.DAT"));
+}
+
 // The winter sample through the menus: map, isobars, weather symbols, wind and fronts, each
 // drawn over the last in one picture.
 TEST(Roads, WinterSampleDrawnThroughTheMenusGivesTheFullMap)

@@ -8,8 +8,9 @@
 option(NIMRO_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
 function(nimro_define_fuzz_targets fuzz_dir)
-    set(targets observation_file isobar_file plane_files receiver_file index_file weather_map)
+    set(targets observation_file broadcast_text isobar_file plane_files receiver_file index_file weather_map)
     set(libs_observation_file nimro_data)
+    set(libs_broadcast_text nimro_data)
     set(libs_isobar_file nimro_data)
     set(libs_plane_files nimro_satellite)
     set(libs_receiver_file oskra_core)

@@ -1,0 +1,428 @@
+#include "data/broadcast_check.h"
+#include "data/broadcast_text.h"
+#include "data/observation_file.h"
+#include "tests/data/DataTestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace nimro10 {
+namespace {
+
+using platform::sjis;
+using test::readFixture;
+using test::startedState;
+
+// Station rows of the table.
+constexpr int Ishigaki = 0, Naha = 1, Minamidaito = 2, Akita = 24, Urakawa = 26, Nemuro = 27,
+              Wakkanai = 28, Poronaisk = 29, Vladivostok = 34, Seoul = 35, Busan = 37,
+              Changchun = 42, HongKong = 49, Fuji = 53;
+
+Broadcast read(const std::string& bytes)
+{
+    Broadcast b;
+    std::string error;
+    EXPECT_TRUE(readBroadcast(bytes, b, error)) << platform::sjisToUtf8(error);
+    return b;
+}
+
+bool reports(const Broadcast& b, const std::string& entry)
+{
+    return std::find(b.unplaced.begin(), b.unplaced.end(), entry) != b.unplaced.end();
+}
+
+// One station line of the manuscript, Shift-JIS.
+std::string stationLine(const std::string& name, const std::string& weather = "晴れ")
+{
+    return sjis(name + "　北　風力　１　" + weather + "　１５ｈＰａ　２０度\r\n");
+}
+
+struct StationCase {
+    const char* fixture;
+    int station;
+    BroadcastStation row;
+};
+
+// Every missing form, a name on its own line, a name running into the direction, both
+// pressure forms, negative temperatures, full- and half-width digits, UTF-8 and Shift-JIS,
+// values with their labels ("天気は曇り") and without any punctuation.
+TEST(BroadcastText, ReadsStationValuesInEachForm)
+{
+    const StationCase cases[] = {
+        {          "day0_12.txt",    Ishigaki,  {true, 14, 4, 2, 1016, 21}},
+        {          "day0_12.txt",        Naha,  {true, 15, 4, 1, 1015, 22}},
+        {          "day0_12.txt", Minamidaito,  {true, 11, 3, 3, 1017, 23}},
+        {          "day0_12.txt",     Urakawa,   {true, 3, 9, 4, 1000, -2}},
+        {          "day0_12.txt",      Nemuro,    {true, 4, 5, 2, 997, -4}},
+        {          "day0_12.txt",    Wakkanai,       {true, 0, 0, 0, 0, 0}},
+        {          "day0_12.txt",   Poronaisk,   {true, 1, 3, 4, 998, -12}},
+        {          "day0_12.txt", Vladivostok,  {true, 1, 4, 0, 1026, -10}},
+        {          "day0_12.txt",       Seoul,       {true, 0, 0, 0, 0, 0}},
+        {          "day0_12.txt",   Changchun, {true, 0, 0, 10, 1022, -15}},
+        {          "day0_12.txt",    HongKong,  {true, 12, 2, 8, 1011, 19}},
+        {          "day0_12.txt",        Fuji,    {true, 4, 8, 10, 0, -17}},
+        {          "day0_12.txt",           6,      {false, 0, 0, 0, 0, 0}},
+        {          "tabular.txt",    Ishigaki,  {true, 11, 4, 2, 1025, 21}},
+        {          "tabular.txt",       Akita,   {true, 1, 3, 4, 1021, -2}},
+        {          "tabular.txt", Vladivostok,  {true, 0, 2, 1, 1030, -15}},
+        {  "transcript_utf8.txt",    Ishigaki,  {true, 14, 4, 2, 1016, 21}},
+        {  "transcript_utf8.txt",        Naha,  {true, 15, 3, 0, 1015, 22}},
+        {  "transcript_utf8.txt", Vladivostok,       {true, 0, 0, 0, 0, 0}},
+        {  "transcript_utf8.txt",       Busan,    {true, 2, 2, 1, 1023, 5}},
+        {  "transcript_utf8.txt",   Changchun,  {true, 0, 0, 0, 1022, -15}},
+        {  "transcript_sjis.txt",       Busan,    {true, 2, 2, 1, 1023, 5}},
+        {  "transcript_sjis.txt",   Changchun,  {true, 0, 0, 0, 1022, -15}},
+        { "transcript_utf16.txt",       Busan,    {true, 2, 2, 1, 1023, 5}},
+        {"transcript_labels.txt",        Naha,  {true, 15, 3, 2, 1015, -2}},
+        {"transcript_labels.txt",      Nemuro,     {true, 4, 5, 4, 997, 0}},
+    };
+    for (const StationCase& c : cases) {
+        const Broadcast b = read(readFixture(std::string("broadcast/") + c.fixture));
+        const BroadcastStation& r = b.stations[static_cast<std::size_t>(c.station)];
+        const auto values = [](const BroadcastStation& s) {
+            return std::vector<float>{s.present ? 1.0f : 0.0f,
+                                      s.direction,
+                                      s.force,
+                                      s.weather,
+                                      s.pressure,
+                                      s.temperature};
+        };
+        EXPECT_EQ(values(r), values(c.row)) << c.fixture << ", station " << c.station;
+    }
+}
+
+// The report lists what the table lacks and what lies off the map, never dropping it.
+TEST(BroadcastText, ReportsWhatCouldNotBePlaced)
+{
+    const Broadcast b = read(readFixture("broadcast/day0_12.txt"));
+    EXPECT_EQ(b.date, "2026年12月19日正午");
+    EXPECT_TRUE(reports(b, "地点表にない地点: 広島"));
+    EXPECT_TRUE(reports(b, "船舶 北緯12度 東経115度（地図の範囲の外）"));
+    EXPECT_EQ(b.unplaced.size(), 2u);
+}
+
+TEST(BroadcastText, ReadsShipsFromTheirBlocks)
+{
+    const Broadcast b = read(readFixture("broadcast/day0_12.txt"));
+    ASSERT_EQ(b.ships.size(), 2u);
+    const auto row = [](const BroadcastShip& s) {
+        return std::vector<float>{s.latitude, s.longitude, s.direction,
+                                  s.force,    s.weather,   s.pressure};
+    };
+    EXPECT_EQ(row(b.ships[0]), (std::vector<float>{38, 143, 6, 6, 3, 1004}));
+    EXPECT_EQ(row(b.ships[1]), (std::vector<float>{35.5f, 160, 0, 3, 4, 998}));
+}
+
+// Centres (with minutes), a front from the low's centre, a front whose points come before its
+// name, an isobar; the forecast circle and the warning area give no rows. The prose is
+// wrapped inside words and numbers.
+TEST(BroadcastText, ReadsCentresFrontsAndIsobarsAndLeavesForecastsAndWarningAreas)
+{
+    const Broadcast b = read(readFixture("broadcast/day0_12.txt"));
+    struct Row {
+        const char* kind;
+        float latitude, longitude, pressure;
+    };
+    const Row expected[] = {
+        {   "低気圧",    44,                                 151,  968},
+        {"寒冷前線",    44,                                 151,    0},
+        {"寒冷前線",    40,                                 148,    0},
+        {"寒冷前線",    36,                                 144,    0},
+        {"寒冷前線",    33,                                 140,    0},
+        {      "台風", 22.5f, static_cast<float>(139 + 50.0 / 60),  994},
+        {   "高気圧",    38,                                 125, 1030},
+        {"停滞前線",    30,                                 125,    0},
+        {"停滞前線",    28,                                 135,    0},
+        {"停滞前線",    30,                                 145,    0},
+        {   "等圧線",    30,                                 120, 1012},
+        {   "等圧線",    32,                                 128, 1012},
+        {   "等圧線",    34,                                 135, 1012},
+    };
+    ASSERT_EQ(b.fishery.size(), std::size(expected));
+    for (std::size_t i = 0; i < b.fishery.size(); ++i) {
+        const BroadcastFishery& f = b.fishery[i];
+        EXPECT_EQ(platform::sjisToUtf8(f.kind), expected[i].kind) << "row " << i;
+        EXPECT_FLOAT_EQ(f.latitude, expected[i].latitude) << "row " << i;
+        EXPECT_FLOAT_EQ(f.longitude, expected[i].longitude) << "row " << i;
+        EXPECT_EQ(f.pressure, expected[i].pressure) << "row " << i;
+    }
+}
+
+std::string fisheryRows(const Broadcast& b)
+{
+    std::string out;
+    for (const BroadcastFishery& f : b.fishery)
+        out += platform::sjisToUtf8(f.kind) + " " + std::to_string(static_cast<int>(f.latitude)) +
+               "," + std::to_string(static_cast<int>(f.longitude)) + " " +
+               std::to_string(static_cast<int>(f.pressure)) + "; ";
+    return out;
+}
+
+// The ways the fishery prose puts its sentences, each as rows.
+TEST(BroadcastText, ReadsTheFisherySentencesAsTheyComeWorded)
+{
+    // clang-format off
+    const std::pair<const char*, const char*> cases[] = {
+        {"北緯４０度、東経１４０度には、１００２ｈＰａの低気圧があって、東へ進んでいます。"
+         "低気圧の中心から温暖前線が北緯３９度、東経１４５度を通り、寒冷前線が北緯３５度、"
+         "東経１３６度を通っています。",
+         "低気圧 40,140 1002; 温暖前線 40,140 0; 温暖前線 39,145 0; 寒冷前線 40,140 0; "
+         "寒冷前線 35,136 0; "},
+        {"１０１２ｈＰａの等圧線は北緯３０度、東経１２０度、（３２、１２８）を通り、"
+         "１０２０ｈＰａの等圧線は北緯４５度、東経１２０度を通っています。",
+         "等圧線 30,120 1012; 等圧線 32,128 1012; 等圧線 45,120 1020; "},
+        {"北緯３８度、東経１２５度に１０３０ｈＰａの高気圧があって東へ進んでいます"
+         "北緯３０度、東経１２５度、（２８、１３５）を通って停滞前線がのびています",
+         "高気圧 38,125 1030; 停滞前線 30,125 0; 停滞前線 28,135 0; "},
+        {"９９６ｈＰａの熱帯低気圧が北緯２０度、東経１３０度にあって、ほとんど停滞しています。",
+         "低気圧 20,130 996; "},
+        {"台風第５号は北緯２０度、東経１３０度にあって、中心気圧は９６０ｈＰａです。"
+         "等圧線１０１６ｈＰａは北緯４５度、東経１２０度を通っています。",
+         "台風 20,130 960; 等圧線 45,120 1016; "},
+        {"北緯４４度、東経１５１度には、９６８ｈＰａの低気圧があって、中心から北緯４０度、"
+         "東経１４８度を通って寒冷前線がのびています。",
+         "低気圧 44,151 968; 寒冷前線 44,151 0; 寒冷前線 40,148 0; "},
+    };
+    // clang-format on
+    for (const auto& [prose, rows] : cases) {
+        const Broadcast b = read(sjis(std::string("つづいて漁業気象です。\r\n") + prose));
+        EXPECT_EQ(fisheryRows(b), rows) << prose;
+    }
+}
+
+// An outline of the broadcast before the stations names the ship and fishery parts; the
+// parts begin where their own text does.
+TEST(BroadcastText, AnOutlineBeforeTheStationsDoesNotStartAPart)
+{
+    const Broadcast b =
+        read(sjis("はじめに各地の天気、次に船舶の報告、最後に漁業気象をお伝えします。\r\n") +
+             stationLine("那覇") + stationLine("根室"));
+    EXPECT_EQ(b.stationRecords, 2);
+    EXPECT_FALSE(b.hasShips);
+    EXPECT_FALSE(b.hasFishery);
+}
+
+// A weather word the list lacks reads as 不明 and is named; a ship read out among the
+// stations of a transcript is a ship.
+TEST(BroadcastText, ReadsWhatIsNotWhereItIsExpected)
+{
+    const Broadcast b = read(sjis("北緯４０度、東経１５０度には低気圧があります。\r\n") +
+                             stationLine("那覇", "ふぶき") +
+                             sjis("三陸沖、北緯38度、東経143度では、南西の風、風力6、雨、"
+                                  "1004ヘクトパスカル。\r\n"));
+    EXPECT_EQ(b.stations[Naha].weather, 10);
+    EXPECT_EQ(b.stations[Naha].pressure, 1015);
+    EXPECT_EQ(b.mappedWords.count("ふぶき → 不明"), 1u);
+    ASSERT_EQ(b.ships.size(), 1u);
+    EXPECT_EQ(b.ships[0].pressure, 1004);
+    EXPECT_EQ(b.ships[0].force, 6);
+    EXPECT_TRUE(b.hasShips);
+
+    // A ship block whose wind is missing, a station whose pressure has no unit.
+    const Broadcast c = read(sjis("根室では、西の風、風力5、雪、997、マイナス4度。\r\n"
+                                  "次に、本日正午の船舶の報告をお知らせします\r\n"
+                                  "（位置）　三陸沖　北緯　３８度　東経　１４３度\r\n"
+                                  "（風向）　不明　（風力）　不明\r\n"
+                                  "（天気）　雨　（気圧）　０４ｈＰａ\r\n"));
+    EXPECT_EQ(c.stations[Nemuro].pressure, 997);
+    EXPECT_EQ(c.stations[Nemuro].temperature, -4);
+    ASSERT_EQ(c.ships.size(), 1u);
+    EXPECT_EQ(c.ships[0].weather, 3);
+    EXPECT_EQ(c.ships[0].force, 0);
+    EXPECT_EQ(c.ships[0].pressure, 1004);
+}
+
+// The broadcast's 21 weather words (and a listener's 曇り) by the nearest kind; the report
+// names each word read as another kind.
+TEST(BroadcastText, WeatherWordsReadAsTheNearestKind)
+{
+    const std::pair<const char*, int> cases[] = {
+        {            "快晴",  0},
+        {            "晴れ",  1},
+        {         "くもり",  2},
+        {            "曇り",  2},
+        {            "煙霧", 10},
+        {      "ちり煙霧", 10},
+        {"砂じんあらし", 10},
+        {      "地ふぶき",  4},
+        {               "霧",  9},
+        {            "霧雨",  3},
+        {               "雨",  3},
+        {         "雨強し",  3},
+        {      "にわか雨",  3},
+        {         "みぞれ",  5},
+        {               "雪",  4},
+        {         "雪強し",  4},
+        {      "にわか雪",  4},
+        {         "あられ",  6},
+        {         "ひょう",  7},
+        {               "雷",  8},
+        {         "雷強し",  8},
+        {      "天気不明", 10},
+    };
+    for (const auto& [word, kind] : cases) {
+        const Broadcast b = read(stationLine("那覇", word));
+        EXPECT_EQ(b.stations[Naha].weather, kind) << word;
+        const std::string name =
+            platform::sjisToUtf8(weatherNames()[static_cast<std::size_t>(kind)]);
+        EXPECT_EQ(b.mappedWords.count(std::string(word) + " → " + name), name == word ? 0u : 1u)
+            << word;
+    }
+}
+
+TEST(BroadcastText, StationNamesMatchAcrossWidthsBlanksAndOtherSpellings)
+{
+    const std::pair<const char*, int> cases[] = {
+        {      "石　垣　島",    Ishigaki},
+        {          "石 垣 島",    Ishigaki},
+        {      "ｳﾗｼﾞｵ", Vladivostok},
+        {         "ウラジオ", Vladivostok},
+        {"ウラジオストク", Vladivostok},
+        {            "プサン",       Busan},
+        {            "釜　山",       Busan},
+        {   "ﾁｪｼﾞｭ島",          39},
+        {      "チェジュ島",          39},
+        {            "済州島",          39},
+        {   "ポロナイスク",   Poronaisk},
+        {"ﾎﾟﾛﾅｲｽｸ",   Poronaisk},
+        {      "シャンハイ",          46},
+        {               "上海",          46},
+        {      "ﾃﾁｭｰﾍ",          33},
+    };
+    for (const auto& [name, station] : cases) {
+        const Broadcast b = read(stationLine(name));
+        EXPECT_TRUE(b.stations[static_cast<std::size_t>(station)].present) << name;
+        EXPECT_EQ(b.stationRecords, 1) << name;
+    }
+    // A place the table lacks is not taken for a station whose name it ends in.
+    const Broadcast b = read(stationLine("奄美大島") + stationLine("那覇"));
+    EXPECT_FALSE(b.stations[15].present);
+    EXPECT_TRUE(reports(b, "地点表にない地点: 奄美大島"));
+}
+
+TEST(BroadcastLoad, ReplacesTheRowsAndReportsWhatWasRead)
+{
+    ProgramState s = startedState();
+    test::addShip(s, 30, 130, 1, 2, 3, 1001);
+    s.KiatuGrid(0, 0) = 5;
+    std::string report;
+    ASSERT_TRUE(loadBroadcastText(s, readFixture("broadcast/day0_12.txt"), report));
+    EXPECT_EQ(s.SenpakuSuu, 2);
+    EXPECT_EQ(s.shipList.count(), 2);
+    EXPECT_EQ(s.GyogyouSuu, 13);
+    EXPECT_EQ(s.fisheryList.count(), 13);
+    EXPECT_EQ(s.TenkiData(Naha, 4), 1015);
+    EXPECT_EQ(s.KiatuGrid(0, 0), 0);
+    EXPECT_EQ(s.stationList.item(Naha), stationListLine(s, Naha));
+    const std::string text = platform::sjisToUtf8(report);
+    for (const char* part :
+         {"気象庁の放送原稿（2026年12月19日正午）", "各地の天気: 15 地点", "船舶の報告: 2 件",
+          "漁業気象: 13 行", "にわか雨 → 雨 (1)", "煙霧 → 不明 (1)", "地点表にない地点: 広島"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+}
+
+// その２ alone replaces the ships and the fishery and leaves the stations; a transcript of the
+// stations leaves the ships.
+TEST(BroadcastLoad, APartOfTheBroadcastReplacesOnlyItsPart)
+{
+    ProgramState s = startedState();
+    s.TenkiData(Naha, 4) = 1009;
+    test::addShip(s, 30, 130, 1, 2, 3, 1001);
+    std::string report;
+    ASSERT_TRUE(loadBroadcastText(s, readFixture("broadcast/sono2.txt"), report));
+    EXPECT_EQ(s.TenkiData(Naha, 4), 1009);
+    EXPECT_EQ(s.SenpakuSuu, 2);
+    EXPECT_EQ(s.SenpakuIti(0, 1), 38);
+
+    ASSERT_TRUE(loadBroadcastText(s, readFixture("broadcast/transcript_utf8.txt"), report));
+    EXPECT_EQ(s.TenkiData(Naha, 4), 1015);
+    EXPECT_EQ(s.TenkiData(Urakawa, 4), 0);
+    EXPECT_EQ(s.SenpakuSuu, 2);
+    EXPECT_EQ(s.GyogyouSuu, 13);
+}
+
+TEST(BroadcastLoad, RefusesOtherTextAndChangesNothing)
+{
+    const ProgramState started = startedState();
+    const std::string texts[] = {
+        readFixture("broadcast/not_a_broadcast.txt"),
+        observationFileText(started),
+        "",
+        std::string("\x00\x01\xFF\xFE\x80", 5),
+        sjis("北西の風が強く、気温は平年より２度高くなっています。\r\n"),
+    };
+    for (const std::string& text : texts) {
+        test::expectLoadOutcome(started, text,
+                                "気象通報の原稿や書き取りとして読めるところがありません。",
+                                [](ProgramState& s, const std::string& bytes) {
+                                    std::string report;
+                                    return loadBroadcastText(s, bytes, report);
+                                });
+        EXPECT_FALSE(looksLikeBroadcast(text)) << test::visible(text);
+    }
+}
+
+// The rows a broadcast loads, saved as an observation file and loaded again.
+ProgramState throughObservationFile(const std::string& broadcast)
+{
+    ProgramState s = startedState();
+    std::string report;
+    EXPECT_TRUE(loadBroadcastText(s, broadcast, report));
+    EXPECT_TRUE(prepareObservationSave(s));
+    ProgramState again = startedState();
+    EXPECT_TRUE(loadObservationText(again, observationFileText(s)));
+    return again;
+}
+
+TEST(BroadcastCheck, ARoundTripThroughTheObservationFileAgreesWithTheBroadcast)
+{
+    for (const char* fixture :
+         {"day0_12.txt", "sono2.txt", "tabular.txt", "transcript_utf8.txt", "transcript_sjis.txt",
+          "transcript_utf16.txt", "transcript_labels.txt"}) {
+        const std::string broadcast = readFixture(std::string("broadcast/") + fixture);
+        BroadcastCheck check;
+        ASSERT_TRUE(checkBroadcastText(throughObservationFile(broadcast), broadcast, check));
+        EXPECT_TRUE(check.lines.empty()) << fixture << ": " << check.lines.front();
+        EXPECT_EQ(platform::sjisToUtf8(broadcastCheckText(check, 16)),
+                  "放送原稿とすべて一致しています。");
+    }
+}
+
+struct Typo {
+    std::function<void(ProgramState&)> change;
+    const char* line;
+    std::vector<int> stations;
+};
+
+// One typed value changed gives one line naming the entry and both values.
+TEST(BroadcastCheck, FindsEachTypoOnOneLine)
+{
+    const std::string broadcast = readFixture("broadcast/day0_12.txt");
+    const Typo typos[] = {
+        {                    [](ProgramState& s) { s.TenkiData(Naha, 4) = 1016; },
+         "那覇: 気圧 放送 1015 / 入力 1016",     {Naha}                             },
+        {                     [](ProgramState& s) { s.TenkiData(Nemuro, 5) = 4; },
+         "根室: 気温 放送 -4 / 入力 4",   {Nemuro}                                  },
+        {                  [](ProgramState& s) { s.TenkiData(Ishigaki, 1) = 12; },
+         "石垣島: 風向 放送 北東 / 入力 東", {Ishigaki}                         },
+        {                      [](ProgramState& s) { s.TenkiData(Seoul, 2) = 3; },
+         "ソウル: 風力 放送 0 / 入力 3",    {Seoul}                                },
+        {                        [](ProgramState& s) { s.SenpakuData(0, 3) = 4; },
+         "船舶 北緯38度 東経143度: 天気 放送 雨 / 入力 雪",         {}      },
+        {                      [](ProgramState& s) { s.GyogyouData(0, 4) = 986; },
+         "低気圧 北緯44度 東経151度: 気圧 放送 968 / 入力 986",         {}   },
+        {[](ProgramState& s) { s.fisheryList.remove(s.fisheryList.count() - 1); },
+         "等圧線 北緯34度 東経135度: 放送にあり、入力にない",         {}},
+    };
+    for (const Typo& typo : typos) {
+        ProgramState s = throughObservationFile(broadcast);
+        typo.change(s);
+        BroadcastCheck check;
+        ASSERT_TRUE(checkBroadcastText(s, broadcast, check));
+        EXPECT_EQ(check.lines, std::vector<std::string>{typo.line}) << typo.line;
+        EXPECT_EQ(check.stations, typo.stations) << typo.line;
+    }
+}
+
+} // namespace
+} // namespace nimro10
