@@ -57,7 +57,16 @@ class Analysis {
     void TenGaisou(LONG x, LONG y);
     void GridHeikatu();
 
-    // Isobars and centre marks over whatever the graphics plane shows.
+    // Isobars and centre marks over whatever the graphics plane shows; nothing is cleared.
+    //   I  the isobar interval in hundredths of hPa (TouatuKankaku: 200 draws every 2 hPa); at
+    //      least 50, the interval dialog's 0.5 hPa. The levels are multiples of I.
+    //   H  the level offset in hundredths of hPa (TouatuHosei, normally I / 2): a cell's first
+    //      level is (nearest(least corner + H) \ nearest(I)) x I, its last the multiple at or
+    //      below its greatest corner, and only levels between its least and greatest corner
+    //      are drawn.
+    // A cell is drawn only when all four corners are plausible (80000 < value < 120000, which
+    // drops every cell touching an empty node). The lines are light grey, white in the mono
+    // mode; the marks 高, 低 and 台 go where the merged list holds a centre.
     void TouatuSenByouga(SINGLE I, SINGLE H);
 
     // Traces the isobars of the single cell with top-left node (gx, gy) in the given colour,

@@ -12,6 +12,7 @@
 #include "data/ProgramState.h"
 #include "platform/graphics/LineBatchDetail.h"
 #include "platform/graphics/Painter.h"
+#include "platform/runtime/Rounding.h"
 
 #include <array>
 
@@ -24,31 +25,6 @@ struct LevelSettings {
     SINGLE low, high; // the plausible corner values lie strictly between these
     SINGLE sx, sy;    // the grid steps in pixels
 };
-
-// Adding and removing 1.5 x 2^23 rounds a single-precision value below 2^22 in magnitude to the
-// nearest whole number, halves to even: the sum has no bits below the units.
-constexpr SINGLE RoundingShift = 12582912.0f;
-constexpr SINGLE ShiftRange = 4194304.0f; // 2^22
-
-// The rounding by RoundingShift, for one value or for a vector of them.
-template <typename V> [[gnu::always_inline]] inline V roundedByShift(V v)
-{
-    return (v + RoundingShift) - RoundingShift;
-}
-
-// Nearest integer of a value known to lie below 2^22 in magnitude, halves to even.
-inline LONG nearestModerate(SINGLE v)
-{
-    return static_cast<LONG>(roundedByShift(v));
-}
-
-// Nearest integer of any single-precision value, halves to even, as nearestSmall gives it.
-inline LONG nearestSingle(SINGLE v)
-{
-    if (!(v > -ShiftRange && v < ShiftRange))
-        return nearestSmall(v);
-    return nearestModerate(v);
-}
 
 // The four corners of a cell and what its levels share: eps stands for a difference of zero,
 // (left, top) is corner a in pixels.
@@ -72,8 +48,8 @@ template <bool Moderate = false>
     int n = 0;
     const auto add = [&](SINGLE x, SINGLE y) {
         ++n;
-        px[n] = Moderate ? nearestModerate(x) : nearestSingle(x);
-        py[n] = Moderate ? nearestModerate(y) : nearestSingle(y);
+        px[n] = Moderate ? platform::nearestModerate(x) : platform::nearestSingle(x);
+        py[n] = Moderate ? platform::nearestModerate(y) : platform::nearestSingle(y);
     };
     if (e1 * e2 < 0)
         add(cell.left - e1 * cell.sx / (cell.b - cell.a), cell.top);

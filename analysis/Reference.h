@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/Analysis.h"
 #include "data/ProgramState.h"
 #include "platform/Machine.h"
 
@@ -17,5 +18,13 @@ void TouatuSenByouga(ProgramState& s, platform::Machine& m, SINGLE I, SINGLE H);
 // One interpolation pass as Analysis::GridHokan makes it: every node searched in the eight
 // directions in turn, the shortest line with both ends chosen, WorkGrid copied back at the end.
 void GridHokan(ProgramState& s);
+
+// One smoothing pass as Analysis::GridHeikatu makes it: each node's eight neighbours summed one
+// by one, where the library sums 3 x 3 boxes column by column.
+void GridHeikatu(ProgramState& s);
+
+// The 31 sample nodes of a ring as ringSampleNodes gives them, worked out from the angle for
+// every call, where the library looks them up in a table made once.
+RingSamples ringSampleNodes(long cx, long cy, long R);
 
 } // namespace nimro10::reference

@@ -5,9 +5,9 @@
 // bit plane.
 
 #include "analysis/Analysis.h"
+#include "platform/graphics/GraphicsText.h"
 #include "platform/graphics/Painter.h"
 #include "platform/text/Font.h"
-#include "platform/text/GraphicsText.h"
 #include "platform/text/Sjis.h"
 
 #include <algorithm>

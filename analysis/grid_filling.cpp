@@ -213,7 +213,7 @@ std::optional<LONG> interpolate(const ConstGridView<LONG>& grid, LONG gx, LONG g
     // Products and sum in 64 bits: the same as LONG arithmetic for any pressure a report can
     // carry, and no overflow for an absurd one read from a file.
     const std::int64_t weighted = std::int64_t{d2} * P1 + std::int64_t{d1} * P2;
-    return nearestSmall(static_cast<double>(weighted) / static_cast<double>(d1 + d2));
+    return platform::nearestSmall(static_cast<double>(weighted) / static_cast<double>(d1 + d2));
 }
 
 // Entry (x, y) of the result is the sum of the three entries (x, y..y+2), for x in 0..27 and
@@ -234,7 +234,7 @@ LONG nearestHalf(std::int64_t v)
 {
     constexpr std::int64_t Limit = 2 * std::int64_t{2147483647};
     if (!(v > -Limit && v < Limit))
-        return nearestSmall(static_cast<double>(v) / 2.0);
+        return platform::nearestSmall(static_cast<double>(v) / 2.0);
     const std::int64_t h = v >> 1;
     return static_cast<LONG>(h + (v & h & 1));
 }
@@ -279,6 +279,10 @@ void Analysis::KyoriSagasi(LONG gx, LONG gy, LONG R)
         s.HoukouKyori(i) = dist[static_cast<std::size_t>(i)];
 }
 
+// Why the fast path: eleven interpolation passes run in every grid computation, the largest
+// share of it. The filled nodes are kept as bit rows and columns, so that each empty node's
+// search in the eight directions is a few bit scans instead of a walk node by node
+// (reference::GridHokan, which the tests hold equal to this over random grids).
 void Analysis::GridHokan()
 {
     const ConstGridView<LONG> grid(s.KiatuGrid);
@@ -400,6 +404,10 @@ void Analysis::TenGaisou(LONG x, LONG y)
 // Every node not marked as a centre moves halfway towards the mean of its filled interior
 // neighbours; an empty node takes that mean. A centre node, and a node without filled
 // neighbours, keeps its value.
+//
+// Why the fast path: four passes run in every grid computation and one at each press of the
+// averaging button. Summing boxes of column triples takes about 4 us a pass where the plain
+// eight-neighbour loop (reference::GridHeikatu) takes about 55 us.
 void Analysis::GridHeikatu()
 {
     // Interior positive values (and their count) with a border of zeros, summed over every
@@ -432,7 +440,8 @@ void Analysis::GridHeikatu()
             }
             const std::int64_t sum =
                 sums[x][y] + sums[x + 1][y] + sums[x + 2][y] - usable[x + 1][y + 1];
-            LONG value = nearestSmall(static_cast<double>(sum) / static_cast<double>(count));
+            LONG value =
+                platform::nearestSmall(static_cast<double>(sum) / static_cast<double>(count));
             if (own > 0)
                 value = nearestHalf(std::int64_t{value} + own);
             work(gx, gy) = value;

@@ -8,6 +8,7 @@
 #include "analysis/Reference.h"
 #include "platform/runtime/Rounding.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace nimro10::reference {
@@ -124,6 +125,62 @@ void GridHokan(ProgramState& s)
     for (LONG gy = 0; gy <= 25; ++gy)
         for (LONG gx = 0; gx <= 25; ++gx)
             s.KiatuGrid(gx, gy) = s.WorkGrid(gx, gy);
+}
+
+// One smoothing pass node by node: the eight neighbours looked at one by one, the means taken
+// in floating point.
+void GridHeikatu(ProgramState& s)
+{
+    for (LONG gy = 0; gy <= 25; ++gy)
+        for (LONG gx = 0; gx <= 25; ++gx) {
+            // A centre node keeps its value, as does a node without filled neighbours.
+            s.WorkGrid(gx, gy) = s.KiatuGrid(gx, gy);
+            if (s.CenterMark(gx, gy) == -1)
+                continue;
+            double sum = 0;
+            double count = 0;
+            for (LONG dy = -1; dy <= 1; ++dy)
+                for (LONG dx = -1; dx <= 1; ++dx) {
+                    const LONG x = gx + dx, y = gy + dy;
+                    if ((dx == 0 && dy == 0) || !interior(x) || !interior(y))
+                        continue;
+                    if (s.KiatuGrid(x, y) > 0) {
+                        sum += s.KiatuGrid(x, y);
+                        count += 1;
+                    }
+                }
+            if (count == 0)
+                continue;
+            LONG value = platform::nearestLong(sum / count);
+            if (s.KiatuGrid(gx, gy) > 0)
+                value = platform::nearestLong(
+                    static_cast<double>(std::int64_t{value} + s.KiatuGrid(gx, gy)) / 2.0);
+            s.WorkGrid(gx, gy) = value;
+        }
+    for (LONG gy = 0; gy <= 25; ++gy)
+        for (LONG gx = 0; gx <= 25; ++gx)
+            s.KiatuGrid(gx, gy) = s.WorkGrid(gx, gy);
+}
+
+// The samples of one ring worked out from the angle itself: a single-precision angle from 0,
+// grown by pi/16 after each sample, and each position the integer part of the centre plus R
+// times its cosine or sine, taken in double. Positions beyond the arrays stop at -1 and 31,
+// where they are skipped all the same.
+RingSamples ringSampleNodes(long cx, long cy, long R)
+{
+    RingSamples nodes;
+    float theta = 0.0f;
+    const auto at = [R](long centre, double direction) {
+        const double v =
+            std::floor(static_cast<double>(centre) + static_cast<double>(R) * direction);
+        return v < -1 ? -1L : v > 31 ? 31L : static_cast<long>(v);
+    };
+    for (auto& node : nodes) {
+        node = {at(cx, std::cos(static_cast<double>(theta))),
+                at(cy, std::sin(static_cast<double>(theta)))};
+        theta += 0.1963495f;
+    }
+    return nodes;
 }
 
 } // namespace nimro10::reference

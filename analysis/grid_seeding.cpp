@@ -65,12 +65,18 @@ struct RingDirections {
 long sampleCoordinate(long centre, long R, double direction)
 {
     return static_cast<long>(std::clamp<std::int64_t>(
-        floorModerate(static_cast<double>(centre) + static_cast<double>(R) * direction), -1, 31));
+        platform::floorModerate(static_cast<double>(centre) + static_cast<double>(R) * direction),
+        -1, 31));
 }
 
 // The sample coordinates of every ring the passes draw around a node of the arrays, worked
 // out once by sampleCoordinate itself: entry [centre][R][k] is sampleCoordinate(centre, R,
 // direction k) for centres 0..30 and radii 1..MaxRadius.
+//
+// Why the table: the ring passes sample up to eight rings of 31 points around every centre, and
+// each sample would otherwise take a cosine or sine, a product and a floor; the rings were the
+// largest part of the grid computation before. reference::ringSampleNodes works every ring out
+// from the angle, and the tests hold the two equal for every ring.
 class RingTable {
   public:
     static constexpr long MaxRadius = 8;

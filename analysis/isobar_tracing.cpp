@@ -11,6 +11,13 @@
 // multiples of the interval from the first not below the least corner (moved by the offset)
 // to the last not above the greatest. The square tracer draws the same levels of cells that
 // are squares of the line batch, four at a time.
+//
+// Why the fast path: the isobars are drawn by every isobar command, every click of the
+// correction window and every map of the sequence display, so they are what a user waits
+// for. The plain drawing (isobar_tracing_reference.cpp, about 160 lines) takes about 100 us a
+// full grid; this file with the square tracer, the cell helpers, the centre marks and the line
+// batch (about 1,500 lines) about 20 us (tests/analysis/AnalysisBenchmark.cpp). Both draw the
+// same pixels, which tests/analysis/ReferenceTest.cpp holds over random grids.
 
 #include "analysis/Analysis.h"
 #include "analysis/GridView.h"
@@ -96,7 +103,7 @@ void traceLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy, const LevelS
     const SINGLE I = levels.I;
     // mx is a plausible corner, a whole number within the LONG range: it is its own nearest.
     // The first and the last level as quotients of whole numbers, truncated towards zero.
-    const LONG q0 = isobars::nearestSingle(levels.H + corners.mn) / levels.step;
+    const LONG q0 = platform::nearestSingle(levels.H + corners.mn) / levels.step;
     const LONG q1 = static_cast<LONG>(corners.mx) / levels.step;
     const SINGLE L0 = static_cast<SINGLE>(q0) * I, L1 = static_cast<SINGLE>(q1) * I;
     if (L0 > L1)

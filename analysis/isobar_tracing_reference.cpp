@@ -7,9 +7,9 @@
 
 #include "analysis/Reference.h"
 #include "drawing/MapDrawing.h"
+#include "platform/graphics/GraphicsText.h"
 #include "platform/graphics/Painter.h"
 #include "platform/runtime/Rounding.h"
-#include "platform/text/GraphicsText.h"
 #include "platform/text/Sjis.h"
 
 #include <algorithm>

@@ -89,7 +89,7 @@ static_assert([] {
 // plane and the sides' starts `origin`; 0 where the side is not crossed.
 [[gnu::always_inline]] inline I4 sideOffsets(F4 at, I4 crossed, I4 origin)
 {
-    const F4 rounded = roundedByShift(at);
+    const F4 rounded = platform::roundedByShift(at);
     return (__builtin_convertvector(reinterpret_cast<F4>(reinterpret_cast<I4>(rounded) & crossed),
                                     I4) -
             origin) &
@@ -117,8 +117,9 @@ constexpr std::array<SidePair, 16> PairOf = [] {
 bool SquareTracer::applies(const LevelSettings& levels, LONG lastY)
 {
     return lastY >= 4 && levels.I == static_cast<SINGLE>(levels.step) &&
-           levels.step < (LONG{1} << 22) && std::fabs(levels.H) + levels.high < ShiftRange &&
-           levels.high < ShiftRange;
+           levels.step < (LONG{1} << 22) &&
+           std::fabs(levels.H) + levels.high < platform::ShiftRange &&
+           levels.high < platform::ShiftRange;
 }
 
 SquareTracer::SquareTracer(const ConstGridView<LONG>& grid, const LevelSettings& levels,
@@ -184,7 +185,7 @@ void SquareTracer::findLevels(const ConstGridView<LONG>& grid, LONG gx, LONG gy)
     const F4 lo = reinterpret_cast<F4>(reinterpret_cast<I4>(mn) & drawn);
     const F4 hi = reinterpret_cast<F4>(reinterpret_cast<I4>(mx) & drawn);
     // Quotients truncated towards zero; the corners are positive.
-    const I4 q0 = __builtin_convertvector(roundedByShift(m_levels.H + lo) / step, I4);
+    const I4 q0 = __builtin_convertvector(platform::roundedByShift(m_levels.H + lo) / step, I4);
     const I4 q1 = __builtin_convertvector(hi / step, I4);
     // The first level not below mn.
     const I4 below = __builtin_convertvector(lo / step, I4);

@@ -17,6 +17,24 @@ constexpr int MergedListSize = 101;
 // Report rows of one kind: at most 101 (indexes 0..100).
 constexpr int MaxRows = 101;
 
+// The columns of the tables below, by name: TenkiData(i, Col::Pressure) is station i's
+// pressure.
+struct Col {
+    // The report rows TenkiData, SenpakuData and GyogyouData; column 0 is not used. Ships have
+    // no temperature, and fishery rows use only the pressure (0 where the report gives none).
+    static constexpr long WindDirection = 1; // 0..15: 0 北, 4 西, 8 南, 12 東 (anticlockwise)
+    static constexpr long WindForce = 2;     // 0..12
+    static constexpr long Weather = 3;       // index into the weather names
+    static constexpr long Pressure = 4;      // hPa in the rows, hundredths of hPa in TitenKiatu
+    static constexpr long Temperature = 5;   // degrees Celsius
+    // Positions in degrees: SenpakuIti and GyogyouIti.
+    static constexpr long Longitude = 0; // east
+    static constexpr long Latitude = 1;  // north
+    // Positions in map pixels: TenkiIti, TitenIti and TizuTen.
+    static constexpr long X = 0;
+    static constexpr long Y = 1; // growing southwards
+};
+
 // Everything the program knows about the current weather situation: the report rows typed in,
 // the fixed station and map tables, the merged point list, the pressure grid with its scratch
 // arrays and the display settings. Exactly one instance exists while the program runs; it is

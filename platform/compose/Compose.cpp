@@ -1,5 +1,6 @@
 #include "platform/compose/Compose.h"
 
+#include "platform/compose/CellGlyph.h"
 #include "platform/text/Font.h"
 
 #include <array>
@@ -9,6 +10,12 @@
 namespace platform {
 
 namespace {
+
+// Why the fast path: a frame is composed for every change the window shows (each key typed
+// into a form, each move of a dragged scroll bar, each map of the sequence display). Eight
+// pixels a step through the spread tables take about a seventh of the time of the plain
+// pixel-by-pixel version (reference::composeFrame, tests/platform/compose/ComposeBenchmark.cpp),
+// which tests/platform/compose/ComposeTest.cpp holds equal to this one.
 
 // Spreads the eight bits of a plane byte over the eight bytes of a 64-bit word: the leftmost
 // pixel's bit goes to bit 0 of byte 0, the next to byte 1, and so on. ORing the spread bytes of
@@ -41,52 +48,6 @@ constexpr std::uint64_t everyByte(unsigned index)
     return std::uint64_t{index} * 0x0101010101010101u;
 }
 
-// What a full-width character without a glyph shows: the outline of a box.
-constexpr std::array<std::uint8_t, 32> makeMissingGlyph()
-{
-    std::array<std::uint8_t, 32> rows{};
-    for (std::size_t r = 1; r <= 14; ++r) {
-        const bool edge = r == 1 || r == 14;
-        rows[2 * r] = edge ? 0x7F : 0x40;
-        rows[2 * r + 1] = edge ? 0xFE : 0x02;
-    }
-    return rows;
-}
-constexpr std::array<std::uint8_t, 32> MissingGlyph = makeMissingGlyph();
-
-// The glyph of a full-width character, or the box when the font has none.
-const std::uint8_t* fullWidthOrBox(std::uint8_t lead, std::uint8_t trail)
-{
-    const std::uint8_t* glyph = fullWidthGlyph(lead, trail);
-    return glyph != nullptr ? glyph : MissingGlyph.data();
-}
-
-// The glyph rows that fall into one cell: 16 rows, `stride` bytes apart.
-struct CellGlyph {
-    const std::uint8_t* rows;
-    std::size_t stride;
-};
-
-CellGlyph cellGlyph(const TextPlane& text, int row, int column)
-{
-    const TextCell& cell = text.cell(row, column);
-    switch (cell.kind) {
-    case CellKind::Single:
-        return {halfWidthGlyph(cell.byte), 1};
-    case CellKind::Line:
-        return {lineGlyph(static_cast<LineGlyph>(cell.byte)), 1};
-    case CellKind::Lead:
-        if (column + 1 < TextColumns && text.cell(row, column + 1).kind == CellKind::Trail)
-            return {fullWidthOrBox(cell.byte, text.cell(row, column + 1).byte), 2};
-        break;
-    case CellKind::Trail:
-        if (column > 0 && text.cell(row, column - 1).kind == CellKind::Lead)
-            return {fullWidthOrBox(text.cell(row, column - 1).byte, cell.byte) + 1, 2};
-        break;
-    }
-    return {MissingGlyph.data() + (cell.kind == CellKind::Trail ? 1 : 0), 2};
-}
-
 // What one cell lays over its 8 x 16 pixels: set glyph bits take `fore`; clear bits keep the
 // graphics, or in a reversed cell take `back`. Indices stand in every byte of the words.
 struct CellInk {
@@ -104,7 +65,7 @@ std::array<CellInk, TextColumns> rowInk(const TextPlane& text, int row)
         const TextCell& cell = text.cell(row, column);
         if (cell.transparent())
             continue;
-        const CellGlyph glyph = cellGlyph(text, row, column);
+        const detail::CellGlyph glyph = detail::cellGlyph(text, row, column);
         const auto colour = static_cast<unsigned>(TextIndexBase + (cell.colour & 15));
         CellInk& c = ink[static_cast<std::size_t>(column)];
         c.rows = glyph.rows;
@@ -146,6 +107,54 @@ void composeIndices(const GraphicsPlane& graphics, const TextPlane& text, Emit&&
 }
 
 } // namespace
+
+namespace detail {
+
+namespace {
+
+// What a full-width character without a glyph shows: the outline of a box.
+constexpr std::array<std::uint8_t, 32> makeMissingGlyph()
+{
+    std::array<std::uint8_t, 32> rows{};
+    for (std::size_t r = 1; r <= 14; ++r) {
+        const bool edge = r == 1 || r == 14;
+        rows[2 * r] = edge ? 0x7F : 0x40;
+        rows[2 * r + 1] = edge ? 0xFE : 0x02;
+    }
+    return rows;
+}
+constexpr std::array<std::uint8_t, 32> MissingGlyph = makeMissingGlyph();
+
+// The glyph of a full-width character, or the box when the font has none.
+const std::uint8_t* fullWidthOrBox(std::uint8_t lead, std::uint8_t trail)
+{
+    const std::uint8_t* glyph = fullWidthGlyph(lead, trail);
+    return glyph != nullptr ? glyph : MissingGlyph.data();
+}
+
+} // namespace
+
+CellGlyph cellGlyph(const TextPlane& text, int row, int column)
+{
+    const TextCell& cell = text.cell(row, column);
+    switch (cell.kind) {
+    case CellKind::Single:
+        return {halfWidthGlyph(cell.byte), 1};
+    case CellKind::Line:
+        return {lineGlyph(static_cast<LineGlyph>(cell.byte)), 1};
+    case CellKind::Lead:
+        if (column + 1 < TextColumns && text.cell(row, column + 1).kind == CellKind::Trail)
+            return {fullWidthOrBox(cell.byte, text.cell(row, column + 1).byte), 2};
+        break;
+    case CellKind::Trail:
+        if (column > 0 && text.cell(row, column - 1).kind == CellKind::Lead)
+            return {fullWidthOrBox(text.cell(row, column - 1).byte, cell.byte) + 1, 2};
+        break;
+    }
+    return {MissingGlyph.data() + (cell.kind == CellKind::Trail ? 1 : 0), 2};
+}
+
+} // namespace detail
 
 FrameColours frameColours(const Palette& palette)
 {

@@ -85,5 +85,24 @@ void BM_TraceIsobarsFullGridPlain(benchmark::State& state)
 }
 BENCHMARK(BM_TraceIsobarsFullGridPlain)->Unit(benchmark::kMicrosecond);
 
+// One smoothing pass over the computed winter grid, the library's way and the plain way.
+template <bool Plain> void BM_SmoothGrid(benchmark::State& state)
+{
+    AnalysisRig rig;
+    loadWinterReports(rig);
+    rig.analysis.computeGrid();
+    const auto grid = rig.s().KiatuGrid;
+    for (auto _ : state) {
+        rig.s().KiatuGrid = grid;
+        if constexpr (Plain)
+            reference::GridHeikatu(rig.s());
+        else
+            rig.analysis.GridHeikatu();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SmoothGrid<false>)->Name("BM_SmoothGrid")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmoothGrid<true>)->Name("BM_SmoothGridPlain")->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace nimro10::test

@@ -2,6 +2,7 @@
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/Palette.h"
 #include "platform/text/Font.h"
+#include "tests/support/Planes.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -9,17 +10,11 @@
 namespace nimro10::test {
 namespace {
 
+using testing_support::samePage;
+
 struct Segment {
     int x1, y1, x2, y2;
 };
-
-bool samePage(const platform::GraphicsPlane& a, const platform::GraphicsPlane& b)
-{
-    for (int bit = 0; bit < platform::BitPlaneCount; ++bit)
-        if (a.bitPlane(0, bit) != b.bitPlane(0, bit))
-            return false;
-    return true;
-}
 
 TEST(TouatuSenByouga, SingleCellsDrawTheirCrossingSegments)
 {

@@ -117,6 +117,15 @@ void randomScene(Draws& r, RigPair& rigs)
     });
 }
 
+// A node of a grid filled at random: empty, a pressure, or now and then a value no report gives.
+LONG sparseNode(Draws& r, long filledPercent)
+{
+    if (!r.chance(filledPercent))
+        return 0;
+    return static_cast<LONG>(r.chance(3) ? r.pick({-5L, 2147483647L, -2147483647L})
+                                         : r.in(95000, 105000));
+}
+
 void expectSamePlanes(const AnalysisRig& fast, const AnalysisRig& plain, const std::string& what)
 {
     const auto& f = fast.machine->graphics;
@@ -189,11 +198,7 @@ TEST(FastPassesAgainstPlainOnes, InterpolationGridsAndScratchAreTheSame)
         auto fast = std::make_unique<ProgramState>();
         for (long gx = 0; gx <= 30; ++gx)
             for (long gy = 0; gy <= 30; ++gy) {
-                fast->KiatuGrid(gx, gy) =
-                    r.chance(filled)
-                        ? static_cast<LONG>(r.chance(3) ? r.pick({-5L, 2147483647L, -2147483647L})
-                                                        : r.in(95000, 105000))
-                        : 0;
+                fast->KiatuGrid(gx, gy) = sparseNode(r, filled);
                 fast->WorkGrid(gx, gy) =
                     r.chance(staleWork) ? static_cast<LONG>(r.in(1, 120000)) : 0;
             }
@@ -213,6 +218,39 @@ TEST(FastPassesAgainstPlainOnes, InterpolationGridsAndScratchAreTheSame)
         for (long i = 0; i <= 4; ++i)
             ASSERT_EQ(fast->KoutenX(i), plain->KoutenX(i)) << what << ": KoutenX " << i;
     }
+}
+
+TEST(FastPassesAgainstPlainOnes, SmoothingGridsAreTheSame)
+{
+    for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+        Draws r(seed);
+        const long filled = r.pick({3, 10, 25, 50, 80, 100});
+        const long centres = r.pick({0, 0, 2, 10});
+        auto fast = std::make_unique<ProgramState>();
+        for (long gx = 0; gx <= 30; ++gx)
+            for (long gy = 0; gy <= 30; ++gy) {
+                fast->KiatuGrid(gx, gy) = sparseNode(r, filled);
+                fast->WorkGrid(gx, gy) = static_cast<LONG>(r.in(0, 120000));
+                fast->CenterMark(gx, gy) = r.chance(centres) ? -1.0f : 0.0f;
+            }
+        auto plain = std::make_unique<ProgramState>(*fast);
+        platform::Machine machine;
+        Analysis(*fast, machine).GridHeikatu();
+        reference::GridHeikatu(*plain);
+        ASSERT_TRUE(fast->KiatuGrid == plain->KiatuGrid) << "seed " << seed;
+        ASSERT_TRUE(fast->WorkGrid == plain->WorkGrid) << "seed " << seed;
+    }
+}
+
+// Every ring the passes can draw, and some around nodes beyond the arrays, which the table
+// does not hold.
+TEST(FastPassesAgainstPlainOnes, RingSamplesAreTheSame)
+{
+    for (long cx = -3; cx <= 33; ++cx)
+        for (long cy = -3; cy <= 33; ++cy)
+            for (long R = 0; R <= 10; ++R)
+                ASSERT_EQ(ringSampleNodes(cx, cy, R), reference::ringSampleNodes(cx, cy, R))
+                    << "centre (" << cx << ", " << cy << ") radius " << R;
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 
 #include "data/ProgramState.h"
 #include "platform/Machine.h"
+#include "tests/support/Planes.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace nimro10::test {
+
+using testing_support::samePage;
 
 struct LitPixel {
     int x;
@@ -23,14 +26,6 @@ inline std::vector<LitPixel> litPixels(const platform::GraphicsPlane& plane)
             if (const std::uint8_t c = plane.pixelOf(0, x, y); c != 0)
                 lit.push_back({x, y, c});
     return lit;
-}
-
-inline bool samePage(const platform::GraphicsPlane& a, const platform::GraphicsPlane& b)
-{
-    for (int bit = 0; bit < platform::BitPlaneCount; ++bit)
-        if (a.bitPlane(0, bit) != b.bitPlane(0, bit))
-            return false;
-    return true;
 }
 
 } // namespace nimro10::test

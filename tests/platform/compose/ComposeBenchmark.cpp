@@ -1,4 +1,5 @@
 #include "platform/compose/Compose.h"
+#include "platform/compose/Reference.h"
 #include "platform/graphics/Painter.h"
 #include "platform/text/Sjis.h"
 
@@ -19,12 +20,16 @@ std::unique_ptr<platform::GraphicsPlane> drawnPage()
     return graphics;
 }
 
+template <bool Plain = false>
 void composeRepeatedly(benchmark::State& state, const platform::GraphicsPlane& graphics,
                        const platform::TextPlane& text)
 {
     std::vector<std::uint32_t> frame(platform::FramePixels);
     for (auto _ : state) {
-        platform::composeFrame(graphics, text, frame);
+        if constexpr (Plain)
+            platform::reference::composeFrame(graphics, text, frame);
+        else
+            platform::composeFrame(graphics, text, frame);
         benchmark::DoNotOptimize(frame.data());
         benchmark::ClobberMemory();
     }
@@ -56,5 +61,15 @@ void composeMapFrame(benchmark::State& state)
     composeRepeatedly(state, *drawnPage(), text);
 }
 BENCHMARK(composeMapFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame the plain way, pixel by pixel, for comparison.
+void composeMapFramePlain(benchmark::State& state)
+{
+    platform::TextPlane text;
+    text.write(0, 0, platform::sjis("ファイル データ入力 天気図 気象衛星画像 終了 説明する？"), 0,
+               true);
+    composeRepeatedly<true>(state, *drawnPage(), text);
+}
+BENCHMARK(composeMapFramePlain)->Unit(benchmark::kMicrosecond);
 
 } // namespace

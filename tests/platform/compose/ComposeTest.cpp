@@ -1,5 +1,6 @@
 #include "platform/compose/Compose.h"
 
+#include "platform/compose/Reference.h"
 #include "platform/graphics/Painter.h"
 #include "platform/text/Font.h"
 #include "platform/text/Sjis.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace platform {
@@ -161,6 +163,44 @@ TEST(Compose, IndexedFrameThroughItsColoursIsTheFrame)
             << "pixel " << i % PlaneWidth << ", " << i / PlaneWidth;
     EXPECT_EQ(indices[205 + 100 * PlaneWidth], 205 % 16) << "graphics keep their colour numbers";
     EXPECT_EQ(indices[10 * 8 + 3 * 16 * PlaneWidth], TextIndexBase + 4) << "reversed text";
+}
+
+// The compositor against its plain version over random pages and random text: every cell kind,
+// full-width characters cut in half by a later write, reversed cells, colours 0..15, and both
+// palettes.
+TEST(Compose, FastFrameIsThePlainOne)
+{
+    const char* texts[] = {"A", "ｱ", "天気", "等圧線", "注　意", "─", " ", "~"};
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+        std::mt19937 gen(seed);
+        const auto draw = [&gen](int n) {
+            return static_cast<int>(gen() % static_cast<unsigned>(n));
+        };
+        auto plane = std::make_unique<GraphicsPlane>();
+        for (int page = 0; page < 2; ++page)
+            for (int bit = 0; bit < BitPlaneCount; ++bit)
+                for (auto& byte : plane->bitPlane(page, bit))
+                    byte = static_cast<std::uint8_t>(gen());
+        if (seed % 2 == 0)
+            plane->setPalette(GreyPalette);
+        TextPlane text;
+        for (int k = 0; k < 300; ++k) {
+            const int row = draw(TextRows), column = draw(TextColumns);
+            const auto colour = static_cast<std::uint8_t>(draw(16));
+            const bool reverse = draw(4) == 0;
+            if (draw(5) == 0)
+                text.writeLine(row, column, static_cast<LineGlyph>(draw(14)), 1 + draw(6), colour,
+                               reverse);
+            else
+                text.write(row, column, sjis(texts[draw(8)]), colour, reverse);
+        }
+        std::vector<std::uint32_t> fast(FramePixels), plain(FramePixels);
+        composeFrame(*plane, text, fast);
+        reference::composeFrame(*plane, text, plain);
+        for (std::size_t i = 0; i < fast.size(); ++i)
+            ASSERT_EQ(fast[i], plain[i])
+                << "seed " << seed << ", pixel " << i % PlaneWidth << ", " << i / PlaneWidth;
+    }
 }
 
 } // namespace

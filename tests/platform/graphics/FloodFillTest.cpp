@@ -1,4 +1,5 @@
 #include "platform/graphics/Painter.h"
+#include "tests/support/Planes.h"
 
 #include <cstring>
 #include <functional>
@@ -10,6 +11,8 @@
 
 namespace platform {
 namespace {
+
+using testing_support::samePages;
 
 // The plain fill to compare with: a mask of the whole plane (pixels not of the border colour
 // are open), a scanline fill over the mask, and every filled pixel set in the fill colour.
@@ -51,15 +54,6 @@ void referenceFill(GraphicsPlane& plane, int x, int y, std::uint8_t fill, std::u
         for (int px = 0; px < PlaneWidth; ++px)
             if (mask[at(px, py)] == Filled)
                 plane.setPixelUnchecked(page, px, py, fill);
-}
-
-bool samePages(const GraphicsPlane& a, const GraphicsPlane& b)
-{
-    for (int page = 0; page < PageCount; ++page)
-        for (int n = 0; n < BitPlaneCount; ++n)
-            if (a.bitPlane(page, n) != b.bitPlane(page, n))
-                return false;
-    return true;
 }
 
 // Draws the shape on two planes, fills one with floodFill and the other with the reference.

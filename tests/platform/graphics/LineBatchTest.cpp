@@ -1,6 +1,7 @@
 #include "platform/graphics/LineBatchDetail.h"
 #include "platform/graphics/LineWalk.h"
 #include "platform/graphics/Painter.h"
+#include "tests/support/Planes.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -12,15 +13,7 @@
 namespace platform {
 namespace {
 
-bool samePages(const GraphicsPlane& a, const GraphicsPlane& b)
-{
-    for (int page = 0; page < PageCount; ++page)
-        for (int n = 0; n < BitPlaneCount; ++n)
-            if (std::memcmp(a.bitPlane(page, n).data(), b.bitPlane(page, n).data(),
-                            BitPlaneSize_bytes) != 0)
-                return false;
-    return true;
-}
+using testing_support::samePages;
 
 // drawLine from whole pixel coordinates, as the batch takes them.
 void drawPixelLine(GraphicsPlane& plane, long x1, long y1, long x2, long y2, std::uint8_t colour)

@@ -1,4 +1,4 @@
-#include "platform/text/GraphicsText.h"
+#include "platform/graphics/GraphicsText.h"
 
 #include "platform/graphics/GraphicsPlane.h"
 #include "platform/text/Font.h"
