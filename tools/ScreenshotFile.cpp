@@ -21,7 +21,7 @@ std::string saveScreenshotFile(const platform::HeadlessBackend& backend, const s
     if (fd < 0)
         return "cannot create a temporary file for " + path;
     ::close(fd);
-    const std::string error = backend.saveScreenshot(temporary);
+    std::string error = backend.saveScreenshot(temporary);
     std::ostringstream bytes;
     if (error.empty())
         bytes << std::ifstream(temporary, std::ios::binary).rdbuf();

@@ -646,7 +646,7 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
     }
     for (PendingFile& p : pending) {
         if (!nameTemporary(p, m_temporaryCounter)) {
-            const Status st = writeFailure(p.path);
+            Status st = writeFailure(p.path);
             discard(pending);
             return st;
         }
@@ -688,7 +688,7 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
             fd.close();
             if (opened)
                 ::unlink(record.c_str());
-            const Status st = writeFailure(pending.front().path);
+            Status st = writeFailure(pending.front().path);
             discard(pending);
             return st;
         }
