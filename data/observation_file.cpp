@@ -168,8 +168,9 @@ bool allFinite(const ProgramState& s)
 
 std::optional<std::string> fixExtension(std::string_view name, std::string_view ext)
 {
-    const std::size_t dot = name.find('.');
-    if (name.empty() || dot == 0)
+    // Only the last extension is replaced: "WINTER.2024.DAT" stays itself.
+    const std::size_t dot = name.rfind('.');
+    if (name.empty() || name.front() == '.')
         return std::nullopt;
     return std::string(name.substr(0, dot)) + std::string(ext);
 }

@@ -110,7 +110,8 @@ Status PlaneImages::deletePicture(std::string_view base)
 std::optional<std::string> pictureBaseName(std::string_view directory, std::string_view name,
                                            BaseNameUse use)
 {
-    const std::size_t dot = name.find('.');
+    // Only the last extension goes: "SAT.1221.B1" is the picture "SAT.1221".
+    const std::size_t dot = name.starts_with('.') ? 0 : name.rfind('.');
     std::string base;
     if (dot == 0) {
         if (use == BaseNameUse::LoadOrSave)

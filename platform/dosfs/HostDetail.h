@@ -35,7 +35,18 @@ std::string parentOf(const std::string& hostPath);
 std::string leafOf(const std::string& hostPath);
 bool hostExists(const std::string& hostPath);
 bool isHostDirectory(const std::string& hostPath);
-std::vector<std::string> sortedNames(const std::string& hostDirectory);
+// The names in a host folder, in the order the host gives them ("." and ".." left out).
+std::vector<std::string> folderNames(const std::string& hostDirectory);
+
+// A DOS path on the host (HostFileSystem.h tells how its components are found).
+struct ResolvedPath {
+    std::string host;
+    std::vector<std::string> ambiguous; // a component's host names when it matched several
+};
+ResolvedPath resolvePath(std::string_view path);
+// The path resolved, or the refusal of a path that holds a NUL or whose name matches several
+// files case-blind (naming them).
+std::optional<Status> refusedPath(std::string_view path, ResolvedPath& out);
 // The file a path finally names: symbolic links are followed (a relative target from the
 // link's folder), at most 40 of them; nullopt when there are more. The path itself when it is
 // no link or names nothing.
@@ -74,34 +85,57 @@ ReadResult readAll(int fd, std::string& out, std::size_t maxBytes);
 bool writeAll(int fd, std::string_view bytes, off_t offset = -1);
 void syncDirectory(const std::string& directory);
 
-// Temporary files of a save are named ".~nimro.<process>.<number>.tmp", the record of a save
-// of several files ".~nimro.<process>.<number>.set"; the names are short whatever the
-// length of the file saved.
+// Temporary files of a save are named ".~nimro.<process>.<number>.tmp", short whatever the
+// length of the file saved. A save of several files writes its record ".~nimro.set" into
+// each folder it replaces files in, under that folder's lock (one such save at a time).
+// Names of the older pattern ".~nimro.<process>.<number>.set" are hidden and left alone.
+inline constexpr std::string_view RecordName = ".~nimro.set";
 struct TemporaryName {
     long process = 0;
     bool record = false; // ".set"
 };
-std::string temporaryName(const std::string& directory, std::uint64_t number, std::string_view kind);
+std::string temporaryName(const std::string& directory, std::uint64_t number,
+                          std::string_view kind);
 std::optional<TemporaryName> parseTemporaryName(std::string_view name);
 // A named temporary file in the folder, created anew.
 int createNamedTemporary(const std::string& directory, std::uint64_t& counter, std::string& name);
 
-// Writes new bytes into an existing file, so that every name of a hard-linked file sees them.
-// Room is claimed first, so that a full disk stops the write before the old bytes are touched;
-// if the write fails all the same, the old bytes are put back.
-bool writeInPlace(const std::string& target, std::string_view bytes);
+// Writes new bytes into an open file, so that every name of a hard-linked file sees them.
+// Room is claimed first, so that a full disk (or the file-size limit) stops the write before
+// the old bytes are touched; if the write fails all the same, the old bytes are put back.
+bool writeInPlace(int fd, std::string_view bytes);
 
-// The record of a save of several files (HostSaveRecord.cpp).
+// A folder held open and locked (an advisory lock, waited for) against the saves of other
+// programs until this goes: saves of one file or one picture set are serialised across
+// processes. A folder that cannot be opened or locked is used unlocked.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string& folder);
+    int fd() const { return m_fd.get(); }
+
+  private:
+    FileDescriptor m_fd;
+};
+
+// One entry of the record of a save of several files: names in the record's folder.
 struct RecordEntry {
-    char how = 'R';
+    char how = 'R'; // 'R': renamed over the target; 'C': written into it
     std::string temporary;
     std::string target;
 };
 std::string recordText(const std::vector<RecordEntry>& entries);
-// Saves of this folder that were cut off (the program was stopped or the machine went down)
-// are settled: a save whose files were all written is completed, any other one is dropped
-// with its temporary files. Only names of the program's own pattern, of saves that are over,
-// owned by this user, are touched.
+
+// Settles the record a save cut off (the program killed, the machine down) left in the folder:
+// a complete record is carried out, an incomplete one dropped with its temporaries. A record
+// only ever moves the program's own temporaries of that folder (regular files of this user)
+// over regular files of that folder; anything else it names is left alone, and nothing that
+// is no regular file is opened. Pre: the caller holds the folder's lock (fd from FolderLock).
+void settleRecord(int folder);
+// The same for a folder not locked yet: the record is looked up directly (no listing), and
+// the lock is taken only when there is one.
 void settleInterruptedSaves(const std::string& directory);
+// Removes the named temporaries among a folder's names that saves cut off left behind: names
+// of the pattern above, of a process no longer running, regular files of this user.
+void removeLeftovers(const std::string& directory, const std::vector<std::string>& names);
 
 } // namespace platform::dosfs::detail

@@ -169,17 +169,12 @@ Status writeFailure(std::string_view path)
 
 using namespace detail;
 
-Status HostFileSystem::writeFile(std::string_view path, std::string_view bytes)
-{
-    const FileWrite one{path, bytes};
-    return writeFiles(std::span<const FileWrite>(&one, 1));
-}
-
 Status HostFileSystem::removeFile(std::string_view path)
 {
-    if (const std::optional<Status> refused = nulInName(path))
+    ResolvedPath resolved;
+    if (std::optional<Status> refused = refusedPath(path, resolved))
         return *refused;
-    const std::string host = hostPath(path);
+    const std::string& host = resolved.host;
     settleInterruptedSaves(parentOf(host));
     struct stat info {};
     if (::lstat(host.c_str(), &info) != 0)

@@ -1,8 +1,8 @@
-#include "platform/dosfs/HostFileSystem.h"
-
 #include "platform/dosfs/HostDetail.h"
+#include "platform/dosfs/HostFileSystem.h"
 #include "platform/dosfs/HostNames.h"
 #include "platform/dosfs/PathText.h"
+#include "platform/text/Sjis.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -25,19 +25,18 @@ bool isHostDirectory(const std::string& hostPath)
     return ::stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::vector<std::string> sortedNames(const std::string& hostDirectory)
+std::vector<std::string> folderNames(const std::string& hostDirectory)
 {
     std::vector<std::string> names;
     DIR* dir = ::opendir(hostDirectory.c_str());
     if (dir == nullptr)
         return names;
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
+        const std::string_view name = entry->d_name;
         if (name != "." && name != "..")
-            names.push_back(name);
+            names.emplace_back(name);
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -64,48 +63,91 @@ using namespace detail;
 namespace {
 
 // The host name of one component (Shift-JIS) inside a host directory: the exact spelling when
-// it exists, else the first name in sorted order that matches it (HostNames.h), else the
-// component as spelled.
-std::string resolveComponent(const std::string& hostDirectory, const std::string& component)
+// a file of that very name is there (looked up directly, the folder is not read), else the
+// one name that matches it case-blind (HostNames.h), else the component as spelled. Several
+// case-blind matches and no exact one: the component is ambiguous.
+NameMatch resolveComponent(const std::string& hostDirectory, const std::string& component)
 {
     if (component == "." || component == "..")
-        return component;
+        return NameMatch{component, {}};
     std::string spelling = hostSpelling(component);
     const std::string prefix = hostDirectory.empty() ? std::string() : hostDirectory + "/";
-    if (hostExists(prefix + spelling))
-        return spelling;
-    return matchHostName(component, sortedNames(hostDirectory.empty() ? "." : hostDirectory))
-        .value_or(spelling);
+    struct stat info {};
+    if (::lstat((prefix + spelling).c_str(), &info) == 0)
+        return NameMatch{std::move(spelling), {}};
+    NameMatch match =
+        matchHostName(component, folderNames(hostDirectory.empty() ? "." : hostDirectory));
+    if (!match.name && match.candidates.empty())
+        match.name = std::move(spelling);
+    return match;
+}
+
+std::string shownNames(const std::vector<std::string>& hostNames)
+{
+    std::string shown;
+    for (const std::string& name : hostNames)
+        shown += (shown.empty() ? "" : sjis("、")) + dosPathOfHost(name);
+    return shown;
 }
 
 } // namespace
 
-std::string HostFileSystem::hostPath(std::string_view path) const
+namespace detail {
+
+ResolvedPath resolvePath(std::string_view path)
 {
     const SplitPath split = splitPath(path);
-    std::string host = split.absolute ? "/" : "";
+    ResolvedPath resolved{split.absolute ? "/" : "", {}};
+    std::string& host = resolved.host;
     for (const std::string& component : split.components) {
-        const std::string name = resolveComponent(host, component);
+        NameMatch match = resolveComponent(host, component);
+        if (!match.name && resolved.ambiguous.empty())
+            resolved.ambiguous = match.candidates;
         if (!host.empty() && host.back() != '/')
             host += '/';
-        host += name;
+        host += match.name.value_or(hostSpelling(component));
     }
-    return host.empty() ? "." : host;
+    if (host.empty())
+        host = ".";
+    return resolved;
+}
+
+std::optional<Status> refusedPath(std::string_view path, ResolvedPath& out)
+{
+    if (std::optional<Status> refused = nulInName(path))
+        return refused;
+    out = resolvePath(path);
+    if (out.ambiguous.empty())
+        return std::nullopt;
+    Status refused = failure(path, "は大文字と小文字だけが違うファイルのどれか決められません（");
+    refused.message += shownNames(out.ambiguous) + sjis("）");
+    return refused;
+}
+
+} // namespace detail
+
+std::string HostFileSystem::hostPath(std::string_view path) const
+{
+    return resolvePath(path).host;
 }
 
 bool HostFileSystem::exists(std::string_view path)
 {
-    if (nulInName(path))
-        return false;
-    return hostExists(hostPath(path));
+    ResolvedPath resolved;
+    if (refusedPath(path, resolved))
+        return !resolved.ambiguous.empty(); // several files are there
+    return hostExists(resolved.host);
 }
 
 bool HostFileSystem::sameFile(std::string_view a, std::string_view b)
 {
-    if (nulInName(a) || nulInName(b))
+    ResolvedPath resolvedA;
+    ResolvedPath resolvedB;
+    if (refusedPath(a, resolvedA) || refusedPath(b, resolvedB))
         return FileSystem::sameFile(a, b);
-    const std::string first = hostPath(a);
-    const std::string second = hostPath(b);
+    // Links are followed to the file they lead to, also one that is not there yet.
+    const std::string first = finalTarget(resolvedA.host).value_or(resolvedA.host);
+    const std::string second = finalTarget(resolvedB.host).value_or(resolvedB.host);
     struct stat one {};
     struct stat other {};
     if (::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0)

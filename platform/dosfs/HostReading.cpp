@@ -1,6 +1,5 @@
-#include "platform/dosfs/HostFileSystem.h"
-
 #include "platform/dosfs/HostDetail.h"
+#include "platform/dosfs/HostFileSystem.h"
 #include "platform/dosfs/HostNames.h"
 
 #include <algorithm>
@@ -16,9 +15,10 @@ using namespace detail;
 
 Status HostFileSystem::readFile(std::string_view path, std::string& out, std::size_t maxBytes)
 {
-    if (const std::optional<Status> refused = nulInName(path))
+    ResolvedPath resolved;
+    if (std::optional<Status> refused = refusedPath(path, resolved))
         return *refused;
-    const std::string host = hostPath(path);
+    const std::string& host = resolved.host;
     settleInterruptedSaves(parentOf(host));
     // Looked at before it is opened: opening a device or a named pipe may already do something.
     struct stat info {};
@@ -51,9 +51,10 @@ Status HostFileSystem::readFile(std::string_view path, std::string& out, std::si
 
 Status HostFileSystem::listDirectory(std::string_view path, std::vector<DirectoryEntry>& out)
 {
-    if (const std::optional<Status> refused = nulInName(path))
+    ResolvedPath resolved;
+    if (std::optional<Status> refused = refusedPath(path, resolved))
         return *refused;
-    const std::string host = hostPath(path);
+    const std::string& host = resolved.host;
     if (!isHostDirectory(host))
         return failure(path, "というフォルダはありません");
     if (DIR* dir = ::opendir(host.c_str()); dir != nullptr)
@@ -62,16 +63,15 @@ Status HostFileSystem::listDirectory(std::string_view path, std::vector<Director
         return failure(path,
                        errno == EACCES ? "を開けません（読む権限がありません）" : "を開けません");
     settleInterruptedSaves(host);
+    std::vector<std::string> names = folderNames(host);
+    removeLeftovers(host, names);
+    // A save under way in another program, or a name of its pattern that was left alone.
+    std::erase_if(names, [](const std::string& name) { return parseTemporaryName(name); });
+    const HostNameIndex index(names);
     std::vector<DirectoryEntry> entries;
-    const std::vector<std::string> names = sortedNames(host);
-    for (const std::string& name : names) {
-        DirectoryEntry entry;
-        if (parseTemporaryName(name))
-            continue; // a save under way in another program
-        entry.name = listedName(name, names);
-        entry.isDirectory = isHostDirectory(host + "/" + name);
-        entries.push_back(std::move(entry));
-    }
+    entries.reserve(names.size());
+    for (const std::string& name : names)
+        entries.push_back({listedName(name, index), isHostDirectory(host + "/" + name)});
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
     out = std::move(entries);

@@ -1,13 +1,17 @@
-#include "platform/dosfs/HostFileSystem.h"
-
 #include "platform/dosfs/HostDetail.h"
+#include "platform/dosfs/HostFileSystem.h"
 #include "platform/dosfs/PathText.h"
+#include "platform/text/Sjis.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <csignal>
 #include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace platform::dosfs {
@@ -20,10 +24,12 @@ namespace {
 struct PendingFile {
     std::string_view path; // as the program named it, for messages
     std::string_view bytes;
-    std::string target;    // the host file replaced, links followed
-    std::string temporary; // the temporary's name, once it has one
-    FileDescriptor fd;     // the temporary while it is written
-    bool inPlace = false;  // a hard-linked file: the bytes are written into it
+    std::string target;      // the host file replaced, links followed
+    std::string temporary;   // the temporary's name, once it has one
+    FileDescriptor fd;       // the temporary while it is written
+    bool inPlace = false;    // a hard-linked file: the bytes are written into it
+    FileDescriptor original; // that file, open and locked, while it is written into
+    std::size_t folder = 0;  // its folder among the save's folders
 };
 
 void discard(std::vector<PendingFile>& pending)
@@ -36,23 +42,70 @@ void discard(std::vector<PendingFile>& pending)
     pending.clear();
 }
 
-// Writes, hands over the old file's permission bits and owner, and puts the bytes on the disk.
-bool fillTemporary(int fd, std::string_view bytes, const struct stat* old)
+// The names of a file's extended attributes (its access list among them); empty when it has
+// none or the host keeps none.
+std::vector<std::string> attributeNames(const std::string& file, int fd)
+{
+    const auto list = [&](char* into, std::size_t size) {
+        return fd >= 0 ? ::flistxattr(fd, into, size) : ::llistxattr(file.c_str(), into, size);
+    };
+    std::vector<std::string> names;
+    const ssize_t size = list(nullptr, 0);
+    if (size <= 0)
+        return names;
+    std::string all(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = list(all.data(), all.size());
+    for (std::size_t pos = 0; got > 0 && pos < static_cast<std::size_t>(got);) {
+        names.emplace_back(all.c_str() + pos);
+        pos += names.back().size() + 1;
+    }
+    return names;
+}
+
+// The new file gets the old one's extended attributes, its access list included, as editors
+// keep them; one the folder gave the new file and the old one lacked goes. An attribute the
+// host does not let this user set (a security label) is passed over.
+void copyAttributes(int fd, const std::string& old)
+{
+    const std::vector<std::string> wanted = attributeNames(old, -1);
+    for (const std::string& name : attributeNames(std::string(), fd))
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end())
+            ::fremovexattr(fd, name.c_str());
+    for (const std::string& name : wanted) {
+        const ssize_t size = ::lgetxattr(old.c_str(), name.c_str(), nullptr, 0);
+        std::string value(static_cast<std::size_t>(std::max<ssize_t>(size, 0)), '\0');
+        if (size >= 0 && ::lgetxattr(old.c_str(), name.c_str(), value.data(), value.size()) == size)
+            ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0);
+    }
+}
+
+// A host that keeps no modes or owners (a FAT volume) refuses to set them: the save goes on.
+bool cannotKeepModes(int error)
+{
+    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Writes, hands over the old file's permission bits, owner and extended attributes, and puts
+// the bytes on the disk. Pre: old is the file replaced (stat as `oldInfo`) or empty.
+bool fillTemporary(int fd, std::string_view bytes, const std::string& old,
+                   const struct stat* oldInfo)
 {
     if (!writeAll(fd, bytes))
         return false;
-    if (old != nullptr) {
-        [[maybe_unused]] const int owner = ::fchown(fd, old->st_uid, old->st_gid);
-        if (::fchmod(fd, old->st_mode & 07777) != 0)
+    if (oldInfo != nullptr) {
+        [[maybe_unused]] const int owner = ::fchown(fd, oldInfo->st_uid, oldInfo->st_gid);
+        if (::fchmod(fd, oldInfo->st_mode & 07777) != 0 && !cannotKeepModes(errno))
             return false;
+        copyAttributes(fd, old);
     }
     return ::fsync(fd) == 0;
 }
 
 // Checks the target and writes the new bytes to a temporary file. Where the host allows it
 // the temporary has no name while it is written (O_TMPFILE), so that a program stopped on the
-// way leaves nothing behind; it is named only once it is complete.
-// Pre: p.target is set and its folder settled.
+// way leaves nothing behind; it is named only once it is complete. A file written into is
+// opened and locked, so that a save through another of its names waits for this one.
+// Pre: p.target is set and its folder locked and settled.
 Status prepare(PendingFile& p, std::uint64_t& counter, bool nameless)
 {
     const std::string directory = parentOf(p.target);
@@ -67,6 +120,13 @@ Status prepare(PendingFile& p, std::uint64_t& counter, bool nameless)
             return failure(p.path, "は読み出し専用です（上書きできません）");
         p.inPlace = old.st_nlink > 1;
     }
+    if (p.inPlace) {
+        p.original = FileDescriptor(
+            ::open(p.target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (p.original.get() < 0)
+            return openFailure(p.path, errno);
+        ::flock(p.original.get(), LOCK_EX);
+    }
     const long nameMax = ::pathconf(directory.c_str(), _PC_NAME_MAX);
     if (nameMax > 0 && leafOf(p.target).size() > static_cast<std::size_t>(nameMax))
         return failure(p.path, "を作成できません（名前が長すぎます）");
@@ -80,7 +140,7 @@ Status prepare(PendingFile& p, std::uint64_t& counter, bool nameless)
     if (fd < 0)
         return creationFailure(p.path, errno);
     p.fd = FileDescriptor(fd);
-    if (!fillTemporary(fd, p.bytes, exists ? &old : nullptr))
+    if (!fillTemporary(fd, p.bytes, p.target, exists ? &old : nullptr))
         return writeFailure(p.path);
     return Status::success();
 }
@@ -103,118 +163,215 @@ bool nameTemporary(PendingFile& p, std::uint64_t& counter)
             break;
     }
     struct stat old {};
-    const bool exists = ::fstat(p.fd.get(), &old) == 0;
+    const bool exists = ::lstat(p.target.c_str(), &old) == 0;
     p.fd.close();
     FileDescriptor named(createNamedTemporary(directory, counter, p.temporary));
-    return named.get() >= 0 && fillTemporary(named.get(), p.bytes, exists ? &old : nullptr) &&
-           named.close();
+    return named.get() >= 0 &&
+           fillTemporary(named.get(), p.bytes, p.target, exists ? &old : nullptr) && named.close();
+}
+
+// Where each file of a save goes: the host file, links followed.
+Status findTargets(std::span<const FileWrite> files, std::vector<PendingFile>& pending)
+{
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        PendingFile& p = pending[i];
+        p.path = files[i].path;
+        p.bytes = files[i].bytes;
+        ResolvedPath resolved;
+        if (std::optional<Status> refused = refusedPath(p.path, resolved))
+            return *refused;
+        if (splitPath(p.path).components.empty() || isHostDirectory(resolved.host))
+            return failure(p.path, "はフォルダです");
+        const std::optional<std::string> target = finalTarget(resolved.host);
+        if (!target)
+            return failure(p.path, "を開けません（リンクが循環しています）");
+        p.target = *target;
+    }
+    return Status::success();
+}
+
+// What a target is on the host: the file when it is there, else its name in its folder
+// (folded, as a host that ignores case would take it).
+using FileKey = std::tuple<bool, dev_t, ino_t, std::string>;
+
+std::optional<FileKey> keyOf(const std::string& target)
+{
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0)
+        return FileKey{true, info.st_dev, info.st_ino, std::string()};
+    if (::stat(parentOf(target).c_str(), &info) == 0)
+        return FileKey{false, info.st_dev, info.st_ino, foldUtf8(leafOf(target))};
+    return std::nullopt;
+}
+
+// Two files of one save that are one file (a hard or symbolic link to another, a dangling
+// link to another's name): the save is refused before anything is written, since one would
+// overwrite the other.
+Status refuseOneFileTwice(const std::vector<PendingFile>& pending)
+{
+    std::vector<std::optional<FileKey>> keys;
+    for (const PendingFile& p : pending)
+        keys.push_back(keyOf(p.target));
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (keys[i] && keys[j] && *keys[i] == *keys[j]) {
+                Status refused = failure(pending[i].path, "は「");
+                refused.message += std::string(pending[j].path) +
+                                   sjis("」と同じファイルです（どちらも保存しませんでした）");
+                return refused;
+            }
+        }
+    }
+    return Status::success();
+}
+
+// The folders of a save, each locked, in one order for every program (by device and inode),
+// so that two saves waiting for each other's folders cannot happen.
+struct SaveFolders {
+    std::vector<std::string> paths;
+    std::vector<std::unique_ptr<FolderLock>> locks;
+};
+
+SaveFolders lockFolders(std::vector<PendingFile>& pending)
+{
+    struct Folder {
+        dev_t dev;
+        ino_t ino;
+        std::string path;
+    };
+    std::vector<Folder> folders;
+    for (PendingFile& p : pending) {
+        const std::string path = parentOf(p.target);
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0)
+            info = {};
+        const auto same = [&](const Folder& f) {
+            return f.dev == info.st_dev && f.ino == info.st_ino && (f.ino != 0 || f.path == path);
+        };
+        if (std::find_if(folders.begin(), folders.end(), same) == folders.end())
+            folders.push_back({info.st_dev, info.st_ino, path});
+    }
+    std::sort(folders.begin(), folders.end(), [](const Folder& a, const Folder& b) {
+        return std::tie(a.dev, a.ino, a.path) < std::tie(b.dev, b.ino, b.path);
+    });
+    SaveFolders locked;
+    for (const Folder& f : folders) {
+        locked.paths.push_back(f.path);
+        locked.locks.push_back(std::make_unique<FolderLock>(f.path));
+        // Before any temporary of this save exists, which would look like a leftover.
+        settleRecord(locked.locks.back()->fd());
+    }
+    for (PendingFile& p : pending) {
+        struct stat info {};
+        const std::string path = parentOf(p.target);
+        for (std::size_t i = 0; i < folders.size(); ++i) {
+            if (folders[i].path == path ||
+                (::stat(path.c_str(), &info) == 0 && info.st_dev == folders[i].dev &&
+                 info.st_ino == folders[i].ino))
+                p.folder = i;
+        }
+    }
+    return locked;
+}
+
+// Writes one folder's record; false when it cannot be made whole on the disk (a record cut
+// off before its end mark is not carried out: the old files stay).
+bool writeRecord(int folder, const std::vector<PendingFile>& pending, std::size_t index)
+{
+    std::vector<RecordEntry> entries;
+    for (const PendingFile& p : pending)
+        if (p.folder == index)
+            entries.push_back({p.inPlace ? 'C' : 'R', leafOf(p.temporary), leafOf(p.target)});
+    const std::string name(RecordName);
+    FileDescriptor fd(
+        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const bool opened = fd.get() >= 0;
+    const bool written =
+        opened && writeAll(fd.get(), recordText(entries)) && ::fsync(fd.get()) == 0 && fd.close();
+    if (!written && opened)
+        ::unlinkat(folder, name.c_str(), 0);
+    if (written)
+        ::fsync(folder);
+    return written;
+}
+
+void removeRecords(const SaveFolders& folders, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        ::unlinkat(folders.locks[i]->fd(), std::string(RecordName).c_str(), 0);
+        ::fsync(folders.locks[i]->fd());
+    }
+}
+
+// Replaces every file by its temporary; the first failure is the result, and whatever could
+// not be replaced keeps its old bytes.
+Status replaceAll(std::vector<PendingFile>& pending)
+{
+    Status result = Status::success();
+    for (PendingFile& p : pending) {
+        const bool replaced = p.inPlace ? writeInPlace(p.original.get(), p.bytes) &&
+                                              ::unlink(p.temporary.c_str()) == 0
+                                        : ::rename(p.temporary.c_str(), p.target.c_str()) == 0;
+        if (replaced)
+            p.temporary.clear();
+        else if (result)
+            result = failure(p.path, "を置き換えられません");
+    }
+    return result;
 }
 
 } // namespace
+
+void ignoreFileSizeSignal()
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+Status HostFileSystem::writeFile(std::string_view path, std::string_view bytes)
+{
+    const FileWrite one{path, bytes};
+    return writeFiles(std::span<const FileWrite>(&one, 1));
+}
 
 Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
 {
     if (files.empty())
         return Status::success();
     std::vector<PendingFile> pending(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        PendingFile& p = pending[i];
-        p.path = files[i].path;
-        p.bytes = files[i].bytes;
-        if (const std::optional<Status> refused = nulInName(p.path))
-            return *refused;
-        const std::string host = hostPath(p.path);
-        if (splitPath(p.path).components.empty() || isHostDirectory(host))
-            return failure(p.path, "はフォルダです");
-        const std::optional<std::string> target = finalTarget(host);
-        if (!target)
-            return failure(p.path, "を開けません（リンクが循環しています）");
-        p.target = *target;
-        // Before any temporary of this save exists, which would look like a leftover.
-        settleInterruptedSaves(parentOf(p.target));
-    }
+    if (Status st = findTargets(files, pending); !st)
+        return st;
+    if (Status st = refuseOneFileTwice(pending); !st)
+        return st;
+    const SaveFolders folders = lockFolders(pending);
     for (PendingFile& p : pending) {
-        if (Status st = prepare(p, m_temporaryCounter, m_temporaries == Temporaries::Nameless);
-            !st) {
+        Status st = prepare(p, m_temporaryCounter, m_temporaries == Temporaries::Nameless);
+        if (st && !nameTemporary(p, m_temporaryCounter))
+            st = writeFailure(p.path);
+        if (!st) {
             discard(pending);
             return st;
         }
     }
-    for (PendingFile& p : pending) {
-        if (!nameTemporary(p, m_temporaryCounter)) {
-            const Status st = writeFailure(p.path);
-            discard(pending);
-            return st;
-        }
-    }
-    // Several files, or a file written in place, are replaced under a record, so that a save
-    // cut off half-way is completed by the next use of the folder.
+    // Several files, or a file written in place, are replaced under a record in each folder,
+    // so that a save cut off half-way is completed by the next use of the folder.
     const bool recorded =
         pending.size() > 1 ||
         std::any_of(pending.begin(), pending.end(), [](const PendingFile& p) { return p.inPlace; });
-    const std::string recordFolder = parentOf(pending.front().target);
-    std::string record;
-    if (recorded) {
-        // The record names its files from the root: the folder may be settled next by a
-        // program started in another folder, for which a relative name leads elsewhere.
-        std::string here;
-        if (char* cwd = ::getcwd(nullptr, 0); cwd != nullptr) {
-            here = std::string(cwd) + "/";
-            std::free(cwd);
-        }
-        const auto fromRoot = [&here](const std::string& name) {
-            return name.starts_with('/') ? name : here + name;
-        };
-        std::vector<RecordEntry> entries;
-        for (const PendingFile& p : pending)
-            entries.push_back({p.inPlace ? 'C' : 'R', fromRoot(p.temporary), fromRoot(p.target)});
-        FileDescriptor fd;
-        for (int attempt = 0; attempt < 100 && fd.get() < 0; ++attempt) {
-            record = temporaryName(recordFolder, ++m_temporaryCounter, ".set");
-            fd = FileDescriptor(
-                ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-            if (fd.get() < 0 && errno != EEXIST)
-                break;
-        }
-        // A record cut off before its end mark is not carried out: the old files stay.
-        const bool opened = fd.get() >= 0;
-        const bool written = opened && writeAll(fd.get(), recordText(entries)) &&
-                             ::fsync(fd.get()) == 0 && fd.close();
-        if (!written) {
-            fd.close();
-            if (opened)
-                ::unlink(record.c_str());
+    std::size_t records = 0;
+    for (; recorded && records < folders.paths.size(); ++records) {
+        if (!writeRecord(folders.locks[records]->fd(), pending, records)) {
+            removeRecords(folders, records);
             const Status st = writeFailure(pending.front().path);
             discard(pending);
             return st;
         }
-        syncDirectory(recordFolder);
     }
-    Status result = Status::success();
-    for (PendingFile& p : pending) {
-        const bool replaced =
-            p.inPlace ? writeInPlace(p.target, p.bytes) && ::unlink(p.temporary.c_str()) == 0
-                      : ::rename(p.temporary.c_str(), p.target.c_str()) == 0;
-        if (replaced) {
-            p.temporary.clear();
-        } else if (result) {
-            result = failure(p.path, "を置き換えられません");
-        }
-    }
-    std::vector<std::string> folders;
-    for (const PendingFile& p : pending)
-        if (std::find(folders.begin(), folders.end(), parentOf(p.target)) == folders.end())
-            folders.push_back(parentOf(p.target));
-    for (const std::string& folder : folders)
+    const Status result = replaceAll(pending);
+    for (const std::string& folder : folders.paths)
         syncDirectory(folder);
-    if (!result) {
-        // Whatever could not be replaced keeps its old bytes; its temporary goes.
+    if (!result)
         discard(pending);
-    }
-    if (!record.empty()) {
-        ::unlink(record.c_str());
-        syncDirectory(recordFolder);
-    }
+    removeRecords(folders, records);
     return result;
 }
 

@@ -65,7 +65,7 @@ class HostFileSystemTest : public ::testing::Test {
     HostFileSystem m_fs;
 };
 
-TEST_F(HostFileSystemTest, NamesResolveExactFirstThenCaseFoldedFirstInSortedOrder)
+TEST_F(HostFileSystemTest, NamesResolveExactFirstThenTheOneCaseFoldedMatch)
 {
     put("abc.dat", "lower");
     put("ABC.dat", "mixed");
@@ -78,7 +78,6 @@ TEST_F(HostFileSystemTest, NamesResolveExactFirstThenCaseFoldedFirstInSortedOrde
     const Case cases[] = {
         {    "abc.dat", "lower"}, // exact match wins over the folded one
         {    "ABC.dat", "mixed"}, // exact match
-        {    "Abc.DAT", "mixed"}, // two folded matches: "ABC.dat" sorts before "abc.dat"
         {       "X.b1", "plane"}, // written in upper case, asked for in lower case
         { "DATA/F.TXT", "inner"}, // every component, with "/" as separator
         {"data\\f.txt", "inner"},
@@ -88,6 +87,10 @@ TEST_F(HostFileSystemTest, NamesResolveExactFirstThenCaseFoldedFirstInSortedOrde
         ASSERT_TRUE(m_fs.readFile(dos(c.path), bytes)) << c.path;
         EXPECT_EQ(bytes, c.expected) << c.path;
     }
+    // Two folded matches and no exact one: which file is meant cannot be told.
+    std::string bytes;
+    const platform::dosfs::Status refused = m_fs.readFile(dos("Abc.DAT"), bytes);
+    EXPECT_TRUE(refusedSaying(refused, "決められません（ABC.dat、abc.dat）")) << refused.message;
 }
 
 TEST_F(HostFileSystemTest, WritingReplacesTheFileThatDiffersOnlyInCaseAndLeavesNoTemporary)
@@ -333,8 +336,8 @@ TEST_F(HostFileSystemTest, LongNamesSave)
 }
 
 // Leftovers of a save cut off in another program, that program gone: temporaries are removed,
-// a complete record of a set is carried out, an incomplete one dropped. Names that only look
-// alike are left alone.
+// a complete record of a set is carried out, an incomplete one dropped with its temporaries.
+// Names that only look alike are left alone.
 TEST_F(HostFileSystemTest, LeftoversOfAnInterruptedSaveAreSettledByTheNextUse)
 {
     const pid_t gone = [] {
@@ -345,23 +348,35 @@ TEST_F(HostFileSystemTest, LeftoversOfAnInterruptedSaveAreSettledByTheNextUse)
         return child;
     }();
     const std::string mark = ".~nimro." + std::to_string(gone);
-    put("A.b1", "old a");
-    put("A.r1", "old r");
-    put(mark + ".1.tmp", "new a");
-    put(mark + ".2.tmp", "new r");
-    const std::string root = m_root.string();
-    put(mark + ".3.set", std::string("R") + root + "/" + mark + ".1.tmp" + '\0' + root + "/A.b1" +
-                             '\0' + "R" + root + "/" + mark + ".2.tmp" + '\0' + root + "/A.r1" +
-                             '\0' + "E");
-    put(mark + ".4.tmp", "stray");
-    put(mark + ".5.set", std::string("R") + root + "/" + mark + ".6.tmp" + '\0' + root + "/A.b1");
-    put(mark + ".6.tmp", "never complete");
-    put(".~nimro.x.tmp", "not ours");
-    std::vector<DirectoryEntry> entries;
-    ASSERT_TRUE(m_fs.listDirectory(root, entries));
-    EXPECT_EQ(get("A.b1"), "new a");
-    EXPECT_EQ(get("A.r1"), "new r");
-    EXPECT_EQ(hostNames(), (std::vector<std::string>{".~nimro.x.tmp", "A.b1", "A.r1"}));
+    const auto entry = [](const std::string& temporary, const std::string& target) {
+        return "R" + temporary + '\0' + target + '\0';
+    };
+    struct Case {
+        const char* what;
+        std::string record;
+        std::string b1, r1; // afterwards
+    };
+    const Case cases[] = {
+        {                   "complete", entry(mark + ".1.tmp", "A.b1") + entry(mark + ".2.tmp","A.r1") + "E", "new a",
+         "new r"},
+        {"cut off before its end mark", entry(mark + ".1.tmp", "A.b1") + "R" + mark + ".2.tmp",
+         "old a", "old r" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("A.b1", "old a");
+        put("A.r1", "old r");
+        put(mark + ".1.tmp", "new a");
+        put(mark + ".2.tmp", "new r");
+        put(".~nimro.set", c.record);
+        put(mark + ".4.tmp", "stray");
+        put(".~nimro.x.tmp", "not ours");
+        std::vector<DirectoryEntry> entries;
+        ASSERT_TRUE(m_fs.listDirectory(m_root.string(), entries));
+        EXPECT_EQ(get("A.b1"), c.b1);
+        EXPECT_EQ(get("A.r1"), c.r1);
+        EXPECT_EQ(hostNames(), (std::vector<std::string>{".~nimro.x.tmp", "A.b1", "A.r1"}));
+    }
 }
 
 // A save killed at any moment leaves, once the folder is used again, one whole picture and
