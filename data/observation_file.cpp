@@ -4,6 +4,7 @@
 #include "data/file_fields.h"
 #include "data/line_counts.h"
 #include "data/row_texts.h"
+#include "platform/dosfs/PathText.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/text/Sjis.h"
@@ -14,6 +15,7 @@
 namespace nimro10 {
 
 using platform::sjis;
+using platform::dosfs::foldSjis;
 
 namespace {
 
@@ -172,6 +174,10 @@ std::optional<std::string> fixExtension(std::string_view name, std::string_view 
     const std::size_t dot = name.rfind('.');
     if (name.empty() || name.front() == '.')
         return std::nullopt;
+    // The extension already there, spelt in another case, stays as typed: on a host that tells
+    // case apart, "winter.dat" is the file the user named, not "winter.DAT".
+    if (dot != std::string_view::npos && foldSjis(name.substr(dot)) == foldSjis(ext))
+        return std::string(name);
     return std::string(name.substr(0, dot)) + std::string(ext);
 }
 

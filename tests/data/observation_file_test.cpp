@@ -281,6 +281,7 @@ TEST(ObservationFile, ExtensionIsForcedOrTheSaveStops)
         {"WINTER.2024.DAT", "WINTER.2024.DAT"},
         {    "WINTER.2024",      "WINTER.DAT"}, // ".2024" is its last extension
         {             "A.",           "A.DAT"},
+        {     "winter.dat",      "winter.dat"}, // the extension, in the case typed
         {         ".A.DAT",      std::nullopt},
         {               "",      std::nullopt},
     };
