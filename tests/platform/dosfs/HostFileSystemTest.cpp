@@ -379,6 +379,84 @@ TEST_F(HostFileSystemTest, LeftoversOfAnInterruptedSaveAreSettledByTheNextUse)
     }
 }
 
+// Deleting follows the same rule as every lookup: the exact name first, else the one file
+// that matches it case-blind; of several matches none is deleted.
+TEST_F(HostFileSystemTest, DeletesTheFileNamedAndRefusesAGuess)
+{
+    struct Case {
+        const char* name;
+        bool deleted;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"hima.R1",  true,            {"HIMA.R1", "X.R1"}},
+        {"HIMA.R1",  true,            {"X.R1", "hima.R1"}},
+        {"Hima.r1", false, {"HIMA.R1", "X.R1", "hima.R1"}},
+        {   "x.r1",  true,         {"HIMA.R1", "hima.R1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"HIMA.R1", "hima.R1", "X.R1"})
+            put(name, name);
+        const platform::dosfs::Status status = m_fs.removeFile(dos(c.name));
+        EXPECT_EQ(status.ok, c.deleted) << platform::sjisToUtf8(status.message);
+        if (!c.deleted) {
+            EXPECT_TRUE(refusedSaying(status, "決められません（HIMA.R1、hima.R1）"));
+        }
+        EXPECT_EQ(hostNames(), c.left);
+    }
+}
+
+// Two programs saving at once, again and again: one file through two of its names (a hard
+// link, written into), and one picture set of four planes. Saves follow one another, so the
+// file afterwards is one whole save and the picture one whole picture.
+TEST_F(HostFileSystemTest, SavesOfTwoProgramsAtOnceFollowOneAnother)
+{
+    put("ONE.DAT", "old");
+    fs::create_hard_link(m_root / "ONE.DAT", m_root / "TWO.DAT");
+    const std::array<const char*, 4> ext = {".b1", ".r1", ".g1", ".e1"};
+    const auto savePicture = [&](HostFileSystem& disk, char c) {
+        const std::string bytes(20000, c);
+        std::array<std::string, 4> names;
+        std::array<FileWrite, 4> set;
+        for (std::size_t p = 0; p < 4; ++p) {
+            names[p] = dos(std::string("PIC") + ext[p]);
+            set[p] = {names[p], bytes};
+        }
+        return disk.writeFiles(set).ok;
+    };
+    const auto saver = [&](const char* name, char c, std::size_t size) {
+        const pid_t child = ::fork();
+        if (child != 0)
+            return child;
+        HostFileSystem disk;
+        bool ok = true;
+        for (int i = 0; i < 30; ++i) {
+            ok = disk.writeFile(dos(name), std::string(size, c)).ok && ok;
+            ok = savePicture(disk, c) && ok;
+        }
+        ::_exit(ok ? 0 : 1);
+    };
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t first = saver("ONE.DAT", 'a', 3000);
+        const pid_t second = saver("TWO.DAT", 'b', 5000);
+        for (const pid_t child : {first, second}) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::string file = get("TWO.DAT");
+        EXPECT_TRUE(file == std::string(3000, 'a') || file == std::string(5000, 'b'))
+            << file.size() << " bytes, first " << file.front() << ", last " << file.back();
+        EXPECT_EQ(get("ONE.DAT"), file);
+        const std::string plane = get("PIC.b1");
+        for (const char* e : ext)
+            EXPECT_EQ(get(std::string("PIC") + e), plane) << e;
+    }
+    EXPECT_EQ(fs::hard_link_count(m_root / "ONE.DAT"), 2u);
+}
+
 // A save killed at any moment leaves, once the folder is used again, one whole picture and
 // nothing else: the four planes all old or all new, no temporary. Right after the kill every
 // plane file is already whole (old or new bytes).
