@@ -84,6 +84,9 @@ enum class ReadResult { Done, TooLarge, Failed };
 ReadResult readAll(int fd, std::string& out, std::size_t maxBytes);
 bool writeAll(int fd, std::string_view bytes, off_t offset = -1);
 void syncDirectory(const std::string& directory);
+// Puts a file's bytes on the disk: true when they are there, or when the host has no way to
+// sync such a file (some FUSE volumes), where the bytes are as safe as the host makes them.
+bool syncFile(int fd);
 
 // Temporary files of a save are named ".~nimro.<process>.<number>.tmp", short whatever the
 // length of the file saved. A save of several files writes its record ".~nimro.set" into

@@ -35,6 +35,12 @@ std::string parentOf(const std::string& hostPath)
     return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
+bool syncFile(int fd)
+{
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP ||
+           errno == EOPNOTSUPP;
+}
+
 std::string leafOf(const std::string& hostPath)
 {
     const std::size_t slash = hostPath.rfind('/');

@@ -98,7 +98,7 @@ bool fillTemporary(int fd, std::string_view bytes, const std::string& old,
             return false;
         copyAttributes(fd, old);
     }
-    return ::fsync(fd) == 0;
+    return syncFile(fd);
 }
 
 // Checks the target and writes the new bytes to a temporary file. Where the host allows it
@@ -287,7 +287,7 @@ bool writeRecord(int folder, const std::vector<PendingFile>& pending, std::size_
         ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     const bool opened = fd.get() >= 0;
     const bool written =
-        opened && writeAll(fd.get(), recordText(entries)) && ::fsync(fd.get()) == 0 && fd.close();
+        opened && writeAll(fd.get(), recordText(entries)) && syncFile(fd.get()) && fd.close();
     if (!written && opened)
         ::unlinkat(folder, name.c_str(), 0);
     if (written)

@@ -106,8 +106,9 @@ bool copyInto(int folder, const RecordEntry& e)
 void carryOut(int folder, const RecordEntry& e)
 {
     struct stat temporary {};
+    // A temporary has one name; a second one would be a file of somewhere else.
     if (!isOwnTemporary(e.temporary) || !isLeaf(e.target) || parseTemporaryName(e.target) ||
-        !ownedRegularFile(folder, e.temporary, temporary))
+        !ownedRegularFile(folder, e.temporary, temporary) || temporary.st_nlink != 1)
         return; // replaced already, or not the program's
     struct stat target {};
     const bool exists = ::fstatat(folder, e.target.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0;
@@ -179,7 +180,7 @@ bool writeInPlace(int fd, std::string_view bytes)
         return false;
     }
     if (writeAll(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-        ::fsync(fd) == 0)
+        syncFile(fd))
         return true;
     if (writeAll(fd, old, 0) && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0)
         ::fsync(fd);

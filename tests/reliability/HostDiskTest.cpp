@@ -164,6 +164,10 @@ TEST_F(HostDisk, APlantedSaveRecordNeverActsOutsideItsFolder)
             fs::create_symlink("../outside/record", in / ".~nimro.set");
         }},
         {"the record a named pipe", [&] { ::mkfifo((in / ".~nimro.set").c_str(), 0600); }},
+        {"a temporary that is another name of a file elsewhere", [&] {
+            fs::create_hard_link(outside / "VICTIM.DAT", in / temporary);
+            put(in / ".~nimro.set", entry('R', temporary, "B.DAT") + "E");
+        }},
         {"the user's own files, no temporaries", [&] {
             put(in / ".~nimro.set", entry('R', "A.DAT", "B.DAT") + "E");
         }},
