@@ -301,16 +301,19 @@ TEST_F(HostDisk, TwoOutputsOfOneSaveThatAreOneFileAreRefused)
         EXPECT_TRUE(contains(output, "と同じファイルです")) << output;
         EXPECT_EQ(snapshot(m_root), before);
     }
-    // Oskra: a plane file that is a link to another, and a 400 x 400 BMP that leads to the
-    // 800 x 800 one (not there yet): refused, nothing written.
+    // Oskra: a plane file that is a link to another, a 400 x 400 BMP that leads to the 800 x 800
+    // one or to a plane file (neither there yet): refused, nothing written.
     fs::create_symlink("OUT.G1", m_root / "OUT.R1");
     fs::create_symlink("S8.BMP", m_root / "S4.bmp");
+    fs::create_symlink("P.G1", m_root / "P4.bmp");
     const auto before = snapshot(m_root);
     std::string output;
     EXPECT_NE(run(std::string(OSKRA) + " FORG.001", output, "y\nOUT\nn\nn\n"), 0);
     EXPECT_TRUE(contains(output, "と同じファイルです")) << output;
     run(std::string(OSKRA) + " FORG.001", output, "n\ny\nS4\ny\nS8\n");
     EXPECT_TRUE(contains(output, "同じファイルになります")) << output;
+    run(std::string(OSKRA) + " FORG.001", output, "y\nP\ny\nP4\n");
+    EXPECT_TRUE(contains(output, "ベタファイルと同じファイルになります")) << output;
     EXPECT_EQ(snapshot(m_root), before);
 }
 
