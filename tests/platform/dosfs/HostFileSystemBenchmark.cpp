@@ -1,7 +1,8 @@
 // What a folder's size costs: listing grows linearly with the names (also names with "〜",
 // which are matched in their Shift-JIS form), and a load or a save of a file whose name is
 // there costs the same in a folder of 50,000 files as in an empty one (the name is looked up
-// directly, the folder is not read). Folders are made under the temporary directory.
+// directly, the folder is not read); a new name reads the folder once. Folders are made under
+// the temporary directory (TMPDIR=/dev/shm keeps the disk's own sync out of the figures).
 #include "platform/dosfs/HostFileSystem.h"
 #include "platform/text/Sjis.h"
 #include "tests/support/TempFolder.h"
@@ -65,6 +66,21 @@ void BM_SaveOverAFileInAFolder(benchmark::State& state)
         benchmark::DoNotOptimize(fs.writeFile(path, bytes).ok);
 }
 BENCHMARK(BM_SaveOverAFileInAFolder)->Arg(0)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// A name no file has yet: the folder is read once, since a file whose name differs only in
+// case would be the one meant.
+void BM_SaveANewFileInAFolder(benchmark::State& state)
+{
+    const testing_support::TempFolder folder("new-bench");
+    const std::string path = crowdedFolder(folder, state.range(0)) + "NEW.DAT";
+    HostFileSystem fs;
+    const std::string bytes(5000, 'x');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fs.writeFile(path, bytes).ok);
+        fs.removeFile(path);
+    }
+}
+BENCHMARK(BM_SaveANewFileInAFolder)->Arg(0)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadAFileInAFolder(benchmark::State& state)
 {
