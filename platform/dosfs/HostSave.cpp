@@ -274,9 +274,13 @@ SaveFolders lockFolders(std::vector<PendingFile>& pending)
     return locked;
 }
 
-// Writes one folder's record; false when it cannot be made whole on the disk (a record cut
-// off before its end mark is not carried out: the old files stay).
-bool writeRecord(int folder, const std::vector<PendingFile>& pending, std::size_t index)
+enum class RecordWritten { Yes, Failed, NameTaken };
+
+// Writes one folder's record. Failed when it cannot be made whole on the disk (a record cut
+// off before its end mark is not carried out: the old files stay); NameTaken when something
+// that is no record of this program holds the record's name (it is left alone, and the save
+// goes on without a record in that folder).
+RecordWritten writeRecord(int folder, const std::vector<PendingFile>& pending, std::size_t index)
 {
     std::vector<RecordEntry> entries;
     for (const PendingFile& p : pending)
@@ -285,6 +289,8 @@ bool writeRecord(int folder, const std::vector<PendingFile>& pending, std::size_
     const std::string name(RecordName);
     FileDescriptor fd(
         ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.get() < 0 && errno == EEXIST)
+        return RecordWritten::NameTaken;
     const bool opened = fd.get() >= 0;
     const bool written =
         opened && writeAll(fd.get(), recordText(entries)) && syncFile(fd.get()) && fd.close();
@@ -292,12 +298,12 @@ bool writeRecord(int folder, const std::vector<PendingFile>& pending, std::size_
         ::unlinkat(folder, name.c_str(), 0);
     if (written)
         ::fsync(folder);
-    return written;
+    return written ? RecordWritten::Yes : RecordWritten::Failed;
 }
 
-void removeRecords(const SaveFolders& folders, std::size_t count)
+void removeRecords(const SaveFolders& folders, const std::vector<std::size_t>& written)
 {
-    for (std::size_t i = 0; i < count; ++i) {
+    for (const std::size_t i : written) {
         ::unlinkat(folders.locks[i]->fd(), std::string(RecordName).c_str(), 0);
         ::fsync(folders.locks[i]->fd());
     }
@@ -357,9 +363,12 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
     const bool recorded =
         pending.size() > 1 ||
         std::any_of(pending.begin(), pending.end(), [](const PendingFile& p) { return p.inPlace; });
-    std::size_t records = 0;
-    for (; recorded && records < folders.paths.size(); ++records) {
-        if (!writeRecord(folders.locks[records]->fd(), pending, records)) {
+    std::vector<std::size_t> records;
+    for (std::size_t i = 0; recorded && i < folders.paths.size(); ++i) {
+        const RecordWritten written = writeRecord(folders.locks[i]->fd(), pending, i);
+        if (written == RecordWritten::Yes)
+            records.push_back(i);
+        if (written == RecordWritten::Failed) {
             removeRecords(folders, records);
             const Status st = writeFailure(pending.front().path);
             discard(pending);

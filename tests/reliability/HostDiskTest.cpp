@@ -199,6 +199,10 @@ TEST_F(HostDisk, APlantedSaveRecordNeverActsOutsideItsFolder)
         EXPECT_EQ(bytesOf(in / "A.DAT"), bytesOf(m_root / "WINTER.DAT"));
         EXPECT_EQ(bytesOf(in / "B.DAT"), bytesOf(m_root / "WINTER.DAT"));
         EXPECT_TRUE(fs::is_fifo(in / "PIPE"));
+        // Whatever was planted, a picture saves there.
+        EXPECT_EQ(run(render() + " --load-picture ../HIMA --save-picture P", output, "", 0, in), 0)
+            << output;
+        EXPECT_EQ(snapshot(outside), elsewhere);
     }
 }
 
