@@ -198,7 +198,7 @@ Check notTheInput(FileSystem& fs, const std::string& inputName,
 // either kind, a name spelt another way): one output would overwrite the other.
 Check notAPlaneFile(FileSystem& fs, const Request& request, const char* extension, Check next)
 {
-    return [&fs, &request, extension, next](const std::string& base) {
+    return [&fs, &request, extension, next = std::move(next)](const std::string& base) {
         if (request.planes.wanted)
             for (const char* plane : {".G1", ".E1", ".R1", ".B1", ".RGB"})
                 if (fs.sameFile(base + extension, request.planes.base + plane))

@@ -370,12 +370,12 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
             records.push_back(i);
         if (written == RecordWritten::Failed) {
             removeRecords(folders, records);
-            const Status st = writeFailure(pending.front().path);
+            Status st = writeFailure(pending.front().path);
             discard(pending);
             return st;
         }
     }
-    const Status result = replaceAll(pending);
+    Status result = replaceAll(pending);
     for (const std::string& folder : folders.paths)
         syncDirectory(folder);
     if (!result)
