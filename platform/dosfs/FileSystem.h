@@ -83,7 +83,8 @@ class FileSystem {
     virtual bool exists(std::string_view path) = 0;
 
     // True when the two paths lead to one file: names that differ only in case, or (where the
-    // file system can tell) two names of one existing file, through links or "." and "..".
+    // file system can tell) two names of one existing file, through links or "." and "..", or
+    // a link that leads to the other name before that file exists.
     virtual bool sameFile(std::string_view a, std::string_view b);
 };
 
