@@ -60,6 +60,12 @@ std::map<std::string, std::string> snapshot(const fs::path& folder)
     return seen;
 }
 
+// Runs its action when it goes: a volume mounted by a test is unmounted however the test ends.
+struct AtEnd {
+    std::function<void()> action;
+    ~AtEnd() { action(); }
+};
+
 // A process id no process has any more.
 pid_t goneProcess()
 {
@@ -391,6 +397,10 @@ TEST_F(HostDisk, SavesGoOnWhereTheHostCannotSetModes)
     if (::access("/dev/fuse", R_OK | W_OK) != 0 ||
         run("mkfs.vfat -C fat.img 4096 && fusefat -o rw+ fat.img fat", output) != 0)
         GTEST_SKIP() << "no FUSE FAT volume here: " << output;
+    const AtEnd unmount{[&] {
+        std::string ignored;
+        run("fusermount -u fat", ignored);
+    }};
     struct Case {
         const char* args;
         const char* file;
@@ -410,7 +420,6 @@ TEST_F(HostDisk, SavesGoOnWhereTheHostCannotSetModes)
         }
     }
     EXPECT_EQ(bytesOf(volume / "NEW.DAT"), bytesOf(m_root / "SUMMER.DAT"));
-    run("fusermount -u fat", output);
 }
 
 // A small tmpfs that a picture does not fit on: the save fails with a message and the old
@@ -421,6 +430,7 @@ TEST_F(HostDisk, ASmallTmpfsThatFillsKeepsTheOldPicture)
     fs::create_directory(volume);
     if (::mount("tmpfs", volume.c_str(), "tmpfs", 0, "size=96k") != 0)
         GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    const AtEnd unmount{[&] { ::umount(volume.c_str()); }};
     for (const char* plane : {"PIC.b1", "PIC.r1", "PIC.g1", "PIC.e1"})
         put(volume / plane, std::string(16000, 'o'));
     const auto before = snapshot(volume);
@@ -432,7 +442,6 @@ TEST_F(HostDisk, ASmallTmpfsThatFillsKeepsTheOldPicture)
     EXPECT_EQ(run(render() + " --load-obs ../WINTER.DAT --save-obs W.DAT", output, "", 0, volume),
               0)
         << output;
-    ::umount(volume.c_str());
 }
 
 } // namespace
