@@ -81,6 +81,9 @@ class FileSystem {
 
     // True when the path names an existing file or directory.
     virtual bool exists(std::string_view path) = 0;
+    // True when a file has exactly the path's last name, not only one that differs in case.
+    // A file system that cannot tell answers as exists() does.
+    virtual bool existsExactly(std::string_view path) { return exists(path); }
 
     // True when the two paths lead to one file: names that differ only in case, or (where the
     // file system can tell) two names of one existing file, through links or "." and "..", or

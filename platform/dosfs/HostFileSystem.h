@@ -52,6 +52,7 @@ class HostFileSystem final : public FileSystem {
     Status removeFile(std::string_view path) override;
     Status listDirectory(std::string_view path, std::vector<DirectoryEntry>& out) override;
     bool exists(std::string_view path) override;
+    bool existsExactly(std::string_view path) override;
     bool sameFile(std::string_view a, std::string_view b) override;
 
     // The UTF-8 host path a Shift-JIS path resolves to (components matched case-blind).

@@ -139,6 +139,21 @@ bool HostFileSystem::exists(std::string_view path)
     return hostExists(resolved.host);
 }
 
+bool HostFileSystem::existsExactly(std::string_view path)
+{
+    SplitPath split = splitPath(path);
+    if (nulInName(path) || split.components.empty())
+        return false;
+    const std::string leaf = hostSpelling(split.components.back());
+    split.components.pop_back();
+    std::string folder = split.absolute ? "/" : "";
+    for (const std::string& component : split.components)
+        folder += component + "/";
+    const ResolvedPath resolved = resolvePath(folder.empty() ? "." : folder);
+    struct stat info {};
+    return resolved.ambiguous.empty() && ::lstat((resolved.host + "/" + leaf).c_str(), &info) == 0;
+}
+
 bool HostFileSystem::sameFile(std::string_view a, std::string_view b)
 {
     ResolvedPath resolvedA;

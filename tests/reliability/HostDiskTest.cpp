@@ -257,6 +257,20 @@ TEST_F(HostDisk, TheFileNamedIsTheFileActedOn)
         EXPECT_STREQ(sample("winter.dat"), c.lower);
         EXPECT_STREQ(sample("WINTER.2024.DAT"), c.dotted);
     }
+    // Oskra's picture HIMA (HIMA.B1 ...) beside a picture hima (hima.b1 ...): each loads as
+    // itself, though the extensions the load asks for are the program's own.
+    for (const char* plane : {"hima.b1", "hima.r1", "hima.g1", "hima.e1"})
+        put(m_root / plane, std::string(32000, 'h'));
+    for (const char* base : {"HIMA", "hima"}) {
+        SCOPED_TRACE(base);
+        std::string output;
+        ASSERT_EQ(run(render() + " --load-picture " + base + " --save-picture COPY", output), 0)
+            << output;
+        // The load blanks the rows under the menu bar (19 rows of 80 bytes).
+        const std::string plane =
+            bytesOf(m_root / (std::string(base) + (base[0] == 'H' ? ".B1" : ".b1")));
+        EXPECT_TRUE(bytesOf(m_root / "COPY.b1").substr(19 * 80) == plane.substr(19 * 80));
+    }
     // A picture named with dots: its planes keep the dots, the picture SAT stays.
     std::string output;
     put(m_root / "SAT.b1", "old");
