@@ -87,10 +87,27 @@ TEST_F(HostFileSystemTest, NamesResolveExactFirstThenTheOneCaseFoldedMatch)
         ASSERT_TRUE(m_fs.readFile(dos(c.path), bytes)) << c.path;
         EXPECT_EQ(bytes, c.expected) << c.path;
     }
-    // Two folded matches and no exact one: which file is meant cannot be told.
-    std::string bytes;
-    const platform::dosfs::Status refused = m_fs.readFile(dos("Abc.DAT"), bytes);
-    EXPECT_TRUE(refusedSaying(refused, "決められません（ABC.dat、abc.dat）")) << refused.message;
+    // Two folded matches and no exact one, of a file or of a folder on the way: which one is
+    // meant cannot be told.
+    fs::create_directory(m_root / "DATA");
+    put("DATA/f.txt", "other");
+    const struct {
+        const char* path;
+        const char* names;
+    } refusals[] = {
+        {   "Abc.DAT", "決められません（ABC.dat、abc.dat）"},
+        {"data/f.txt",       "決められません（DATA、Data）"},
+    };
+    for (const auto& r : refusals) {
+        std::string bytes;
+        const platform::dosfs::Status refused = m_fs.readFile(dos(r.path), bytes);
+        EXPECT_TRUE(refusedSaying(refused, r.names)) << platform::sjisToUtf8(refused.message);
+        EXPECT_TRUE(m_fs.exists(dos(r.path))) << r.path; // something is there
+        EXPECT_FALSE(m_fs.existsExactly(dos(r.path))) << r.path;
+    }
+    EXPECT_TRUE(m_fs.existsExactly(dos("Data/f.txt")));
+    EXPECT_FALSE(m_fs.existsExactly(dos("Data/F.txt")));
+    EXPECT_TRUE(m_fs.exists(dos("Data/F.txt")));
 }
 
 TEST_F(HostFileSystemTest, WritingReplacesTheFileThatDiffersOnlyInCaseAndLeavesNoTemporary)
