@@ -7,6 +7,7 @@
 #include "platform/dosfs/FileSystem.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,10 +44,14 @@ struct ResolvedPath {
     std::string host;
     std::vector<std::string> ambiguous; // a component's host names when it matched several
 };
-ResolvedPath resolvePath(std::string_view path);
+// The names of the folders read while resolving the paths of one command (a picture's four
+// new planes read their folder once).
+using FolderNames = std::map<std::string, std::vector<std::string>>;
+ResolvedPath resolvePath(std::string_view path, FolderNames* read = nullptr);
 // The path resolved, or the refusal of a path that holds a NUL or whose name matches several
 // files case-blind (naming them).
-std::optional<Status> refusedPath(std::string_view path, ResolvedPath& out);
+std::optional<Status> refusedPath(std::string_view path, ResolvedPath& out,
+                                  FolderNames* read = nullptr);
 // The file a path finally names: symbolic links are followed (a relative target from the
 // link's folder), at most 40 of them; nullopt when there are more. The path itself when it is
 // no link or names nothing.

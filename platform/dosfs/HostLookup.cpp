@@ -66,7 +66,8 @@ namespace {
 // a file of that very name is there (looked up directly, the folder is not read), else the
 // one name that matches it case-blind (HostNames.h), else the component as spelled. Several
 // case-blind matches and no exact one: the component is ambiguous.
-NameMatch resolveComponent(const std::string& hostDirectory, const std::string& component)
+NameMatch resolveComponent(const std::string& hostDirectory, const std::string& component,
+                           FolderNames* read)
 {
     if (component == "." || component == "..")
         return NameMatch{component, {}};
@@ -75,8 +76,18 @@ NameMatch resolveComponent(const std::string& hostDirectory, const std::string& 
     struct stat info {};
     if (::lstat((prefix + spelling).c_str(), &info) == 0)
         return NameMatch{std::move(spelling), {}};
-    NameMatch match =
-        matchHostName(component, folderNames(hostDirectory.empty() ? "." : hostDirectory));
+    const std::string folder = hostDirectory.empty() ? "." : hostDirectory;
+    std::vector<std::string> once;
+    const std::vector<std::string>* names = &once;
+    if (read == nullptr) {
+        once = folderNames(folder);
+    } else {
+        const auto [kept, added] = read->try_emplace(folder);
+        if (added)
+            kept->second = folderNames(folder);
+        names = &kept->second;
+    }
+    NameMatch match = matchHostName(component, *names);
     if (!match.name && match.candidates.empty())
         match.name = std::move(spelling);
     return match;
@@ -94,13 +105,13 @@ std::string shownNames(const std::vector<std::string>& hostNames)
 
 namespace detail {
 
-ResolvedPath resolvePath(std::string_view path)
+ResolvedPath resolvePath(std::string_view path, FolderNames* read)
 {
     const SplitPath split = splitPath(path);
     ResolvedPath resolved{split.absolute ? "/" : "", {}};
     std::string& host = resolved.host;
     for (const std::string& component : split.components) {
-        NameMatch match = resolveComponent(host, component);
+        NameMatch match = resolveComponent(host, component, read);
         if (!match.name && resolved.ambiguous.empty())
             resolved.ambiguous = match.candidates;
         if (!host.empty() && host.back() != '/')
@@ -112,11 +123,11 @@ ResolvedPath resolvePath(std::string_view path)
     return resolved;
 }
 
-std::optional<Status> refusedPath(std::string_view path, ResolvedPath& out)
+std::optional<Status> refusedPath(std::string_view path, ResolvedPath& out, FolderNames* read)
 {
     if (std::optional<Status> refused = nulInName(path))
         return refused;
-    out = resolvePath(path);
+    out = resolvePath(path, read);
     if (out.ambiguous.empty())
         return std::nullopt;
     Status refused = failure(path, "は大文字と小文字だけが違うファイルのどれか決められません（");

@@ -173,12 +173,13 @@ bool nameTemporary(PendingFile& p, std::uint64_t& counter)
 // Where each file of a save goes: the host file, links followed.
 Status findTargets(std::span<const FileWrite> files, std::vector<PendingFile>& pending)
 {
+    FolderNames read;
     for (std::size_t i = 0; i < files.size(); ++i) {
         PendingFile& p = pending[i];
         p.path = files[i].path;
         p.bytes = files[i].bytes;
         ResolvedPath resolved;
-        if (std::optional<Status> refused = refusedPath(p.path, resolved))
+        if (std::optional<Status> refused = refusedPath(p.path, resolved, &read))
             return *refused;
         if (splitPath(p.path).components.empty() || isHostDirectory(resolved.host))
             return failure(p.path, "はフォルダです");
