@@ -89,6 +89,10 @@ enum class ReadResult { Done, TooLarge, Failed };
 ReadResult readAll(int fd, std::string& out, std::size_t maxBytes);
 bool writeAll(int fd, std::string_view bytes, off_t offset = -1);
 void syncDirectory(const std::string& directory);
+// The new file (open as fd) gets the old one's extended attributes, its access list included,
+// as editors keep them; one the folder gave the new file and the old one lacks goes. An
+// attribute the host does not let this user set (a security label) is passed over.
+void copyAttributes(int fd, const std::string& old);
 // Puts a file's bytes on the disk: true when they are there, or when the host has no way to
 // sync such a file (some FUSE volumes), where the bytes are as safe as the host makes them.
 bool syncFile(int fd);
