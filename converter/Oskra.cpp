@@ -194,6 +194,21 @@ Check notTheInput(FileSystem& fs, const std::string& inputName,
     };
 }
 
+// Refuses a base name under which a BMP would be one of the plane files asked for (a link of
+// either kind, a name spelt another way): one output would overwrite the other.
+Check notAPlaneFile(FileSystem& fs, const Request& request, const char* extension, Check next)
+{
+    return [&fs, &request, extension, next = std::move(next)](const std::string& base) {
+        if (request.planes.wanted)
+            for (const char* plane : {".G1", ".E1", ".R1", ".B1", ".RGB"})
+                if (fs.sameFile(base + extension, request.planes.base + plane))
+                    return sjis("「") + base + extension +
+                           sjis("」はベタファイルと同じファイルになります。別の名前を入力して下さい"
+                                "。");
+        return next(base);
+    };
+}
+
 bool fail(Console& console, const std::string& message)
 {
     console.printLine(message);
@@ -275,8 +290,9 @@ std::optional<Request> askRequest(Console& console, FileSystem& fs,
     if (!planes)
         return std::nullopt;
     request.planes = std::move(*planes);
-    std::optional<Output> small = askOutput(console, "ＢＭＰ(400x400)で保存しますか(y/n)", "HIMA4",
-                                            notTheInput(fs, request.inputName, {".bmp"}));
+    std::optional<Output> small =
+        askOutput(console, "ＢＭＰ(400x400)で保存しますか(y/n)", "HIMA4",
+                  notAPlaneFile(fs, request, ".bmp", notTheInput(fs, request.inputName, {".bmp"})));
     if (!small)
         return std::nullopt;
     request.bmp400 = std::move(*small);
@@ -288,8 +304,8 @@ std::optional<Request> askRequest(Console& console, FileSystem& fs,
         return sjis("「") + base +
                sjis("」はＢＭＰ(400x400)と同じファイルになります。別の名前を入力して下さい。");
     };
-    std::optional<Output> large =
-        askOutput(console, "ＢＭＰ(800x800)で保存しますか(y/n)", "HIMA8", notTheSmallOne);
+    std::optional<Output> large = askOutput(console, "ＢＭＰ(800x800)で保存しますか(y/n)", "HIMA8",
+                                            notAPlaneFile(fs, request, ".BMP", notTheSmallOne));
     if (!large)
         return std::nullopt;
     request.bmp800 = std::move(*large);

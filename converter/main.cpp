@@ -28,6 +28,8 @@ constexpr const char* Help =
 // only argument, when given, is the input file name in the terminal's encoding.
 int main(int argc, char** argv)
 {
+    // A save beyond the file-size limit fails with a message, as on a full disk.
+    platform::dosfs::ignoreFileSizeSignal();
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
         std::cout << Help;
         return 0;

@@ -5,6 +5,7 @@
 #include "data/file_text.h"
 #include "data/line_counts.h"
 #include "data/row_texts.h"
+#include "platform/dosfs/PathText.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/text/Sjis.h"
@@ -15,6 +16,7 @@
 namespace nimro10 {
 
 using platform::sjis;
+using platform::dosfs::foldSjis;
 
 namespace {
 
@@ -169,9 +171,14 @@ bool allFinite(const ProgramState& s)
 
 std::optional<std::string> fixExtension(std::string_view name, std::string_view ext)
 {
-    const std::size_t dot = name.find('.');
-    if (name.empty() || dot == 0)
+    // Only the last extension is replaced: "WINTER.2024.DAT" stays itself.
+    const std::size_t dot = name.rfind('.');
+    if (name.empty() || name.front() == '.')
         return std::nullopt;
+    // The extension already there, spelt in another case, stays as typed: on a host that tells
+    // case apart, "winter.dat" is the file the user named, not "winter.DAT".
+    if (dot != std::string_view::npos && foldSjis(name.substr(dot)) == foldSjis(ext))
+        return std::string(name);
     return std::string(name.substr(0, dot)) + std::string(ext);
 }
 

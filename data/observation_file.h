@@ -14,7 +14,9 @@ using platform::dosfs::Status;
 
 // The name a save writes to, with its extension forced to ext (".DAT", ".CNT"): a name that
 // starts with "." (or is empty) gives nothing, and the command ends silently; a name without
-// "." gets ext appended; otherwise everything from the first "." on is replaced by ext.
+// "." gets ext appended; otherwise the last "." and what follows it are replaced by ext, so
+// that "WINTER.2024.DAT" saves over itself, never over "WINTER.DAT". A name whose extension
+// is ext in another case ("winter.dat") is kept as it is.
 std::optional<std::string> fixExtension(std::string_view name, std::string_view ext);
 
 // What a save does to the rows before it writes: the three counts are taken from the entry

@@ -19,6 +19,25 @@ std::string withExtension(std::string_view base, const char* extension)
     return std::string(base) + extension;
 }
 
+// A plane file's name: the extension is the program's, so of "hima.b1" and "hima.B1" the one
+// there is meant (the base stays exactly as named), and "HIMA" finds Oskra's "HIMA.B1" beside
+// a "hima.b1".
+std::string planeName(platform::dosfs::FileSystem& fs, std::string_view base, const char* extension)
+{
+    std::string name = withExtension(base, extension);
+    if (fs.existsExactly(name))
+        return name;
+    std::string other = withExtension(base, extension);
+    for (std::size_t i = base.size(); i < other.size(); ++i) {
+        const char c = other[i];
+        if (c >= 'a' && c <= 'z')
+            other[i] = static_cast<char>(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            other[i] = static_cast<char>(c - 'A' + 'a');
+    }
+    return fs.existsExactly(other) ? other : name;
+}
+
 } // namespace
 
 Status PlaneImages::readPlaneFile(std::string_view file, platform::BitPlane& out)
@@ -53,7 +72,7 @@ Status PlaneImages::GazouYomikomi(std::string_view base)
 {
     std::array<platform::BitPlane, 4> planes{};
     for (std::size_t p = 0; p < 4; ++p) {
-        if (Status st = readPlaneFile(withExtension(base, LoadExtensions[p]), planes[p]); !st)
+        if (Status st = readPlaneFile(planeName(fs, base, LoadExtensions[p]), planes[p]); !st)
             return st;
     }
     s.MonoMode = -1;
@@ -82,7 +101,7 @@ Status PlaneImages::savePicture(std::string_view base)
     std::array<std::string, 4> names;
     std::array<platform::dosfs::FileWrite, 4> files;
     for (std::size_t p = 0; p < 4; ++p) {
-        names[p] = withExtension(base, LoadExtensions[p]);
+        names[p] = planeName(fs, base, LoadExtensions[p]);
         const platform::BitPlane& rows = m.graphics.bitPlane(0, static_cast<int>(p));
         files[p] = {names[p],
                     std::string_view(reinterpret_cast<const char*>(rows.data()), rows.size())};
@@ -98,7 +117,7 @@ Status PlaneImages::deletePicture(std::string_view base)
     static constexpr std::array<const char*, 4> DeleteExtensions = {".R1", ".G1", ".B1", ".E1"};
     std::string notDeleted;
     for (const char* extension : DeleteExtensions) {
-        const std::string file = withExtension(base, extension);
+        const std::string file = planeName(fs, base, extension);
         if (Status st = fs.removeFile(file); !st)
             notDeleted += "\r\n" + st.message;
     }
@@ -110,7 +129,8 @@ Status PlaneImages::deletePicture(std::string_view base)
 std::optional<std::string> pictureBaseName(std::string_view directory, std::string_view name,
                                            BaseNameUse use)
 {
-    const std::size_t dot = name.find('.');
+    // Only the last extension goes: "SAT.1221.B1" is the picture "SAT.1221".
+    const std::size_t dot = name.starts_with('.') ? 0 : name.rfind('.');
     std::string base;
     if (dot == 0) {
         if (use == BaseNameUse::LoadOrSave)

@@ -64,10 +64,10 @@ class PlaneImages {
 
 enum class BaseNameUse { LoadOrSave, Delete };
 
-// The base name of a picture chosen in a file dialog: the name up to its first "." (the whole
-// name when it has none), after the directory with "\" appended unless it already ends in one.
-// A name that starts with "." gives nullopt for load and save (the command then does nothing)
-// and an empty base for delete.
+// The base name of a picture chosen in a file dialog: the name up to its last "." (the whole
+// name when it has none; "SAT.1221.B1" is the picture "SAT.1221"), after the directory with
+// "\" appended unless it already ends in one. A name that starts with "." gives nullopt for
+// load and save (the command then does nothing) and an empty base for delete.
 std::optional<std::string> pictureBaseName(std::string_view directory, std::string_view name,
                                            BaseNameUse use);
 

@@ -23,6 +23,8 @@ packages=(
     xfonts-shinonome
     clang libclang-rt-14-dev
     scdoc desktop-file-utils dpkg-dev file appstream man-db
+    # the tests on the host's own disk: access lists, a FAT volume through FUSE
+    acl dosfstools fusefat
 )
 if [ "$mode" = "web" ] || [ "${NIMRO_WEB_TEST:-}" = "1" ]; then
     # The web build: Emscripten and the acorn module its optimiser loads; the browser test

@@ -124,6 +124,8 @@ std::string prepareStateFolder(std::vector<std::string>& notices,
 
 int main(int argc, char** argv)
 {
+    // A save beyond the file-size limit fails with a message, as on a full disk.
+    platform::dosfs::ignoreFileSizeSignal();
     bool desktop = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {

@@ -1,6 +1,7 @@
 // nimro-render: Nimro10's menu commands from the command line, without a window.
 
 #include "platform/Version.h"
+#include "platform/dosfs/HostFileSystem.h"
 #include "tools/render.h"
 
 #include <iostream>
@@ -8,6 +9,8 @@
 
 int main(int argc, char** argv)
 {
+    // A save beyond the file-size limit fails with a message, as on a full disk.
+    platform::dosfs::ignoreFileSizeSignal();
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::cout << "nimro-render " << platform::ProgramVersion << '\n';
         return 0;

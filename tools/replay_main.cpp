@@ -2,6 +2,7 @@
 // screenshots.
 
 #include "platform/Version.h"
+#include "platform/dosfs/HostFileSystem.h"
 #include "tools/replay.h"
 
 #include <array>
@@ -31,6 +32,8 @@ constexpr const char* Help =
 
 int main(int argc, char** argv)
 {
+    // A save beyond the file-size limit fails with a message, as on a full disk.
+    platform::dosfs::ignoreFileSizeSignal();
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
         std::cout << Usage << Help;
         return 0;

@@ -36,9 +36,10 @@ struct DirectoryEntry {
 
 // DOS-style file access. Paths are Shift-JIS texts formed the DOS way ("C:\DATA\X.DAT" style:
 // directory, "\" unless it already ends in one, then the name); "\" and "/" both separate.
-// Every component is resolved without regard to case: the exact name first, then a
-// case-folded match, and of several matches the first in sorted order. Files are read and
-// written whole, within one call; nothing stays open between calls.
+// Every component is resolved without regard to case: the exact name first; only when no file
+// has exactly that name, the one case-folded match. Several case-folded matches and no exact
+// one are refused with a message naming them. Files are read and written whole, within one
+// call; nothing stays open between calls.
 //
 // This is an interface so that tests can stand in a file system that fails on purpose.
 class FileSystem {
@@ -60,12 +61,14 @@ class FileSystem {
     // way) leaves either the old file or the new one, and no stray temporary. A file that may
     // not be written (read-only), or that is no regular file, is refused. A replaced file keeps
     // what it was: its permission bits, a symbolic link leading to it, the other names of a
-    // hard-linked file. An existing file whose name differs only in case is the one replaced.
+    // hard-linked file. An existing file whose name differs only in case is the one replaced when
+    // no file has the exact name.
     virtual Status writeFile(std::string_view path, std::string_view bytes) = 0;
 
     // Replaces several files as one: every file is written and on the disk before any old one
     // is replaced, so a failure changes none of them, and a save that is cut off is completed
     // (or undone) by the next use of the folder, never left as a mix of old and new files.
+    // Two names of the set that lead to one file are refused before anything is written.
     virtual Status writeFiles(std::span<const FileWrite> files) = 0;
 
     // Deletes a file; a read-only file or one that is no regular file is refused.
@@ -78,9 +81,13 @@ class FileSystem {
 
     // True when the path names an existing file or directory.
     virtual bool exists(std::string_view path) = 0;
+    // True when a file has exactly the path's last name, not only one that differs in case.
+    // A file system that cannot tell answers as exists() does.
+    virtual bool existsExactly(std::string_view path) { return exists(path); }
 
     // True when the two paths lead to one file: names that differ only in case, or (where the
-    // file system can tell) two names of one existing file, through links or "." and "..".
+    // file system can tell) two names of one existing file, through links or "." and "..", or
+    // a link that leads to the other name before that file exists.
     virtual bool sameFile(std::string_view a, std::string_view b);
 };
 

@@ -11,22 +11,30 @@ namespace platform::dosfs {
 // The host's own file system behind DOS-style paths. A Shift-JIS path is split at "\" and "/"
 // (a trail byte of a two-byte character never splits), each component is converted to UTF-8
 // (stand-ins back to their bytes, HostNames.h) and looked up without regard to case: the exact
-// name first, then a match with ASCII letters folded, then a name of the same Shift-JIS form,
-// and of several matches the first in sorted (byte) order. A component that matches nothing
-// is kept as written, so new files get the name the program gave them. A path that starts
+// name first, looked up directly (the folder is not read); only when there is none, the one
+// name that matches with ASCII letters folded or in its Shift-JIS form. Several such names are
+// refused, naming them. A component that matches nothing is kept as written, so new files get
+// the name the program gave them. A path that starts
 // with a separator is absolute; any other path is relative to the current directory.
 // Listings show every host name, under a name that leads back to exactly it: characters that
 // Shift-JIS cannot hold are shown as stand-ins. A folder that cannot be read is a failure,
 // never an empty listing.
 //
 // Saves go through a temporary file in the target's folder (nameless while it is written,
-// where the host allows), put on the disk before it replaces the old file. A save of several
-// files leaves a record while it replaces them; a save cut off (the program killed, the
-// machine down) is completed or dropped by the next call that uses the folder, which also
-// removes temporaries left by such saves. A file that nobody may write (mode 444), or that
-// this user may not write, counts as read-only and is neither replaced nor deleted; this
-// holds for the administrator too. A hard-linked file is written into, so that all its names
-// see the new bytes.
+// where the host allows), put on the disk before it replaces the old file; the new file keeps
+// the old one's permission bits, owner and extended attributes (its access list), as far as
+// the host keeps them (a FAT volume keeps none, and the save goes on). A save locks the
+// folders it writes in (and a hard-linked file it writes into), so that saves of one file or
+// one set by several programs follow one another. A save of several files leaves a record in
+// each of its folders while it replaces them; a save cut off (the program killed, the machine
+// down) is completed or dropped by the next call that uses the folder, and the next listing
+// of the folder removes temporaries left by such saves. A file that nobody may write (mode 444), or
+// that this user may not write, counts as read-only and is neither replaced nor deleted; this holds
+// for the administrator too. A hard-linked file is written into, so that all its names see the new
+// bytes. Makes a write beyond the host's file-size limit (ulimit -f) fail, as a full disk does,
+// instead of ending the program: every program calls it at its start.
+void ignoreFileSizeSignal();
+
 class HostFileSystem final : public FileSystem {
   public:
     // Nameless temporaries where the host has them, else named ones; Named uses named ones
@@ -44,6 +52,7 @@ class HostFileSystem final : public FileSystem {
     Status removeFile(std::string_view path) override;
     Status listDirectory(std::string_view path, std::vector<DirectoryEntry>& out) override;
     bool exists(std::string_view path) override;
+    bool existsExactly(std::string_view path) override;
     bool sameFile(std::string_view a, std::string_view b) override;
 
     // The UTF-8 host path a Shift-JIS path resolves to (components matched case-blind).

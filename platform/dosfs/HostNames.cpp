@@ -81,27 +81,88 @@ std::string hostSpelling(std::string_view dosComponent)
     return host;
 }
 
-std::optional<std::string> matchHostName(std::string_view dosComponent,
-                                         const std::vector<std::string>& sortedHostNames)
+namespace {
+
+// The key of a host name for the Shift-JIS form comparison; none for a name of printable
+// ASCII only, whose form is itself, so that its folded key already decides.
+std::optional<std::string> formKey(std::string_view hostName)
 {
-    const std::string spelling = hostSpelling(dosComponent);
-    if (std::binary_search(sortedHostNames.begin(), sortedHostNames.end(), spelling))
-        return spelling;
-    const std::string folded = foldUtf8(spelling);
-    for (const std::string& name : sortedHostNames)
-        if (foldUtf8(name) == folded)
-            return name;
-    const std::string dosFolded = foldSjis(dosComponent);
-    for (const std::string& name : sortedHostNames)
-        if (foldSjis(dosSpelling(name, Spelling::Loose)) == dosFolded)
-            return name;
-    return std::nullopt;
+    const bool plain = std::all_of(hostName.begin(), hostName.end(), [](char c) {
+        return !needsStandIn(static_cast<unsigned char>(c));
+    });
+    if (plain)
+        return std::nullopt;
+    return foldSjis(dosSpelling(hostName, Spelling::Loose));
 }
 
-std::string listedName(const std::string& hostName, const std::vector<std::string>& sortedHostNames)
+void addCandidate(std::vector<std::string>& candidates, const std::string& name)
+{
+    if (std::find(candidates.begin(), candidates.end(), name) == candidates.end())
+        candidates.push_back(name);
+}
+
+NameMatch decided(std::vector<std::string> candidates)
+{
+    std::sort(candidates.begin(), candidates.end());
+    NameMatch match;
+    if (candidates.size() == 1)
+        match.name = candidates.front();
+    match.candidates = std::move(candidates);
+    return match;
+}
+
+} // namespace
+
+NameMatch matchHostName(std::string_view dosComponent, const std::vector<std::string>& hostNames)
+{
+    const std::string spelling = hostSpelling(dosComponent);
+    if (std::find(hostNames.begin(), hostNames.end(), spelling) != hostNames.end())
+        return NameMatch{spelling, {spelling}};
+    const std::string folded = foldUtf8(spelling);
+    const std::string form = foldSjis(dosComponent);
+    std::vector<std::string> candidates;
+    for (const std::string& name : hostNames) {
+        // Folding keeps the length, so most names are passed over without a copy.
+        if (name.size() == folded.size() && foldUtf8(name) == folded) {
+            addCandidate(candidates, name);
+            continue;
+        }
+        if (const std::optional<std::string> key = formKey(name); key && *key == form)
+            addCandidate(candidates, name);
+    }
+    return decided(std::move(candidates));
+}
+
+HostNameIndex::HostNameIndex(std::vector<std::string> hostNames) : m_sorted(std::move(hostNames))
+{
+    std::sort(m_sorted.begin(), m_sorted.end());
+    for (std::size_t i = 0; i < m_sorted.size(); ++i) {
+        m_byFolded[foldUtf8(m_sorted[i])].push_back(i);
+        if (std::optional<std::string> key = formKey(m_sorted[i]))
+            m_byForm[std::move(*key)].push_back(i);
+    }
+}
+
+NameMatch HostNameIndex::match(std::string_view dosComponent) const
+{
+    const std::string spelling = hostSpelling(dosComponent);
+    if (std::binary_search(m_sorted.begin(), m_sorted.end(), spelling))
+        return NameMatch{spelling, {spelling}};
+    std::vector<std::string> candidates;
+    for (const auto* table : {&m_byFolded, &m_byForm}) {
+        const auto found =
+            table->find(table == &m_byFolded ? foldUtf8(spelling) : foldSjis(dosComponent));
+        if (found != table->end())
+            for (const std::size_t i : found->second)
+                addCandidate(candidates, m_sorted[i]);
+    }
+    return decided(std::move(candidates));
+}
+
+std::string listedName(const std::string& hostName, const HostNameIndex& index)
 {
     std::string loose = dosSpelling(hostName, Spelling::Loose);
-    if (matchHostName(loose, sortedHostNames) == hostName)
+    if (index.match(loose).name == hostName)
         return loose;
     return dosSpelling(hostName, Spelling::Exact);
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::dosfs {
@@ -18,19 +19,37 @@ namespace platform::dosfs {
 // bytes.
 std::string hostSpelling(std::string_view dosComponent);
 
-// How a host name is matched by a component. Pre: names sorted by bytes. The exact host
-// spelling first; else the first name equal to it with ASCII letters folded; else the first
-// name whose DOS spelling equals the component with letters folded, so that code page 932's
-// "～" (0x8160) finds a "〜" of the host. nullopt when nothing matches.
-std::optional<std::string> matchHostName(std::string_view dosComponent,
-                                         const std::vector<std::string>& sortedHostNames);
+// What a component finds among a folder's host names: the exact host spelling when it is
+// there; else every name equal to it case-blind, that is with ASCII letters folded, or with
+// the same Shift-JIS form with letters folded (so that code page 932's "～" (0x8160) finds a
+// "〜" of the host). Exactly one such name is the name found; two or more are ambiguous and
+// none is chosen.
+struct NameMatch {
+    std::optional<std::string> name;     // the host name found
+    std::vector<std::string> candidates; // sorted; two or more when the match is ambiguous
+};
+
+// One lookup among the names of a folder (in any order): one pass over them.
+NameMatch matchHostName(std::string_view dosComponent, const std::vector<std::string>& hostNames);
+
+// The names of one folder, indexed once so that every name of a listing is matched in
+// constant time: a listing grows linearly with its folder.
+class HostNameIndex {
+  public:
+    explicit HostNameIndex(std::vector<std::string> hostNames);
+    NameMatch match(std::string_view dosComponent) const;
+
+  private:
+    std::vector<std::string> m_sorted;
+    std::unordered_map<std::string, std::vector<std::size_t>> m_byFolded;
+    std::unordered_map<std::string, std::vector<std::size_t>> m_byForm;
+};
 
 // The name a folder listing shows for a host name: its DOS spelling when that leads back to
-// it among its folder's names, else one in which every character that would not come back as
-// itself is written as stand-ins, so that choosing the name opens exactly that file. Pre:
-// names sorted by bytes and holding hostName.
-std::string listedName(const std::string& hostName,
-                       const std::vector<std::string>& sortedHostNames);
+// exactly it among its folder's names, else one in which every character that would not come
+// back as itself is written as stand-ins, so that choosing the name opens exactly that file.
+// Pre: the index holds hostName.
+std::string listedName(const std::string& hostName, const HostNameIndex& index);
 
 // A host path ("/home/u/天気") as a DOS path that leads back to it exactly, "/" separating.
 std::string dosPathOfHost(std::string_view hostPath);

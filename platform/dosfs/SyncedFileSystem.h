@@ -21,6 +21,7 @@ class SyncedFileSystem final : public FileSystem {
     Status removeFile(std::string_view path) override;
     Status listDirectory(std::string_view path, std::vector<DirectoryEntry>& out) override;
     bool exists(std::string_view path) override;
+    bool existsExactly(std::string_view path) override { return m_inner.existsExactly(path); }
     bool sameFile(std::string_view a, std::string_view b) override
     {
         return m_inner.sameFile(a, b);

@@ -274,11 +274,16 @@ TEST(ObservationFile, ExtensionIsForcedOrTheSaveStops)
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"ABC.TXT",    "ABC.DAT"},
-        {    "ABC",    "ABC.DAT"},
-        {   ".ABC", std::nullopt},
-        {  "A.B.C",      "A.DAT"},
-        {       "", std::nullopt},
+        {        "ABC.TXT",         "ABC.DAT"},
+        {            "ABC",         "ABC.DAT"},
+        {           ".ABC",      std::nullopt},
+        {          "A.B.C",         "A.B.DAT"}, // only the last extension is replaced
+        {"WINTER.2024.DAT", "WINTER.2024.DAT"},
+        {    "WINTER.2024",      "WINTER.DAT"}, // ".2024" is its last extension
+        {             "A.",           "A.DAT"},
+        {     "winter.dat",      "winter.dat"}, // the extension, in the case typed
+        {         ".A.DAT",      std::nullopt},
+        {               "",      std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fixExtension(c.name, ".DAT"), c.expected) << c.name;

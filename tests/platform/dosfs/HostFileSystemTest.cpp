@@ -65,7 +65,7 @@ class HostFileSystemTest : public ::testing::Test {
     HostFileSystem m_fs;
 };
 
-TEST_F(HostFileSystemTest, NamesResolveExactFirstThenCaseFoldedFirstInSortedOrder)
+TEST_F(HostFileSystemTest, NamesResolveExactFirstThenTheOneCaseFoldedMatch)
 {
     put("abc.dat", "lower");
     put("ABC.dat", "mixed");
@@ -78,7 +78,6 @@ TEST_F(HostFileSystemTest, NamesResolveExactFirstThenCaseFoldedFirstInSortedOrde
     const Case cases[] = {
         {    "abc.dat", "lower"}, // exact match wins over the folded one
         {    "ABC.dat", "mixed"}, // exact match
-        {    "Abc.DAT", "mixed"}, // two folded matches: "ABC.dat" sorts before "abc.dat"
         {       "X.b1", "plane"}, // written in upper case, asked for in lower case
         { "DATA/F.TXT", "inner"}, // every component, with "/" as separator
         {"data\\f.txt", "inner"},
@@ -88,6 +87,27 @@ TEST_F(HostFileSystemTest, NamesResolveExactFirstThenCaseFoldedFirstInSortedOrde
         ASSERT_TRUE(m_fs.readFile(dos(c.path), bytes)) << c.path;
         EXPECT_EQ(bytes, c.expected) << c.path;
     }
+    // Two folded matches and no exact one, of a file or of a folder on the way: which one is
+    // meant cannot be told.
+    fs::create_directory(m_root / "DATA");
+    put("DATA/f.txt", "other");
+    const struct {
+        const char* path;
+        const char* names;
+    } refusals[] = {
+        {   "Abc.DAT", "決められません（ABC.dat、abc.dat）"},
+        {"data/f.txt",       "決められません（DATA、Data）"},
+    };
+    for (const auto& r : refusals) {
+        std::string bytes;
+        const platform::dosfs::Status refused = m_fs.readFile(dos(r.path), bytes);
+        EXPECT_TRUE(refusedSaying(refused, r.names)) << platform::sjisToUtf8(refused.message);
+        EXPECT_TRUE(m_fs.exists(dos(r.path))) << r.path; // something is there
+        EXPECT_FALSE(m_fs.existsExactly(dos(r.path))) << r.path;
+    }
+    EXPECT_TRUE(m_fs.existsExactly(dos("Data/f.txt")));
+    EXPECT_FALSE(m_fs.existsExactly(dos("Data/F.txt")));
+    EXPECT_TRUE(m_fs.exists(dos("Data/F.txt")));
 }
 
 TEST_F(HostFileSystemTest, WritingReplacesTheFileThatDiffersOnlyInCaseAndLeavesNoTemporary)
@@ -333,8 +353,8 @@ TEST_F(HostFileSystemTest, LongNamesSave)
 }
 
 // Leftovers of a save cut off in another program, that program gone: temporaries are removed,
-// a complete record of a set is carried out, an incomplete one dropped. Names that only look
-// alike are left alone.
+// a complete record of a set is carried out, an incomplete one dropped with its temporaries.
+// Names that only look alike are left alone.
 TEST_F(HostFileSystemTest, LeftoversOfAnInterruptedSaveAreSettledByTheNextUse)
 {
     const pid_t gone = [] {
@@ -345,23 +365,113 @@ TEST_F(HostFileSystemTest, LeftoversOfAnInterruptedSaveAreSettledByTheNextUse)
         return child;
     }();
     const std::string mark = ".~nimro." + std::to_string(gone);
-    put("A.b1", "old a");
-    put("A.r1", "old r");
-    put(mark + ".1.tmp", "new a");
-    put(mark + ".2.tmp", "new r");
-    const std::string root = m_root.string();
-    put(mark + ".3.set", std::string("R") + root + "/" + mark + ".1.tmp" + '\0' + root + "/A.b1" +
-                             '\0' + "R" + root + "/" + mark + ".2.tmp" + '\0' + root + "/A.r1" +
-                             '\0' + "E");
-    put(mark + ".4.tmp", "stray");
-    put(mark + ".5.set", std::string("R") + root + "/" + mark + ".6.tmp" + '\0' + root + "/A.b1");
-    put(mark + ".6.tmp", "never complete");
-    put(".~nimro.x.tmp", "not ours");
-    std::vector<DirectoryEntry> entries;
-    ASSERT_TRUE(m_fs.listDirectory(root, entries));
-    EXPECT_EQ(get("A.b1"), "new a");
-    EXPECT_EQ(get("A.r1"), "new r");
-    EXPECT_EQ(hostNames(), (std::vector<std::string>{".~nimro.x.tmp", "A.b1", "A.r1"}));
+    const auto entry = [](const std::string& temporary, const std::string& target) {
+        return "R" + temporary + '\0' + target + '\0';
+    };
+    struct Case {
+        const char* what;
+        std::string record;
+        std::string b1, r1; // afterwards
+    };
+    const Case cases[] = {
+        {                   "complete", entry(mark + ".1.tmp", "A.b1") + entry(mark + ".2.tmp","A.r1") + "E", "new a",
+         "new r"},
+        {"cut off before its end mark", entry(mark + ".1.tmp", "A.b1") + "R" + mark + ".2.tmp",
+         "old a", "old r" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("A.b1", "old a");
+        put("A.r1", "old r");
+        put(mark + ".1.tmp", "new a");
+        put(mark + ".2.tmp", "new r");
+        put(".~nimro.set", c.record);
+        put(mark + ".4.tmp", "stray");
+        put(".~nimro.x.tmp", "not ours");
+        std::vector<DirectoryEntry> entries;
+        ASSERT_TRUE(m_fs.listDirectory(m_root.string(), entries));
+        EXPECT_EQ(get("A.b1"), c.b1);
+        EXPECT_EQ(get("A.r1"), c.r1);
+        EXPECT_EQ(hostNames(), (std::vector<std::string>{".~nimro.x.tmp", "A.b1", "A.r1"}));
+    }
+}
+
+// Deleting follows the same rule as every lookup: the exact name first, else the one file
+// that matches it case-blind; of several matches none is deleted.
+TEST_F(HostFileSystemTest, DeletesTheFileNamedAndRefusesAGuess)
+{
+    struct Case {
+        const char* name;
+        bool deleted;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"hima.R1",  true,            {"HIMA.R1", "X.R1"}},
+        {"HIMA.R1",  true,            {"X.R1", "hima.R1"}},
+        {"Hima.r1", false, {"HIMA.R1", "X.R1", "hima.R1"}},
+        {   "x.r1",  true,         {"HIMA.R1", "hima.R1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"HIMA.R1", "hima.R1", "X.R1"})
+            put(name, name);
+        const platform::dosfs::Status status = m_fs.removeFile(dos(c.name));
+        EXPECT_EQ(status.ok, c.deleted) << platform::sjisToUtf8(status.message);
+        if (!c.deleted) {
+            EXPECT_TRUE(refusedSaying(status, "決められません（HIMA.R1、hima.R1）"));
+        }
+        EXPECT_EQ(hostNames(), c.left);
+    }
+}
+
+// Two programs saving at once, again and again: one file through two of its names (a hard
+// link, written into), and one picture set of four planes. Saves follow one another, so the
+// file afterwards is one whole save and the picture one whole picture.
+TEST_F(HostFileSystemTest, SavesOfTwoProgramsAtOnceFollowOneAnother)
+{
+    put("ONE.DAT", "old");
+    fs::create_hard_link(m_root / "ONE.DAT", m_root / "TWO.DAT");
+    const std::array<const char*, 4> ext = {".b1", ".r1", ".g1", ".e1"};
+    const auto savePicture = [&](HostFileSystem& disk, char c) {
+        const std::string bytes(20000, c);
+        std::array<std::string, 4> names;
+        std::array<FileWrite, 4> set;
+        for (std::size_t p = 0; p < 4; ++p) {
+            names[p] = dos(std::string("PIC") + ext[p]);
+            set[p] = {names[p], bytes};
+        }
+        return disk.writeFiles(set).ok;
+    };
+    const auto saver = [&](const char* name, char c, std::size_t size) {
+        const pid_t child = ::fork();
+        if (child != 0)
+            return child;
+        HostFileSystem disk;
+        bool ok = true;
+        for (int i = 0; i < 30; ++i) {
+            ok = disk.writeFile(dos(name), std::string(size, c)).ok && ok;
+            ok = savePicture(disk, c) && ok;
+        }
+        ::_exit(ok ? 0 : 1);
+    };
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t first = saver("ONE.DAT", 'a', 3000);
+        const pid_t second = saver("TWO.DAT", 'b', 5000);
+        for (const pid_t child : {first, second}) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::string file = get("TWO.DAT");
+        EXPECT_TRUE(file == std::string(3000, 'a') || file == std::string(5000, 'b'))
+            << file.size() << " bytes, first " << file.front() << ", last " << file.back();
+        EXPECT_EQ(get("ONE.DAT"), file);
+        const std::string plane = get("PIC.b1");
+        for (const char* e : ext)
+            EXPECT_EQ(get(std::string("PIC") + e), plane) << e;
+    }
+    EXPECT_EQ(fs::hard_link_count(m_root / "ONE.DAT"), 2u);
 }
 
 // A save killed at any moment leaves, once the folder is used again, one whole picture and
