@@ -47,9 +47,12 @@ function failure(what, todo) {
   document.getElementById('help').hidden = true;
 }
 
-// The largest scale at which the whole picture fits the window (or the screen): a whole
-// number of the screen's pixels for each pixel of the picture, so that every pixel comes out
-// the same size; only a screen narrower than the picture gets a picture scaled down.
+// The whole picture always fits the window (or the screen). It is shown at a whole number
+// of the screen's pixels for each pixel of the picture, so that every pixel comes out the
+// same size, unless that would leave it much smaller than the screen allows (a phone held
+// upright: one screen pixel a pixel would be far too small to use); it then fills the width.
+const EvenShare = 0.75;
+
 function fitCanvas() {
   const full = document.fullscreenElement === stage;
   let reserved = 0;
@@ -63,9 +66,10 @@ function fitCanvas() {
   const ratio = window.devicePixelRatio || 1;
   const width = document.documentElement.clientWidth || window.innerWidth;
   const height = Math.max(100, window.innerHeight - reserved);
-  const scale = Math.floor(Math.min(width * ratio / PlaneWidth, height * ratio / PlaneHeight));
-  const shown = scale >= 1 ? PlaneWidth * scale / ratio
-                           : Math.min(width, height * PlaneWidth / PlaneHeight);
+  const largest = Math.min(width * ratio / PlaneWidth, height * ratio / PlaneHeight);
+  const even = Math.floor(largest);
+  const scale = even >= 1 && even >= EvenShare * largest ? even : largest;
+  const shown = PlaneWidth * scale / ratio;
   canvas.style.width = shown + 'px';
   canvas.style.height = (shown * PlaneHeight / PlaneWidth) + 'px';
   stage.style.height = full ? '100%' : (shown * PlaneHeight / PlaneWidth) + 'px';
