@@ -6,6 +6,7 @@ the next visit; the page's service worker keeps it for use offline.
 
 Usage: serve-web.py SITE_DIR [PORT]   (Debian's /usr/bin/python3, standard library only)
 """
+import email.utils
 import functools
 import gzip
 import http.server
@@ -40,6 +41,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 or os.path.splitext(path)[1] in STORED):
             return super().send_head()
         stamp = os.stat(path).st_mtime_ns
+        modified = email.utils.formatdate(stamp / 1e9, usegmt=True)
+        since = self.headers.get("If-Modified-Since")
+        if since:
+            try:
+                if email.utils.parsedate_to_datetime(since).timestamp() >= stamp // 10**9:
+                    self.send_response(304)
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError):
+                pass
         kept = self.compressed.get(path)
         if kept is None or kept[0] != stamp:
             with open(path, "rb") as f:
@@ -49,6 +60,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(len(kept[1])))
+        self.send_header("Last-Modified", modified)
         self.send_header("Vary", "Accept-Encoding")
         self.end_headers()
         return io.BytesIO(kept[1])

@@ -412,9 +412,9 @@ async function offline(browser, siteDir, expected, session, outDir) {
   const context = browser.defaultBrowserContext();
   const page = await newPage(context, 'offline');
   await openPage(page, url);
-  const sizes = Object.entries(server.sent);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+  const sizes = Object.entries(server.sent);
   const cdp = await page.createCDPSession();
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   check(installabilityErrors.length === 0, 'the page meets the browser\'s install criteria (manifest and worker)',
@@ -613,6 +613,31 @@ function reportSizes(siteDir, sent) {
   console.log(`the first visit downloads ${kB(raw)}, ${kB(compressed)} sent with gzip -9: ${parts.join(', ')}`);
 }
 
+// Files kept by an earlier version of the page, in a database of the folder's name, are taken
+// over on the first visit, in place of the samples.
+async function earlierFiles(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, 'earlier files');
+  await page.goto(url + 'manifest.webmanifest'); // a page of the site that runs nothing
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/nimro', 21);
+    open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const transaction = open.result.transaction('FILE_DATA', 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      store.put({ timestamp: new Date(), mode: 16877 }, '/nimro');
+      store.put({ timestamp: new Date(), mode: 33206, contents: new Uint8Array([49, 50, 51]) }, '/nimro/MINE.DAT');
+      transaction.oncomplete = () => { open.result.close(); resolve(); };
+    };
+  }));
+  await openPage(page, url);
+  check(JSON.stringify(await folderNames(page)) === '["MINE.DAT"]' &&
+        (await storageFiles(page))['MINE.DAT'] === 'MTIz',
+        'files kept by an earlier version of the page are taken over');
+  await context.close();
+}
+
 async function main() {
   let puppeteer;
   try {
@@ -729,6 +754,7 @@ async function main() {
       await context.close();
     }
     await releaseOutside(browser, url, outDir);
+    await earlierFiles(browser, url);
     await twoTabs(browser.defaultBrowserContext(), url, outDir);
     await saveOutside(browser.defaultBrowserContext(), url, outDir);
     await fitting(browser, url);

@@ -200,7 +200,9 @@ const storage = {
         for (const [name, bytes] of stored) FS.writeFile(this.path(name), bytes);
         this.known = stored;
         const meta = this.database.transaction(MetaStore).objectStore(MetaStore);
-        if (!(await requested(meta.get('samples')))) await this.copySamples(samples);
+        if (!(await requested(meta.get('samples')))) {
+          if (!(await this.takeEarlierFiles(folder))) await this.copySamples(samples);
+        }
         this.lasting = true;
       } catch (e) {
         this.database = null;
@@ -209,6 +211,44 @@ const storage = {
       }
       return this.lasting ? 1 : 0;
     });
+  },
+
+  // Earlier versions of the page kept the whole folder in a database of its own (named after
+  // the folder, one record per path). Its files are taken over once, in place of the samples,
+  // which those versions had copied already. Resolves true when there were any.
+  async takeEarlierFiles(folder) {
+    if (!indexedDB.databases || !(await indexedDB.databases()).some((d) => d.name === folder))
+      return false;
+    const earlier = await new Promise((resolve, reject) => {
+      const request = indexedDB.open(folder);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const files = new Map();
+    try {
+      if (earlier.objectStoreNames.contains('FILE_DATA')) {
+        const store = earlier.transaction('FILE_DATA').objectStore('FILE_DATA');
+        const [paths, entries] = await Promise.all([requested(store.getAllKeys()),
+                                                    requested(store.getAll())]);
+        paths.forEach((path, i) => {
+          const name = String(path).slice(folder.length + 1);
+          if (String(path).startsWith(folder + '/') && !name.includes('/') && entries[i].contents)
+            files.set(name, new Uint8Array(entries[i].contents));
+        });
+      }
+    } finally {
+      earlier.close();
+    }
+    if (files.size === 0) return false;
+    const transaction = this.database.transaction([FilesStore, MetaStore], 'readwrite');
+    for (const [name, bytes] of files) {
+      transaction.objectStore(FilesStore).put(bytes, name);
+      FS.writeFile(this.path(name), bytes);
+    }
+    transaction.objectStore(MetaStore).put(true, 'samples');
+    await completed(transaction);
+    this.known = files;
+    return true;
   },
 
   sampleFiles(samples) {
