@@ -367,12 +367,14 @@ async function saveOutside(context, url, outDir) {
   await page.close();
 }
 
-// The whole picture is in view, a whole number of screen pixels to each picture pixel where
-// that leaves it at least three quarters of the largest size that fits.
+// The whole picture is in view, a whole number of screen pixels to each picture pixel, except
+// on a screen too small for that and on a touch screen where that would leave it below three
+// quarters of the largest size that fits.
 async function fitting(browser, url) {
   const screens = [
     { width: 1400, height: 1000, deviceScaleFactor: 1, even: true },
     { width: 1280, height: 720, deviceScaleFactor: 1.25, even: true },
+    { width: 1100, height: 800, deviceScaleFactor: 1, even: true },
     { width: 500, height: 700, deviceScaleFactor: 1, even: false },
     { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true, even: false },
     { width: 740, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true, even: true },

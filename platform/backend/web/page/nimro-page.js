@@ -49,9 +49,11 @@ function failure(what, todo) {
 
 // The whole picture always fits the window (or the screen). It is shown at a whole number
 // of the screen's pixels for each pixel of the picture, so that every pixel comes out the
-// same size, unless that would leave it much smaller than the screen allows (a phone held
-// upright: one screen pixel a pixel would be far too small to use); it then fills the width.
+// same size; only on a touch screen where that would leave it much smaller than the screen
+// allows (a phone held upright: one screen pixel a pixel is far too small to tap), and on a
+// screen too small for the picture, it fills the space instead.
 const EvenShare = 0.75;
+const coarse = window.matchMedia && window.matchMedia('(pointer: coarse)');
 
 function fitCanvas() {
   const full = document.fullscreenElement === stage;
@@ -68,7 +70,8 @@ function fitCanvas() {
   const height = Math.max(100, window.innerHeight - reserved);
   const largest = Math.min(width * ratio / PlaneWidth, height * ratio / PlaneHeight);
   const even = Math.floor(largest);
-  const scale = even >= 1 && even >= EvenShare * largest ? even : largest;
+  const touchScreen = coarse && coarse.matches;
+  const scale = even >= 1 && (!touchScreen || even >= EvenShare * largest) ? even : largest;
   const shown = PlaneWidth * scale / ratio;
   canvas.style.width = shown + 'px';
   canvas.style.height = (shown * PlaneHeight / PlaneWidth) + 'px';
@@ -668,8 +671,9 @@ function start() {
   if (location.protocol === 'file:') {
     failure('Nimro10 cannot run from a file opened in the browser (a <code>file://</code> ' +
             'address): the browser does not let such a page load its program or keep files.',
-            'Serve the folder with a web server and open its address instead, for example ' +
-            '<code>python3 -m http.server 8000 --directory build/web</code> and then ' +
+            'Serve the page\'s folder with a web server and open its address instead: for ' +
+            'example <code>bash scripts/bootstrap.sh web</code> in the source tree, or ' +
+            '<code>python3 -m http.server 8000</code> in the page\'s folder, and then ' +
             '<code>http://localhost:8000/</code>.');
     return;
   }
