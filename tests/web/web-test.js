@@ -50,6 +50,8 @@ function fail(message) {
 // Serves the site; compressed with gzip when the browser accepts it, as a web server should.
 // `overrides` replaces the text of some files (a new version of the site). The bytes sent for
 // each file are added up in server.sent.
+const compressed = new Map(); // the gzip of each file served, by file and content
+
 function serve(dir, port = 0, overrides = {}) {
   const server = http.createServer((request, response) => {
     const name = path.join(dir, path.normalize(decodeURIComponent(request.url.split('?')[0])));
@@ -58,7 +60,10 @@ function serve(dir, port = 0, overrides = {}) {
       const headers = { 'Content-Type': Types[path.extname(file)] || 'application/octet-stream',
                         'Cache-Control': 'no-cache' };
       if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-        bytes = zlib.gzipSync(bytes, { level: 9 });
+        const key = file + ' ' + bytes.length + ' ' + bytes.subarray(0, 64).toString('hex');
+        if (!compressed.has(key) || !compressed.get(key).source.equals(bytes))
+          compressed.set(key, { source: bytes, gzip: zlib.gzipSync(bytes, { level: 9 }) });
+        bytes = compressed.get(key).gzip;
         headers['Content-Encoding'] = 'gzip';
       }
       server.sent[path.basename(file)] = bytes.length;
@@ -562,6 +567,10 @@ async function keys(browser, url) {
   check(await page.evaluate(() => document.activeElement.id) === 'files', 'Tab moves between the page\'s buttons');
   await page.keyboard.press('Escape');
   check(await page.evaluate(() => document.activeElement.id) === 'typing', 'Esc gives the keys back to the program');
+  await page.evaluate(() => document.getElementById('open').focus());
+  await page.click('#keyboard');
+  check(await page.evaluate(() => document.activeElement.id) === 'typing',
+        'Keyboard gives the input element the focus (a touch screen\'s keyboard opens)');
   await context.close();
 }
 
