@@ -118,6 +118,7 @@ function toggleFullScreen() {
 const DatabaseName = 'nimro10';
 const FilesStore = 'files';  // file name -> its bytes
 const MetaStore = 'meta';    // 'samples' -> true once the samples were copied
+const OpenTimeout_ms = 10000;
 
 function requested(request) {
   return new Promise((resolve, reject) => {
@@ -156,7 +157,10 @@ function openDatabase() {
     };
     request.onsuccess = () => resolve(request.result);
     request.onerror = () => reject(request.error);
-    request.onblocked = () => reject(new Error('blocked'));
+    request.onblocked = () => reject(Object.assign(new Error('blocked'), { name: 'Blocked' }));
+    // A browser that never answers is taken as one that refuses, so that the program starts.
+    setTimeout(() => reject(Object.assign(new Error('no answer'), { name: 'NoAnswer' })),
+               OpenTimeout_ms);
   });
 }
 
