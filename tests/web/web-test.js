@@ -456,7 +456,7 @@ async function offline(browser, siteDir, expected, session, outDir) {
 // A storage quota too small for anything: the program still starts; a full storage fails a
 // save with the ordinary message and loses nothing stored before. (Each part on a server of its
 // own, so that the quota is that of a new site.)
-async function smallQuota(browser, siteDir, outDir) {
+async function quotas(browser, siteDir, outDir) {
   let server = await serve(siteDir);
   let url = `http://127.0.0.1:${server.address().port}/`;
   const tiny = await newPage(browser, 'tiny quota');
@@ -473,25 +473,24 @@ async function smallQuota(browser, siteDir, outDir) {
   await stop(server);
   url = `http://127.0.0.1:${(server = await serve(siteDir)).address().port}/`;
 
-  // The browser sets a site's quota when the site first stores something, so a storage that
-  // fills up later is made by aborting each write once the page is told the storage is full.
-  const page = await newPage(browser, 'full storage');
-  await page.evaluateOnNewDocument(() => {
-    const put = IDBObjectStore.prototype.put;
-    IDBObjectStore.prototype.put = function (...args) {
-      const request = put.apply(this, args);
-      if (window.storageIsFull) this.transaction.abort();
-      return request;
-    };
-  });
+  // The browser sets a site's quota when the site is first used in a session: the files are
+  // stored in one session, and the quota is used up in the next.
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'nimro-web-full-'));
+  let full = await launchBrowser(profile);
+  let page = await newPage(full, 'full storage');
   await openPage(page, url);
   await runLines(page, ['key Return', ...LoadLines('WINTER.DAT'), ...SaveLines('KEPT.DAT')], 'full quota', outDir);
   const before = await storageFiles(page);
-  await page.evaluate(() => { window.storageIsFull = true; });
-  await runLines(page, [...LoadLines('SPRING.DAT'), ...SaveLines('KEPT.DAT')], 'full quota', outDir);
+  await full.close();
+  full = await launchBrowser(profile);
+  page = await newPage(full, 'full storage');
+  const session = await page.createCDPSession();
+  await session.send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin, quotaSize: 1 });
+  await openPage(page, url);
+  await runLines(page, ['key Return', ...LoadLines('SPRING.DAT'), ...SaveLines('KEPT.DAT')], 'full quota', outDir);
   const refused = await page.evaluate(() => window.nimroPage.refusedSaves);
   await runLines(page, ['key Return', ...SaveLines('NEW.DAT'), 'key Return'], 'full quota', outDir);
-  await page.evaluate(() => { window.storageIsFull = false; });
+  await session.send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin });
   const after = await storageFiles(page);
   check(refused === 1 && JSON.stringify(after) === JSON.stringify(before),
         'a full storage fails the save and loses nothing stored before',
@@ -499,7 +498,8 @@ async function smallQuota(browser, siteDir, outDir) {
   check(await storedFile(page, 'KEPT.DAT') === before['KEPT.DAT'] &&
         !(await folderNames(page)).includes('NEW.DAT'),
         'after a refused save the folder holds what the storage holds');
-  await page.close();
+  await full.close();
+  fs.rmSync(profile, { recursive: true, force: true });
   await stop(server);
 }
 
@@ -590,17 +590,21 @@ async function ending(browser, url, outDir) {
   await context.close();
 }
 
+// Headless Chromium with its own profile.
+function launchBrowser(profile) {
+  return require('puppeteer-core').launch({
+    executablePath: chromium, headless: true, userDataDir: profile,
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run'],
+  });
+}
+
 // Site data blocked for every site, a setting of the browser's own.
 async function refusedStorage(url, outDir) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'nimro-web-blocked-'));
   fs.mkdirSync(path.join(profile, 'Default'));
   fs.writeFileSync(path.join(profile, 'Default', 'Preferences'),
                    JSON.stringify({ profile: { default_content_setting_values: { cookies: 2 } } }));
-  const puppeteer = require('puppeteer-core');
-  const blocked = await puppeteer.launch({
-    executablePath: chromium, headless: true, userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run'],
-  });
+  const blocked = await launchBrowser(profile);
   try {
     const page = await newPage(blocked, 'refused storage');
     await noStorage(page, url, outDir, 'refused storage');
@@ -650,9 +654,8 @@ async function earlierFiles(browser, url) {
 }
 
 async function main() {
-  let puppeteer;
   try {
-    puppeteer = require('puppeteer-core');
+    require('puppeteer-core');
   } catch (e) {
     console.error('FAIL: puppeteer-core is not installed (npm ci in tests/web)');
     process.exit(1);
@@ -663,10 +666,7 @@ async function main() {
   const outDir = fs.mkdtempSync(path.join(os.tmpdir(), 'nimro-web-out-'));
   let browser;
   try {
-    browser = await puppeteer.launch({
-      executablePath: chromium, headless: true, userDataDir: profile,
-      args: ['--no-sandbox', '--disable-gpu', '--no-first-run'],
-    });
+    browser = await launchBrowser(profile);
   } catch (e) {
     console.error(`FAIL: the browser ${chromium} cannot start: ${e.message.split('\n')[0]}`);
     server.close();
@@ -773,7 +773,7 @@ async function main() {
     await ending(browser, url, outDir);
     const session = moreScripts.find((m) => /view_3d/.test(m));
     const sizes = await offline(browser, siteDir, path.join(expectedDir, 'view_3d'), session, outDir);
-    await smallQuota(browser, siteDir, outDir);
+    await quotas(browser, siteDir, outDir);
     const context = await browser.createBrowserContext();
     const without = await newPage(context, 'no IndexedDB');
     await without.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { get: () => undefined }));
