@@ -567,7 +567,10 @@ async function keys(browser, url) {
   check(await page.evaluate(() => document.activeElement.id) === 'files', 'Tab moves between the page\'s buttons');
   await page.keyboard.press('Escape');
   check(await page.evaluate(() => document.activeElement.id) === 'typing', 'Esc gives the keys back to the program');
-  await page.evaluate(() => document.getElementById('open').focus());
+  await page.evaluate(() => document.activeElement.blur()); // a click beside the picture
+  await page.keyboard.press('Tab');
+  check(await page.evaluate(() => document.activeElement.id) === 'open',
+        'with the focus beside the picture, Tab reaches the page\'s buttons');
   await page.click('#keyboard');
   check(await page.evaluate(() => document.activeElement.id) === 'typing',
         'Keyboard gives the input element the focus (a touch screen\'s keyboard opens)');

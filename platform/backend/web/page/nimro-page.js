@@ -466,6 +466,7 @@ typing.addEventListener('compositionend', sendTyped);
 
 // Runs before the program's own key handling (registered later, on the window too): keys on
 // the page's buttons stay theirs, F6 takes the focus to the buttons and Esc there gives it back.
+// Every other key goes to the program, which then has the focus.
 function pageKeys(e) {
   if (onControl(e.target)) {
     if (e.type === 'keydown' && e.key === 'Escape') {
@@ -478,6 +479,12 @@ function pageKeys(e) {
   if (e.key === 'F6' && !e.ctrlKey && !e.altKey) {
     if (e.type === 'keydown') document.getElementById('open').focus();
     e.preventDefault();
+    e.stopImmediatePropagation();
+    return;
+  }
+  // With the focus on neither the program nor a button (after a click beside the picture), Tab
+  // moves to the buttons as on any page.
+  if (e.key === 'Tab' && document.activeElement !== typing) {
     e.stopImmediatePropagation();
     return;
   }
