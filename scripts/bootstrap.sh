@@ -57,8 +57,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 if [ "$mode" = "web" ]; then
     cmake --preset web "${configure_flags[@]}"
     cmake --build --preset web
-    echo "Nimro10 is served on http://localhost:8000/ (Ctrl+C stops the server)"
-    exec /usr/bin/python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web
+    exec /usr/bin/python3 scripts/serve-web.py build/web 8000
 elif [ "$mode" = "test" ]; then
     ctest --preset default -j "$jobs"
 else

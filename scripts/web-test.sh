@@ -34,6 +34,7 @@ done
 # nimro-replay, so its pictures would differ.)
 sessions=(
     tests/web/sessions/view_3d.txt
+    tests/web/sessions/scroll_drag.txt
     tests/e2e/scripts/full_winter_map.txt
     tests/e2e/scripts/isobar_correction.txt
     tests/e2e/scripts/satellite_picture.txt

@@ -1,5 +1,5 @@
 // Nimro10 in a web page: the application on the web back end, with its files in the browser's
-// lasting storage (the sample files are put there on the first visit).
+// lasting storage, file by file (the sample files are put there on the first visit).
 
 #include "platform/backend/web/WebBackend.h"
 #include "platform/dosfs/HostFileSystem.h"
@@ -24,8 +24,8 @@ constexpr const char* StateFolder = "/nimro/.state";
 int main()
 {
     try {
-        // Without lasting storage (a browser that refuses IndexedDB) the folder still works,
-        // for this visit only, and saves are not held up by a storage that cannot take them.
+        // Without lasting storage (a browser that has none or refuses it for the page) the
+        // folder still works, for this visit only; the page says so at start and at each save.
         const bool lasting = platform::openWebStorage(StorageFolder, SamplesFolder);
         if (!lasting)
             std::cerr
@@ -33,11 +33,12 @@ int main()
         std::filesystem::current_path(StorageFolder);
         platform::WebBackend backend;
         platform::dosfs::HostFileSystem hostFiles;
-        platform::dosfs::SyncedFileSystem syncedFiles(hostFiles, platform::flushWebStorage);
+        platform::dosfs::SyncedFileSystem syncedFiles(
+            hostFiles, StorageFolder,
+            platform::dosfs::FolderStorage{platform::flushWebStorage, platform::refreshWebStorage});
         nimro10::ApplicationSetup setup;
         setup.backend = &backend;
-        setup.fileSystem =
-            lasting ? static_cast<platform::dosfs::FileSystem*>(&syncedFiles) : &hostFiles;
+        setup.fileSystem = &syncedFiles;
         setup.folders.startFolder = StorageFolder;
         setup.folders.homeFolder = StorageFolder;
         std::error_code error;
@@ -48,7 +49,9 @@ int main()
         application.run();
     } catch (const std::exception& error) {
         std::cerr << "Nimro10: " << error.what() << '\n';
+        platform::reportProgramEnded();
         return 1;
     }
+    platform::reportProgramEnded();
     return 0;
 }

@@ -4,11 +4,8 @@
 #include "platform/graphics/GraphicsPlane.h"
 
 #include <algorithm>
-#include <cmath>
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <filesystem>
-#include <system_error>
 
 namespace platform {
 
@@ -33,26 +30,28 @@ EM_JS(void, reportWaiting, (int waiting, int pending), {
 
 EM_JS(void, reportBusy, (double milliseconds), { window.nimroPage.lastBusyMs = milliseconds; });
 
-EM_ASYNC_JS(int, syncStorage, (int populate), {
-    return await new Promise(function(resolve) {
-        FS.syncfs(populate != 0, function(error) { resolve(error ? 0 : 1); });
-    });
+// Waits until an event arrives, or for at most timeout milliseconds (none when negative): the
+// browser wakes the program only for input, never to poll.
+EM_ASYNC_JS(void, waitForInput, (double timeout), {
+    await window.nimroPage.waitForInput(timeout);
 });
 
-EM_JS(void, mountStorage, (const char* folder), {
-    FS.mkdir(UTF8ToString(folder));
-    FS.mount(IDBFS, {}, UTF8ToString(folder));
+EM_JS(void, wakeWaiter, (), { window.nimroPage.wake(); });
+
+EM_JS(void, setPageTitle, (const char* title), { document.title = UTF8ToString(title); });
+
+EM_JS(void, reportEnded, (), { window.nimroPage.ended(); });
+
+// The page's storage (nimro-page.js): the folder in memory, each file also in IndexedDB.
+EM_ASYNC_JS(int, storageOpen, (const char* folder, const char* samples), {
+    return await window.nimroPage.storage.open(UTF8ToString(folder), UTF8ToString(samples));
 });
+
+EM_ASYNC_JS(int, storageFlush, (), { return await window.nimroPage.storage.flush(); });
+
+EM_ASYNC_JS(void, storageRefresh, (), { await window.nimroPage.storage.refresh(); });
 
 // clang-format on
-
-// The element pixel size of the canvas as shown, to map mouse positions to plane pixels.
-int planeCoordinate(long position, double shownSize, int planeSize)
-{
-    if (shownSize <= 0)
-        return 0;
-    return static_cast<int>(std::floor(static_cast<double>(position) * planeSize / shownSize));
-}
 
 std::uint8_t modifiersOf(EM_BOOL shift, EM_BOOL ctrl, EM_BOOL alt)
 {
@@ -86,27 +85,6 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*)
     return handleTranslation(input.keyUp(e->key, mods));
 }
 
-EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*)
-{
-    if (!g_backend)
-        return EM_FALSE;
-    double width = 0;
-    double height = 0;
-    emscripten_get_element_css_size("#screen", &width, &height);
-    MouseEvent::Kind kind = MouseEvent::Kind::Motion;
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
-        kind = MouseEvent::Kind::Press;
-    else if (type == EMSCRIPTEN_EVENT_MOUSEUP)
-        kind = MouseEvent::Kind::Release;
-    const std::optional<Event> event = g_backend->input().mouse(
-        kind, e->button, e->buttons, planeCoordinate(e->targetX, width, PlaneWidth),
-        planeCoordinate(e->targetY, height, PlaneHeight),
-        modifiersOf(e->shiftKey, e->ctrlKey, e->altKey));
-    if (event)
-        g_backend->push(*event);
-    return EM_TRUE;
-}
-
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*)
 {
     if (g_backend)
@@ -125,21 +103,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nimro_web_text(const char* utf8)
         g_backend->push(std::move(*event));
 }
 
+// A mouse or touch event from the page, already in plane pixels: kind 0 motion, 1 press,
+// 2 release; button and buttons as in the DOM's MouseEvent; modifiers as the program's.
+extern "C" EMSCRIPTEN_KEEPALIVE void nimro_web_mouse(int kind, int button, int buttons, int x,
+                                                     int y, int modifiers)
+{
+    if (!g_backend)
+        return;
+    const MouseEvent::Kind kinds[] = {MouseEvent::Kind::Motion, MouseEvent::Kind::Press,
+                                      MouseEvent::Kind::Release};
+    if (kind < 0 || kind > 2)
+        return;
+    if (std::optional<Event> event = g_backend->input().mouse(
+            kinds[kind], button, buttons, x, y, static_cast<std::uint8_t>(modifiers & 0xFF)))
+        g_backend->push(std::move(*event));
+}
+
 namespace {
 
 using KeyCallback = EM_BOOL (*)(int, const EmscriptenKeyboardEvent*, void*);
-using MouseCallback = EM_BOOL (*)(int, const EmscriptenMouseEvent*, void*);
 using FocusCallback = EM_BOOL (*)(int, const EmscriptenFocusEvent*, void*);
 
 // Sets the browser's callbacks, or clears them with nullptr.
-void setCallbacks(KeyCallback key, MouseCallback mouse, FocusCallback blur)
+void setCallbacks(KeyCallback key, FocusCallback blur)
 {
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, nullptr, EM_TRUE, key);
     emscripten_set_keyup_callback(window, nullptr, EM_TRUE, key);
-    emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, mouse);
-    emscripten_set_mouseup_callback("#screen", nullptr, EM_TRUE, mouse);
-    emscripten_set_mousemove_callback("#screen", nullptr, EM_TRUE, mouse);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, blur);
 }
 
@@ -149,12 +139,12 @@ WebBackend::WebBackend()
     : m_frame(FramePixels, 0xFF000000u), m_rgba(FramePixels * 4, 0), m_takenAt(emscripten_get_now())
 {
     g_backend = this;
-    setCallbacks(onKey, onMouse, onBlur);
+    setCallbacks(onKey, onBlur);
 }
 
 WebBackend::~WebBackend()
 {
-    setCallbacks(nullptr, nullptr, nullptr);
+    setCallbacks(nullptr, nullptr);
     g_backend = nullptr;
 }
 
@@ -189,6 +179,12 @@ void WebBackend::push(Event event)
 {
     m_events.push_back(std::move(event));
     reportWaiting(m_waiting ? 1 : 0, static_cast<int>(m_events.size()));
+    wakeWaiter();
+}
+
+void WebBackend::setTitle(const std::string& utf8Title)
+{
+    setPageTitle(utf8Title.c_str());
 }
 
 std::optional<Event> WebBackend::take()
@@ -203,8 +199,9 @@ std::optional<Event> WebBackend::take()
     return event;
 }
 
-// Waiting sleeps in short steps: each step hands control back to the browser, which delivers
-// the input callbacks and draws the canvas.
+// Waiting hands control back to the browser until an event arrives (or the time is up): the
+// browser then delivers the input callbacks and draws the canvas, and an idle page does
+// nothing at all.
 std::optional<Event> WebBackend::waitEvent()
 {
     for (;;) {
@@ -216,7 +213,7 @@ std::optional<Event> WebBackend::waitEvent()
             reportBusy(emscripten_get_now() - m_takenAt);
             reportWaiting(1, 0);
         }
-        emscripten_sleep(8);
+        waitForInput(-1);
     }
 }
 
@@ -230,27 +227,28 @@ std::optional<Event> WebBackend::waitEventFor(std::chrono::milliseconds timeout)
         const double left = deadline - emscripten_get_now();
         if (left <= 0)
             return std::nullopt;
-        emscripten_sleep(static_cast<unsigned>(std::min(left, 8.0)) + 1);
+        waitForInput(left);
     }
 }
 
 bool openWebStorage(const std::string& folder, const std::string& samples)
 {
-    mountStorage(folder.c_str());
-    const bool read = syncStorage(1) != 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(samples, error)) {
-        const std::filesystem::path target =
-            std::filesystem::path(folder) / entry.path().filename();
-        if (!std::filesystem::exists(target, error))
-            std::filesystem::copy_file(entry.path(), target, error);
-    }
-    return read && flushWebStorage();
+    return storageOpen(folder.c_str(), samples.c_str()) != 0;
 }
 
 bool flushWebStorage()
 {
-    return syncStorage(0) != 0;
+    return storageFlush() != 0;
+}
+
+void refreshWebStorage()
+{
+    storageRefresh();
+}
+
+void reportProgramEnded()
+{
+    reportEnded();
 }
 
 } // namespace platform

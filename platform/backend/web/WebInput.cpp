@@ -14,13 +14,13 @@ struct KeyName {
     Key key;
 };
 
+// The keys the program uses, and no others: the browser keeps its own (F5, F11, Insert...).
 constexpr KeyName NamedKeys[] = {
     {     "Enter",    Key::Return},
     {    "Escape",    Key::Escape},
     {       "Tab",       Key::Tab},
     { "Backspace", Key::Backspace},
     {    "Delete",    Key::Delete},
-    {    "Insert",    Key::Insert},
     {         " ",     Key::Space},
     {   "ArrowUp",        Key::Up},
     { "ArrowDown",      Key::Down},
@@ -30,18 +30,8 @@ constexpr KeyName NamedKeys[] = {
     {       "End",       Key::End},
     {    "PageUp",    Key::PageUp},
     {  "PageDown",  Key::PageDown},
-    {        "F1",        Key::F1},
-    {        "F2",        Key::F2},
-    {        "F3",        Key::F3},
     {        "F4",        Key::F4},
-    {        "F5",        Key::F5},
-    {        "F6",        Key::F6},
-    {        "F7",        Key::F7},
-    {        "F8",        Key::F8},
-    {        "F9",        Key::F9},
     {       "F10",      Key::Grph},
-    {       "F11",       Key::F11},
-    {       "F12",       Key::F12},
 };
 
 bool isModifierKey(std::string_view key)
@@ -75,17 +65,14 @@ std::optional<MouseButton> translateButton(int button)
 
 std::optional<KeyEvent> translateWebKey(std::string_view key, std::uint8_t modifiers)
 {
+    // With Ctrl the browser's own keys (Ctrl+R, Ctrl+L, Ctrl+Tab...) stay the browser's.
+    if (modifiers & ModCtrl)
+        return std::nullopt;
     for (const KeyName& named : NamedKeys) {
         if (named.name == key)
             return KeyEvent{named.key, 0, modifiers};
     }
-    const bool printable = key.size() == 1 && key[0] >= 0x21 && key[0] <= 0x7E;
-    if (!printable || !(modifiers & (ModCtrl | ModAlt)))
-        return std::nullopt;
-    char c = key[0];
-    if (c >= 'A' && c <= 'Z')
-        c = static_cast<char>(c - 'A' + 'a');
-    return KeyEvent{Key::Character, c, modifiers};
+    return std::nullopt;
 }
 
 WebTranslation WebInputTranslator::keyDown(std::string_view key, std::uint8_t modifiers,

@@ -29,10 +29,10 @@ struct WebTranslation {
 };
 
 // The KeyEvent for a key named by KeyboardEvent.key, or nullopt for keys the program does not
-// see as keys: printable characters typed without Ctrl or Alt (they arrive as text), modifier
-// keys and keys it has no use for. " " sends Key::Space (and its text arrives as well). A
-// printable ASCII key with Ctrl or Alt becomes Key::Character with that character, letters in
-// lower case. F10 sends Key::Grph.
+// see as keys: printable characters (they arrive as text), modifier keys, keys the program has
+// no use for and every key with Ctrl, which the browser keeps for itself (F5, Ctrl+R, Ctrl+L,
+// the zoom keys, F11...). " " sends Key::Space (and its text arrives as well). F10 sends
+// Key::Grph.
 std::optional<KeyEvent> translateWebKey(std::string_view key, std::uint8_t modifiers);
 
 // Turns the browser's events into the program's events and the back end's own actions.
