@@ -308,7 +308,8 @@ async function storageFiles(page) {
 }
 
 async function folderNames(page) {
-  return page.evaluate(() => FS.readdir('/nimro').filter((n) => n !== '.' && n !== '..').sort());
+  // The user's files: the program's own state folder (.state, the recovery copy) aside.
+  return page.evaluate(() => FS.readdir('/nimro').filter((n) => !n.startsWith('.')).sort());
 }
 
 async function newPage(owner, name, viewport = { width: 1400, height: 1000 }) {

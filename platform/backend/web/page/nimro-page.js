@@ -203,7 +203,7 @@ const storage = {
       folder += '/' + part;
       if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
     }
-    this.put(name, bytes);
+    FS.writeFile(this.path(name), bytes);
   },
 
   async storedFiles() {
