@@ -657,6 +657,25 @@ async function earlierFiles(browser, url) {
   await context.close();
 }
 
+// A row typed and never saved is kept in the page's storage as the recovery copy, and the next
+// visit brings it back: saved under a new name it is the copy byte for byte.
+async function recoveryAcrossVisits(browser, url, outDir) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, 'recovery');
+  await openPage(page, url);
+  await runLines(page, ['key Return', 'key GRPH', 'key Right', 'key Down', 'key Return', 'key Tab',
+                        'text 3', 'key Tab', 'key Tab', 'text 1012', 'key Tab', 'text 24',
+                        'key Tab', 'key Return'], 'recovery', outDir);
+  const copy = (await storageFiles(page))['.state/recovery.DAT'];
+  check(copy, 'a typed row is kept in the browser\'s storage as the recovery copy');
+  await openPage(page, url);
+  await runLines(page, ['key Return', 'key Return', ...SaveLines('BACK.DAT')], 'recovery', outDir);
+  const stored = await storageFiles(page);
+  check(copy && stored['BACK.DAT'] === copy,
+        'the next visit offers the recovery copy back, and はい brings the typed row back');
+  await context.close();
+}
+
 async function main() {
   try {
     require('puppeteer-core');
@@ -770,6 +789,7 @@ async function main() {
     }
     await releaseOutside(browser, url, outDir);
     await earlierFiles(browser, url);
+    await recoveryAcrossVisits(browser, url, outDir);
     await twoTabs(browser.defaultBrowserContext(), url, outDir);
     await saveOutside(browser.defaultBrowserContext(), url, outDir);
     await fitting(browser, url);
