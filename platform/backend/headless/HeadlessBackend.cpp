@@ -60,12 +60,23 @@ std::optional<Event> HeadlessBackend::waitEventFor(std::chrono::milliseconds)
     return waitEvent();
 }
 
+HeadlessBackend::IndexedFrame HeadlessBackend::indexedFrame() const
+{
+    IndexedFrame frame{std::vector<std::uint8_t>(FramePixels), frameColours(m_graphics.palette())};
+    composeIndexedFrame(m_graphics, m_text, frame.indices);
+    return frame;
+}
+
+std::string HeadlessBackend::encodeScreenshot(std::string& png) const
+{
+    const IndexedFrame frame = indexedFrame();
+    return encodePalettePng(PlaneWidth, PlaneHeight, frame.indices, frame.colours, png);
+}
+
 std::string HeadlessBackend::saveScreenshot(const std::string& path) const
 {
-    std::vector<std::uint8_t> indices(FramePixels);
-    composeIndexedFrame(m_graphics, m_text, indices);
-    return writePalettePng(path, PlaneWidth, PlaneHeight, indices,
-                           frameColours(m_graphics.palette()));
+    const IndexedFrame frame = indexedFrame();
+    return writePalettePng(path, PlaneWidth, PlaneHeight, frame.indices, frame.colours);
 }
 
 std::string HeadlessBackend::savePage(const std::string& path, int page) const
