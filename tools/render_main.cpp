@@ -1,6 +1,7 @@
 // nimro-render: Nimro10's menu commands from the command line, without a window.
 
 #include "platform/Version.h"
+#include "platform/runtime/OutputCheck.h"
 #include "tools/render.h"
 
 #include <iostream>
@@ -10,11 +11,13 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::cout << "nimro-render " << platform::ProgramVersion << '\n';
-        return 0;
+        return platform::finishOutput(std::cout, "nimro-render", 0);
     }
     if (argc < 2) {
         std::cerr << nimro10::renderHelpText();
         return 2;
     }
-    return nimro10::runRender({argv + 1, argv + argc}, std::cout, std::cerr);
+    return platform::finishOutput(
+        std::cout, "nimro-render",
+        nimro10::runRender({argv + 1, argv + argc}, std::cout, std::cerr));
 }

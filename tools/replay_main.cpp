@@ -2,6 +2,7 @@
 // screenshots.
 
 #include "platform/Version.h"
+#include "platform/runtime/OutputCheck.h"
 #include "tools/replay.h"
 
 #include <array>
@@ -33,11 +34,11 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
         std::cout << Usage << Help;
-        return 0;
+        return platform::finishOutput(std::cout, "nimro-replay", 0);
     }
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::cout << "nimro-replay " << platform::ProgramVersion << '\n';
-        return 0;
+        return platform::finishOutput(std::cout, "nimro-replay", 0);
     }
     if (argc != 2) {
         std::cerr << Usage;
