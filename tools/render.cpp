@@ -260,9 +260,12 @@ class RenderBackend : public platform::HeadlessBackend {
     }
 };
 
-// One program without a window over the host's files, its introduction box skipped.
+// One program without a window over the host's files, its introduction box skipped. The back
+// end keeps only the frame last presented, which every program presents anew when it starts,
+// so the programs of a list share one.
 struct Session {
-    RenderBackend backend;
+    explicit Session(RenderBackend& screen) : backend(screen) {}
+    RenderBackend& backend;
     ScriptedPrompts prompts;
     std::optional<Application> app;
 };
@@ -356,8 +359,9 @@ int renderEach(const std::vector<Step>& given, const FileList& list,
     std::vector<Step> recipe = given;
     if (recipe.empty())
         recipe = {stepOf("--map", {}), stepOf("--isobars", {})};
+    RenderBackend backend;
     for (const std::string& file : list.files) {
-        Session session;
+        Session session(backend);
         if (!start(session, files, err))
             return 1;
         std::vector<Step> steps{stepOf(isIsobarFile(file) ? "--load-cnt" : "--load-obs", file)};
@@ -380,7 +384,8 @@ constexpr int MapHold_ms = 1000;
 int renderAnimation(const std::vector<Step>& given, const FileList& list,
                     platform::dosfs::FileSystem& files, std::ostream& err)
 {
-    Session session;
+    RenderBackend backend;
+    Session session(backend);
     if (!start(session, files, err) || !runSteps(session, given, err))
         return 1;
     std::vector<std::uint32_t> palette;
@@ -466,7 +471,8 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return renderEach(steps, *list, files, err);
     if (list)
         return renderAnimation(steps, *list, files, err);
-    Session session;
+    RenderBackend backend;
+    Session session(backend);
     if (!start(session, files, err) || !runSteps(session, steps, err))
         return 1;
     return 0;
