@@ -4,7 +4,8 @@
 //   - the same with the fronts of a front-heavy report set (tests/tools/FRONTS.DAT: 44 front
 //     points in four chains) beside WINTER's;
 //   - the isobar command alone, with the progress map it presents through the headless back end;
-//   - writing the finished picture as a PNG.
+//   - writing the finished picture as a PNG;
+//   - a list of maps drawn by one --each, the time given per map.
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/dosfs/HostFileSystem.h"
 #include "platform/text/Sjis.h"
@@ -58,6 +59,29 @@ void BM_RenderWinterFrontsPng(benchmark::State& state)
     render(state, {"--load-obs", Winter, "--map", "--isobars", "--fronts", "--png", outputPng()});
 }
 BENCHMARK(BM_RenderWinterFrontsPng)->Unit(benchmark::kMillisecond);
+
+// N copies of WINTER under their own names in a folder of their own, pictured into another.
+void BM_RenderListEachPerMap(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "nimro_render_benchmark_list";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "in");
+    fs::create_directories(dir / "out");
+    std::vector<std::string> args = {"--map", "--isobars", "--each", (dir / "out").string()};
+    const auto maps = static_cast<int>(state.range(0));
+    for (int n = 0; n < maps; ++n) {
+        const fs::path file = dir / "in" / ("D" + std::to_string(n) + ".DAT");
+        fs::copy_file(Winter, file);
+        args.push_back(file.string());
+    }
+    render(state, args);
+    state.counters["per map"] = benchmark::Counter(static_cast<double>(maps),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_RenderListEachPerMap)->Arg(30)->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrontHeavyMapPng(benchmark::State& state)
 {
