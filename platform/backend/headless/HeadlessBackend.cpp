@@ -2,6 +2,8 @@
 
 #include "platform/graphics/Png.h"
 
+#include <utility>
+
 namespace platform {
 
 HeadlessBackend::HeadlessBackend() = default;
@@ -25,10 +27,16 @@ void HeadlessBackend::pushAll(const std::vector<Event>& events)
 // is copied only when it differs from the kept one: comparing costs far less than copying.
 void HeadlessBackend::present(const GraphicsPlane& graphics, const TextPlane& text)
 {
-    for (int page = 0; page < PageCount; ++page)
+    for (int page = 0; page < PageCount; ++page) {
+        // A page blank on both sides needs no look (nor the memory of one).
+        if (graphics.pageBlank(page)) {
+            m_graphics.clearPage(page);
+            continue;
+        }
         for (int n = 0; n < BitPlaneCount; ++n)
-            if (m_graphics.bitPlane(page, n) != graphics.bitPlane(page, n))
+            if (std::as_const(m_graphics).bitPlane(page, n) != graphics.bitPlane(page, n))
                 m_graphics.bitPlane(page, n) = graphics.bitPlane(page, n);
+    }
     m_graphics.setPalette(graphics.palette());
     m_graphics.setDrawPage(graphics.drawPage());
     m_graphics.setReadPage(graphics.readPage());
