@@ -105,6 +105,17 @@ TEST_F(OskraProcess, EndOfInputAtAnyQuestionWritesNothing)
     EXPECT_EQ(run("\n").exitCode, 0) << "an empty drive answer ends quietly";
 }
 
+// Output that cannot be written (a full device) is a failure of the run, said on stderr.
+TEST_F(OskraProcess, OutputIntoAFullDeviceFails)
+{
+    put(".answers", "y\n\nn\nn\n");
+    const std::string command = "cd '" + m_dir.string() + "' && LC_ALL=C.UTF-8 '" OSKRA
+                                "' FORG.001 < .answers > /dev/full 2> .errors";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_NE(read(m_dir / ".errors").find("Oskra: cannot write the output"), std::string::npos);
+}
+
 // A recording that cannot be converted is refused before any output question is asked.
 TEST_F(OskraProcess, AnUnusableRecordingEndsTheRunBeforeTheQuestions)
 {
