@@ -17,7 +17,7 @@ std::string saveScreenshotFile(const platform::HeadlessBackend& backend, const s
 {
     // The picture is encoded in memory and saved once, its temporary beside the destination.
     std::string png;
-    if (const std::string error = backend.encodeScreenshot(png); !error.empty())
+    if (std::string error = backend.encodeScreenshot(png); !error.empty())
         return error;
     return savePngFile(path, png);
 }

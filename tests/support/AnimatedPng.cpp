@@ -75,7 +75,7 @@ std::string takeApart(const std::string& bytes, AnimatedPng& png)
         return "no header, palette and animation control at the start";
     png.width = static_cast<int>(bigEndian(chunks[0].data, 0));
     png.height = static_cast<int>(bigEndian(chunks[0].data, 4));
-    const int bitDepth = chunks[0].data[8];
+    const int bitDepth = static_cast<unsigned char>(chunks[0].data[8]);
     if (chunks[0].data[9] != 3 || (bitDepth != 4 && bitDepth != 8))
         return "no palette picture of 4 or 8 bits";
     const std::uint32_t count = bigEndian(chunks[2].data, 0);

@@ -30,7 +30,7 @@ std::string outputPng()
     return (std::filesystem::temp_directory_path() / "nimro_render_benchmark.png").string();
 }
 
-void render(benchmark::State& state, std::vector<std::string> args)
+void render(benchmark::State& state, const std::vector<std::string>& args)
 {
     for (auto _ : state) {
         std::ostringstream out;
