@@ -109,7 +109,8 @@ TEST_F(OskraProcess, EndOfInputAtAnyQuestionWritesNothing)
 TEST_F(OskraProcess, OutputIntoAFullDeviceFails)
 {
     put(".answers", "y\n\nn\nn\n");
-    const std::string command = "cd '" + m_dir.string() + "' && LC_ALL=C.UTF-8 '" OSKRA
+    const std::string command = "cd '" + m_dir.string() +
+                                "' && LC_ALL=C.UTF-8 '" OSKRA
                                 "' FORG.001 < .answers > /dev/full 2> .errors";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
