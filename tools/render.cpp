@@ -261,8 +261,8 @@ class RenderBackend : public platform::HeadlessBackend {
 };
 
 // One program without a window over the host's files, its introduction box skipped. The back
-// end keeps only the frame last presented, which every program presents anew when it starts,
-// so the programs of a list share one.
+// end keeps only the frame last presented, and a picture is taken only of a frame the program
+// has just presented, so the programs of a list share one.
 struct Session {
     explicit Session(RenderBackend& screen) : backend(screen) {}
     RenderBackend& backend;
