@@ -52,13 +52,16 @@ Console::Console(std::istream& in, std::ostream& out, std::string_view codeset)
 void Console::print(std::string_view sjisText)
 {
     m_out << m_codec.fromSjisShowing(sjisText, "?");
-    m_out.flush();
 }
 
 void Console::printLine(std::string_view sjisText)
 {
     print(sjisText);
     m_out << '\n';
+}
+
+void Console::flush()
+{
     m_out.flush();
 }
 
@@ -76,13 +79,14 @@ void Console::printTyped(std::string_view terminalText)
         else
             m_out << c;
     }
-    m_out.flush();
 }
 
 Console::Answer Console::ask(std::string_view sjisQuestion)
 {
     print(sjisQuestion);
     print("? ");
+    // Everything printed so far is shown before the answer is awaited.
+    flush();
     Answer answer;
     std::string line;
     if (!std::getline(m_in, line)) {

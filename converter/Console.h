@@ -11,7 +11,9 @@
 namespace oskra {
 
 // The terminal the converter talks to. Its texts are Shift-JIS inside the program; they are
-// shown in the terminal's own encoding, and typed lines are converted back to Shift-JIS.
+// shown in the terminal's own encoding, and typed lines are converted back to Shift-JIS. What
+// is printed is buffered and reaches the terminal when a question waits for its answer, on
+// flush(), or when the program ends, so that the progress lines of a run cost a few writes.
 class Console {
   public:
     // terminalCodeset is an iconv encoding name ("UTF-8", "EUC-JP", "CP932"); an empty or
@@ -23,6 +25,8 @@ class Console {
     void print(std::string_view sjisText);
     // Prints a Shift-JIS text and a line end.
     void printLine(std::string_view sjisText);
+    // Sends what is printed to the terminal now.
+    void flush();
     // Shows the question followed by "? " and reads one line, with surrounding blanks (and a
     // CR of a CR LF line end) dropped, converted to Shift-JIS. When the input ends before
     // anything is read, the answer has ended set. A line holding a character that Shift-JIS

@@ -121,12 +121,17 @@ std::optional<int> askMenuNumber(Console& console)
     }
 }
 
-// The input file name chosen from the drive (path) prefix; nullopt ends the run.
-std::optional<std::string> askInputName(Console& console, FileSystem& fs)
+// The input file name chosen from the drive (path) prefix; nullopt when the input ends. An
+// empty drive answer gives quit.
+std::optional<std::string> askInputName(Console& console, FileSystem& fs, bool& quit)
 {
     const std::optional<std::string> prefix = askText(console, "ドライブ（パス）名");
-    if (!prefix || prefix->empty())
+    if (!prefix)
         return std::nullopt;
+    if (prefix->empty()) {
+        quit = true;
+        return std::string();
+    }
     const std::array<std::string, 3> items = readIndex(fs, *prefix);
     if (items[0].empty())
         return askText(console, "ファイル名");
@@ -215,17 +220,44 @@ bool fail(Console& console, const std::string& message)
     return false;
 }
 
-bool writeOutput(Console& console, FileSystem& fs, const std::string& path, std::string_view bytes)
+// Reads the recording whole and checks that it holds a picture; false after a message.
+bool readRecording(Console& console, FileSystem& fs, const std::string& name, std::string& bytes)
 {
-    const platform::dosfs::Status status = fs.writeFile(path, bytes);
-    return status ? true : fail(console, status.message);
+    if (const platform::dosfs::Status status = fs.readFile(name, bytes, ReceiverFileLimit_bytes);
+        !status)
+        return fail(console, status.message);
+    if (bytes.size() < ReceiverFile_bytes)
+        return fail(console, sjis("「") + name + sjis("」は短すぎます（") +
+                                 std::to_string(ReceiverFile_bytes) + sjis(" バイト必要です）"));
+    return true;
 }
 
-// The plane files in the order .G1, .E1, .R1, .B1 with their progress lines, then .RGB. The
-// five files are saved as one set: no old file is replaced before all new ones are written,
-// so a failure leaves the old set whole.
-bool writePlaneFiles(Console& console, FileSystem& fs, const platform::GraphicsPlane& canvas,
-                     const std::string& base)
+// The files of one run, saved together at its end.
+class OutputSet {
+  public:
+    void add(std::string path, std::string bytes)
+    {
+        m_files.push_back({std::move(path), std::move(bytes)});
+    }
+
+    // Every file is written and on the disk before any old one is replaced, so a failure
+    // leaves every old file whole; false after a message.
+    bool save(Console& console, FileSystem& fs) const
+    {
+        std::vector<platform::dosfs::FileWrite> files;
+        for (const auto& [path, bytes] : m_files)
+            files.push_back({path, bytes});
+        const platform::dosfs::Status status = fs.writeFiles(files);
+        return status ? true : fail(console, status.message);
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::string>> m_files;
+};
+
+// The plane files in the order .G1, .E1, .R1, .B1 with their progress lines, then .RGB.
+void addPlaneFiles(Console& console, OutputSet& outputs, const platform::GraphicsPlane& canvas,
+                   const std::string& base)
 {
     struct PlaneOutput {
         const char* extension;
@@ -239,35 +271,24 @@ bool writePlaneFiles(Console& console, FileSystem& fs, const platform::GraphicsP
         {".B1", 3,                        ""},
     };
     console.printLine(sjis("べたファイル保存中"));
-    std::vector<std::string> names;
-    std::vector<std::string> contents;
     for (const PlaneOutput& plane : Planes) {
-        names.push_back(base + plane.extension);
-        contents.push_back(planeFile(canvas, plane.bit));
-    }
-    names.push_back(base + ".RGB");
-    contents.push_back(greyPaletteFile());
-    std::vector<platform::dosfs::FileWrite> files;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        files.push_back({names[i], contents[i]});
-    if (const platform::dosfs::Status status = fs.writeFiles(files); !status)
-        return fail(console, status.message);
-    for (const PlaneOutput& plane : Planes)
+        outputs.add(base + plane.extension, planeFile(canvas, plane.bit));
         if (*plane.doneLine != '\0')
             console.printLine(sjis(plane.doneLine));
-    return true;
+    }
+    outputs.add(base + ".RGB", greyPaletteFile());
 }
 
 // The 400 x 400 BMP. The row counter is shown in place (each count returns to the start of
 // its line) so that a terminal is not flooded with 400 lines.
-bool writeBmp400(Console& console, FileSystem& fs, const platform::GraphicsPlane& canvas,
-                 const std::string& base)
+void addBmp400(Console& console, OutputSet& outputs, const platform::GraphicsPlane& canvas,
+               const std::string& base)
 {
     console.printLine(sjis("ＢＭＰファイル保存中"));
     for (int y = 399; y >= 0; --y)
         console.print("\r" + numberWithBlanks(y) + sjis(" ライン"));
     console.printLine("");
-    return writeOutput(console, fs, base + ".bmp", bmp400(canvas));
+    outputs.add(base + ".bmp", bmp400(canvas));
 }
 
 } // namespace
@@ -279,11 +300,19 @@ std::optional<Request> askRequest(Console& console, FileSystem& fs,
     if (argument) {
         request.inputName = *argument;
     } else {
-        std::optional<std::string> name = askInputName(console, fs);
+        bool quit = false;
+        std::optional<std::string> name = askInputName(console, fs, quit);
         if (!name)
             return std::nullopt;
+        if (quit)
+            return Request{};
         request.inputName = std::move(*name);
     }
+    // Looked at before the questions, so that no answers are given for a file that cannot be
+    // converted.
+    if (!request.inputName.empty() &&
+        !readRecording(console, fs, request.inputName, request.recording))
+        return std::nullopt;
     std::optional<Output> planes =
         askOutput(console, "ベタファイルで保存しますか(y/n)", "HIMA",
                   notTheInput(fs, request.inputName, {".G1", ".E1", ".R1", ".B1", ".RGB"}));
@@ -326,27 +355,22 @@ Converted convertPicture(std::string_view receiver, bool wantBmp800)
 
 ExitCode carryOut(const Request& request, Console& console, FileSystem& fs)
 {
-    std::string receiver;
-    if (const platform::dosfs::Status status =
-            fs.readFile(request.inputName, receiver, ReceiverFileLimit_bytes);
-        !status) {
-        fail(console, status.message);
+    std::string read;
+    if (request.recording.empty() && !readRecording(console, fs, request.inputName, read))
         return ExitCode::Failed;
-    }
-    if (receiver.size() < ReceiverFile_bytes) {
-        fail(console, sjis("「") + request.inputName + sjis("」は短すぎます（") +
-                          std::to_string(ReceiverFile_bytes) + sjis(" バイト必要です）"));
-        return ExitCode::Failed;
-    }
+    const std::string& receiver = request.recording.empty() ? read : request.recording;
     if (request.bmp800.wanted)
         console.printLine(sjis("800x800 ＢＭＰファイル保存中"));
-    const Converted converted = convertPicture(receiver, request.bmp800.wanted);
-    const bool ok = (!request.bmp800.wanted ||
-                     writeOutput(console, fs, request.bmp800.base + ".BMP", converted.bmp800)) &&
-                    (!request.planes.wanted ||
-                     writePlaneFiles(console, fs, *converted.canvas, request.planes.base)) &&
-                    (!request.bmp400.wanted ||
-                     writeBmp400(console, fs, *converted.canvas, request.bmp400.base));
+    Converted converted = convertPicture(receiver, request.bmp800.wanted);
+    // All outputs are one save: they are put on the disk together, and a failure replaces none.
+    OutputSet outputs;
+    if (request.bmp800.wanted)
+        outputs.add(request.bmp800.base + ".BMP", std::move(converted.bmp800));
+    if (request.planes.wanted)
+        addPlaneFiles(console, outputs, *converted.canvas, request.planes.base);
+    if (request.bmp400.wanted)
+        addBmp400(console, outputs, *converted.canvas, request.bmp400.base);
+    const bool ok = outputs.save(console, fs);
     return ok ? ExitCode::Done : ExitCode::Failed;
 }
 
@@ -365,7 +389,9 @@ ExitCode runOskra(const std::optional<std::string>& terminalArgument, Console& c
         argument = converted.text;
     }
     const std::optional<Request> request = askRequest(console, fs, argument);
-    if (!request || request->inputName.empty())
+    if (!request)
+        return ExitCode::Failed;
+    if (request->inputName.empty())
         return ExitCode::Done;
     return carryOut(*request, console, fs);
 }

@@ -2,6 +2,7 @@
 #include "converter/Oskra.h"
 #include "platform/Version.h"
 #include "platform/dosfs/HostFileSystem.h"
+#include "platform/runtime/OutputCheck.h"
 
 #include <clocale>
 #include <iostream>
@@ -32,11 +33,11 @@ int main(int argc, char** argv)
     platform::dosfs::ignoreFileSizeSignal();
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
         std::cout << Help;
-        return 0;
+        return platform::finishOutput(std::cout, "Oskra", 0);
     }
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::cout << "Oskra " << platform::ProgramVersion << '\n';
-        return 0;
+        return platform::finishOutput(std::cout, "Oskra", 0);
     }
     std::setlocale(LC_ALL, "");
     oskra::Console console(std::cin, std::cout, oskra::terminalCodeset());
@@ -44,5 +45,6 @@ int main(int argc, char** argv)
     if (argc > 1)
         argument = argv[1];
     platform::dosfs::HostFileSystem fs;
-    return static_cast<int>(oskra::runOskra(argument, console, fs));
+    return platform::finishOutput(std::cout, "Oskra",
+                                  static_cast<int>(oskra::runOskra(argument, console, fs)));
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Times whole nimro-render processes, the figures the README's speed table quotes. The commands
-# run interleaved, one of each per round, so that a change in the host's load touches them all
-# alike; each gets the fastest and the median of its rounds in milliseconds of wall time. Every
-# picture goes to a new file: replacing an existing file costs the kernel up to several
-# milliseconds on a busy ext4 disk mounted with discard, which is the disk's time, not ours.
+# Times whole processes, the figures the README's speed table quotes: nimro-render's batch maps
+# (a picture to a new file and over an existing one), a list of maps in one process against as
+# many separate runs, and Oskra converting a recording to every output. The commands run
+# interleaved, one of each per round, so that a change in the host's load touches them all
+# alike; each gets the fastest and the median of its rounds in milliseconds of wall time.
 #
 # Usage: scripts/bench-render.sh [ROUNDS] [BUILD_DIR]    (defaults: 21, build/release)
+#   BENCH_LIST=N (default 365) is the length of the list; it runs in every round, the N separate
+#   runs in every fifth (at least one), since they take seconds.
 #   BENCH_CALLGRIND=1 also counts each nimro-render command's instructions once with
 #   valgrind --tool=callgrind (Debian package valgrind); the counts do not depend on the load.
 #   BENCH_PYTHON=0 leaves out the Python yardstick (scripts/python_route.py: scipy griddata,
@@ -17,6 +19,7 @@ cd "$(dirname "$0")/.."
 rounds="${1:-21}"
 build="$(cd "${2:-build/release}" && pwd)"
 render="$build/nimro-render"
+oskra="$build/Oskra"
 if [ ! -x "$render" ]; then
     echo "no $render: build it first (cmake --preset release && cmake --build --preset release)" >&2
     exit 1
@@ -32,6 +35,7 @@ names=(
     "batch map with PNG, WINTER (--map --isobars --png)"
     "front map with PNG, WINTER (--map --isobars --fronts --png)"
     "front map with PNG, FRONTS.DAT (44 front points)"
+    "batch map with PNG over an existing picture"
 )
 commands=(
     "$render --cls"
@@ -39,16 +43,39 @@ commands=(
     "$render --load-obs $samples/WINTER.DAT --map --isobars --png $out/a@.png"
     "$render --load-obs $samples/WINTER.DAT --map --isobars --fronts --png $out/b@.png"
     "$render --load-obs $fronts --map --isobars --fronts --png $out/c@.png"
+    "$render --load-obs $samples/WINTER.DAT --map --isobars --png $out/replaced.png"
 )
 renders=${#commands[@]}
+# Oskra with every output, its answers on its input, in a folder of its own.
+mkdir "$out/oskra"
+cp "$samples/FORG.001" "$out/oskra/"
+printf 'y\nA\ny\nB\ny\nC\n' >"$out/oskra/answers"
+names+=("Oskra, one recording to every output (planes, both BMPs)")
+commands+=("oskra_run")
+oskra_run() { (cd "$out/oskra" && "$oskra" FORG.001 <answers >/dev/null); }
 if [ "${BENCH_PYTHON:-1}" != 0 ] && /usr/bin/python3 -c "import scipy, contourpy, matplotlib" 2>/dev/null; then
     names+=("Python route, WINTER (griddata, contourpy, matplotlib PNG)")
     commands+=("/usr/bin/python3 $PWD/scripts/python_route.py $samples/WINTER.DAT $out/d@.png")
 fi
 
+# The list: N copies of the winter sample under their own names, drawn by one --each and by N
+# separate runs.
+list="${BENCH_LIST:-365}"
+mkdir "$out/list" "$out/each" "$out/single"
+for ((n = 0; n < list; ++n)); do cp "$samples/WINTER.DAT" "$out/list/D$n.DAT"; done
+names+=("a list of $list maps with PNG in one process (--each)" "$list separate runs of the same")
+commands+=("list_each" "list_single")
+list_each() { "$render" --map --isobars --each "$out/each" "$out"/list/*.DAT; }
+list_single() {
+    for file in "$out"/list/*.DAT; do
+        "$render" --load-obs "$file" --map --isobars --png "$out/single/${file##*/}.png"
+    done
+}
+
 declare -A times
 for ((round = 0; round < rounds; ++round)); do
     for i in "${!commands[@]}"; do
+        [ "${commands[$i]}" = list_single ] && ((round % 5 != 0)) && continue
         start=$EPOCHREALTIME
         command=${commands[$i]//@/$round}
         ${command} >/dev/null
@@ -57,7 +84,8 @@ for ((round = 0; round < rounds; ++round)); do
     done
 done
 
-printf '%-62s %9s %9s\n' "command ($rounds rounds)" "min ms" "median ms"
+printf '%-62s %9s %9s\n' "command ($rounds rounds; the separate runs every fifth)" "min ms" \
+    "median ms"
 for i in "${!commands[@]}"; do
     sorted=($(tr ' ' '\n' <<<"${times[$i]}" | grep . | sort -n))
     min=${sorted[0]}

@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 packages=(
     cmake ninja-build g++ pkg-config
     python3 python3-pil
-    libsdl2-dev libfreetype-dev libpng-dev
+    libsdl2-dev libfreetype-dev libpng-dev libdeflate-dev
     libgtest-dev libbenchmark-dev
     xfonts-shinonome
     clang libclang-rt-14-dev

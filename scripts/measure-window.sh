@@ -2,7 +2,10 @@
 # Measures Nimro10 in a real window on a virtual X display (Xvfb, driven by xdotool): start-up
 # time and memory, the processor time of 500 mouse motions over the idle window, and the wall
 # and processor time of the isobar command (天気図 → 等圧線の表示 after the map is drawn), for
-# each SDL renderer named on the command line (default: software opengl).
+# each SDL renderer named on the command line (default: software opengl). Processor time is
+# the scheduler's own count in nanoseconds (/proc/PID/task/*/schedstat, every thread), not the
+# 10 ms ticks of /proc/PID/stat, and is given for the program and for the X server, which draws
+# what the program sends it.
 #
 #   bash scripts/measure-window.sh [BUILD_DIR] [RENDERER ...]
 #
@@ -38,16 +41,18 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 
-ticks=$(getconf CLK_TCK)
-# Processor time (user + system, all threads) of a process so far, in clock ticks.
-cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-seconds() { awk -v t="$1" -v k="$ticks" 'BEGIN {printf "%.3f", t / k}'; }
+# Processor time of a process so far (all its threads), in nanoseconds.
+cpu() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%d", sum}'; }
+ms() { awk -v t="$1" 'BEGIN {printf "%.1f ms", t / 1e6}'; }
 now_ms() { date +%s%3N; }
-# Waits until the program has handled every event sent so far and is idle.
+# Waits until the program has handled every event sent so far and is idle (less than 1 ms of
+# processor time in 0.3 s).
 settle() {
     local before after
     before=$(cpu "$app_pid")
-    while sleep 0.3; after=$(cpu "$app_pid"); [ "$after" != "$before" ]; do before=$after; done
+    while sleep 0.3; after=$(cpu "$app_pid"); [ $((after - before)) -gt 1000000 ]; do
+        before=$after
+    done
 }
 # A click at a text cell (column, row) of the 80 x 25 screen at the window's scale of 2.
 click() {
@@ -73,31 +78,37 @@ for renderer in "${renderers[@]}"; do
     memory=$(awk '/VmHWM/ {print $2 / 1024 " MB"}' "/proc/$app_pid/status")
 
     before=$(cpu "$app_pid")
+    server_before=$(cpu "$xvfb_pid")
     for i in $(seq 500); do
         xdotool mousemove --window "$window" $((700 + (i % 50) * 4)) $((300 + (i % 25) * 8))
     done
     settle
-    motions=$(seconds $(($(cpu "$app_pid") - before)))
+    motions=$(ms $(($(cpu "$app_pid") - before)))
+    motions_server=$(ms $(($(cpu "$xvfb_pid") - server_before)))
 
     click 2 0 && click 4 2 && settle            # ファイル → 気象観測データ読みこみ
     xdotool type --window "$window" WINTER.DAT
     xdotool key --window "$window" Return && settle
     click 22 0 && click 24 3 && settle          # 天気図 → 地図を表示
     : >"$work/stderr.mark" && marked=$(wc -l <"$work/stderr")
-    before=$(cpu "$app_pid")
     click 22 0 && settle
     opened=$(wc -l <"$work/stderr")
+    before=$(cpu "$app_pid")
+    server_before=$(cpu "$xvfb_pid")
     click 24 4 && settle                        # 等圧線の表示
-    isobars_cpu=$(seconds $(($(cpu "$app_pid") - before)))
+    isobars_cpu=$(ms $(($(cpu "$app_pid") - before)))
+    isobars_server=$(ms $(($(cpu "$xvfb_pid") - server_before)))
     isobars_wall=$(tail -n +$((opened + 1)) "$work/stderr" | grep -o 'handled in [0-9.]*' |
                    awk '{if ($3 > m) m = $3} END {printf "%.1f ms", m}')
-    import -window "$window" "/tmp/nimro-measure-$renderer.png"
+    if command -v import >/dev/null; then
+        import -window "$window" "/tmp/nimro-measure-$renderer.png"
+    fi
     kill "$app_pid" && wait "$app_pid" 2>/dev/null || true
     app_pid=
 
     echo "renderer $renderer:"
     echo "  window shown after      $((shown - start)) ms; peak memory $memory"
-    echo "  500 mouse motions       ${motions} s processor time"
-    echo "  isobar command          ${isobars_wall} wall (the press that runs it);" \
-         "${isobars_cpu} s processor time with the menu opening before it"
+    echo "  500 mouse motions       processor time: program ${motions}, X server ${motions_server}"
+    echo "  isobar command          ${isobars_wall} wall (the press that runs it); processor" \
+         "time of that press: program ${isobars_cpu}, X server ${isobars_server}"
 done

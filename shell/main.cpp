@@ -6,6 +6,7 @@
 #include "platform/dosfs/HostFileSystem.h"
 #include "platform/dosfs/HostNames.h"
 #include "platform/text/Sjis.h"
+#include "platform/runtime/OutputCheck.h"
 #include "shell/Application.h"
 #include "shell/work_folder.h"
 
@@ -130,11 +131,11 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::cout << Usage << Help;
-            return 0;
+            return platform::finishOutput(std::cout, "Nimro10", 0);
         }
         if (std::strcmp(argv[i], "--version") == 0) {
             std::cout << "Nimro10 " << platform::ProgramVersion << '\n';
-            return 0;
+            return platform::finishOutput(std::cout, "Nimro10", 0);
         }
         if (std::strcmp(argv[i], "--desktop") != 0) {
             std::cerr << "Nimro10: unknown option " << argv[i] << '\n' << Usage;

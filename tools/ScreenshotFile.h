@@ -3,6 +3,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
 #include <string>
+#include <string_view>
 
 namespace nimro10 {
 
@@ -11,5 +12,8 @@ namespace nimro10 {
 // file is replaced whole (a link keeps leading to it, its permission bits stay). Returns an
 // empty string on success, else the reason (UTF-8) naming the file.
 std::string saveScreenshotFile(const platform::HeadlessBackend& backend, const std::string& path);
+
+// Saves the bytes of a PNG file at a host (UTF-8) path in the same way.
+std::string savePngFile(const std::string& path, std::string_view png);
 
 } // namespace nimro10

@@ -5,16 +5,20 @@
 #include "editing/isobar_interval.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/dosfs/HostFileSystem.h"
+#include "platform/graphics/Png.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/text/ShiftJisCodec.h"
 #include "platform/text/Sjis.h"
+#include "platform/ui/CommandButton.h"
 #include "shell/Application.h"
 #include "tools/ScreenshotFile.h"
 #include "tools/ScriptedPrompts.h"
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace nimro10 {
@@ -195,6 +199,11 @@ const std::vector<Option>& options()
          "気象衛星画像 > 画像の保存"},
         {"--png", "OUT.png", writePng,
          "the composite picture as the screen shows it"},
+        {"--each", "DIR FILE...", nullptr,
+         "(last) for each observation or isobar file, in a fresh program: the load, the "
+         "options before (else --map --isobars) and DIR/NAME.png"},
+        {"--animate", "OUT.png FILE...", nullptr,
+         "(last) 等圧線の連続表示 of the isobar files: each map one picture of an animated PNG"},
         {"--help", nullptr, nullptr,
          "this list"},
         {"--version", nullptr, nullptr,
@@ -218,14 +227,29 @@ struct Step {
     std::string argument;
 };
 
-// The steps of the command line, or an error message.
+// The files of --each or --animate, which take the rest of the command line.
+struct FileList {
+    std::string option; // "--each" or "--animate"
+    std::string target; // the folder of --each, the picture of --animate
+    std::vector<std::string> files;
+};
+
+// The steps of the command line, and the file list that ends it, or an error message.
 std::optional<std::string> parseSteps(const std::vector<std::string>& args,
-                                      std::vector<Step>& steps)
+                                      std::vector<Step>& steps, std::optional<FileList>& list)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Option* option = findOption(args[i]);
         if (!option)
             return "unknown option \"" + args[i] + "\"";
+        if (args[i] == "--each" || args[i] == "--animate") {
+            if (i + 2 >= args.size())
+                return args[i] + " needs " + option->argument;
+            list = FileList{
+                args[i], args[i + 1], {args.begin() + static_cast<long>(i) + 2, args.end()}
+            };
+            return std::nullopt;
+        }
         if (!option->run)
             return args[i] + " stands alone";
         Step step{option, args[i], {}};
@@ -260,7 +284,7 @@ std::string messagesText(const ScriptedPrompts& prompts)
 
 std::string renderHelpText()
 {
-    std::string text = "usage: nimro-render OPTION...\n"
+    std::string text = "usage: nimro-render OPTION... [--each DIR FILE... | --animate OUT.png FILE...]\n"
                        "Runs Nimro10's menu commands without a window, one per option, in the\n"
                        "order given.\n\n";
     for (const Option& option : options()) {
@@ -273,6 +297,218 @@ std::string renderHelpText()
     return text;
 }
 
+namespace {
+
+// The headless back end of a run, telling when the sequence display holds a map.
+class RenderBackend : public platform::HeadlessBackend {
+  public:
+    std::function<void()> onHold;
+
+    std::optional<platform::Event> waitEventFor(std::chrono::milliseconds timeout) override
+    {
+        if (onHold)
+            onHold();
+        return HeadlessBackend::waitEventFor(timeout);
+    }
+};
+
+// One program without a window over the host's files, its introduction box skipped. The back
+// end keeps only the frame last presented, and a picture is taken only of a frame the program
+// has just presented, so the programs of a list share one.
+struct Session {
+    explicit Session(RenderBackend& screen) : backend(screen) {}
+    RenderBackend& backend;
+    ScriptedPrompts prompts;
+    std::optional<Application> app;
+};
+
+// Starts the program; false after a message.
+bool start(Session& session, platform::dosfs::FileSystem& files, std::ostream& err)
+{
+    ApplicationSetup setup;
+    setup.backend = &session.backend;
+    setup.fileSystem = &files;
+    setup.prompts = &session.prompts;
+    setup.introduction = Introduction::Skip;
+    try {
+        session.app.emplace(std::move(setup));
+        session.app->start();
+    } catch (const std::exception& error) {
+        err << "nimro-render: " << error.what() << '\n';
+        return false;
+    }
+    return true;
+}
+
+// Runs the steps in order; false after a message naming the step that failed.
+bool runSteps(Session& session, const std::vector<Step>& steps, std::ostream& out,
+              std::ostream& err)
+{
+    for (const Step& step : steps) {
+        session.prompts.clearMessages();
+        try {
+            step.option->run(*session.app, session.prompts, session.backend, step.argument);
+            for (const std::string& line : session.prompts.takePrinted())
+                out << line << '\n';
+            if (const std::string failure = messagesText(session.prompts); !failure.empty())
+                throw std::runtime_error(failure);
+        } catch (const std::exception& error) {
+            err << "nimro-render: " << step.name;
+            if (!step.argument.empty())
+                err << ' ' << step.argument;
+            err << ": " << error.what() << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
+Step stepOf(const char* name, std::string argument)
+{
+    return Step{findOption(name), name, std::move(argument)};
+}
+
+// A file's name without its folder and its last extension ("noon/0101.DAT" gives "0101").
+std::string stemOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    return name;
+}
+
+bool isIsobarFile(const std::string& path)
+{
+    std::string extension = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return extension == ".CNT";
+}
+
+// --each: every file in a fresh program, so that each picture is the one a run of its own
+// gives: loaded, the options before --each run (the map and its isobars when none are given)
+// and the picture written as DIR/NAME.png. Names that would meet in one picture (the file
+// layer finds names case-blind) are refused before anything is drawn.
+int renderEach(const std::vector<Step>& given, const FileList& list,
+               platform::dosfs::FileSystem& files, std::ostream& out, std::ostream& err)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(list.target, error)) {
+        err << "nimro-render: --each " << list.target << ": no such folder\n";
+        return 1;
+    }
+    std::map<std::string, std::string> pictureOf; // the folded picture name, the file
+    for (const std::string& file : list.files) {
+        std::string folded = stemOf(file);
+        for (char& c : folded)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        const auto [at, added] = pictureOf.emplace(folded, file);
+        if (!added) {
+            err << "nimro-render: --each: " << at->second << " and " << file
+                << " would both be pictured as " << stemOf(file) << ".png\n";
+            return 2;
+        }
+    }
+    std::vector<Step> recipe = given;
+    if (recipe.empty())
+        recipe = {stepOf("--map", {}), stepOf("--isobars", {})};
+    RenderBackend backend;
+    for (const std::string& file : list.files) {
+        Session session(backend);
+        if (!start(session, files, err))
+            return 1;
+        std::vector<Step> steps{stepOf(isIsobarFile(file) ? "--load-cnt" : "--load-obs", file)};
+        steps.insert(steps.end(), recipe.begin(), recipe.end());
+        steps.push_back(stepOf(
+            "--png", (std::filesystem::path(list.target) / (stemOf(file) + ".png")).string()));
+        if (!runSteps(session, steps, out, err))
+            return 1;
+    }
+    return 0;
+}
+
+// How long the animation shows each map: as long as the sequence display holds it.
+constexpr int MapHold_ms = 1000;
+
+// --animate: the sequence display (等圧線の連続表示) shows the isobar files, added one by one
+// through 追加, after the options before --animate; every map it holds, and the last one it
+// leaves, as the screen shows it while the display runs, becomes a picture of one animated
+// PNG.
+int renderAnimation(const std::vector<Step>& given, const FileList& list,
+                    platform::dosfs::FileSystem& files, std::ostream& out, std::ostream& err)
+{
+    RenderBackend backend;
+    Session session(backend);
+    if (!start(session, files, err) || !runSteps(session, given, out, err))
+        return 1;
+    std::vector<std::uint32_t> palette;
+    std::vector<std::vector<std::uint8_t>> frames;
+    bool tooManyColours = false;
+    // Each frame's indices into one palette for the whole animation.
+    const auto keep = [&] {
+        const platform::HeadlessBackend::IndexedFrame frame = session.backend.indexedFrame();
+        std::array<std::int16_t, platform::FrameIndexCount> entry{};
+        entry.fill(-1);
+        std::vector<std::uint8_t> indices(frame.indices.size());
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            std::int16_t& e = entry[frame.indices[i]];
+            if (e < 0) {
+                const std::uint32_t colour = frame.colours[frame.indices[i]];
+                const auto found = std::find(palette.begin(), palette.end(), colour);
+                if (found == palette.end() && palette.size() == 256) {
+                    tooManyColours = true;
+                    return;
+                }
+                e = static_cast<std::int16_t>(found - palette.begin());
+                if (found == palette.end())
+                    palette.push_back(colour);
+            }
+            indices[i] = static_cast<std::uint8_t>(e);
+        }
+        frames.push_back(std::move(indices));
+    };
+    try {
+        for (const std::string& file : list.files)
+            session.prompts.queueFile(sjisFileName(file));
+        Application& app = *session.app;
+        app.mainWindow().cntRenzoku_Click();
+        platform::ui::Form* form = app.loop().activeForm();
+        if (form == nullptr || form->name() != "Cont")
+            throw std::runtime_error("the sequence display did not open");
+        session.prompts.clearMessages();
+        form->button("cmdLoad").click();
+        session.backend.onHold = keep;
+        form->button("cmdHyouzi").click();
+        session.backend.onHold = nullptr;
+        if (const std::string failure = messagesText(session.prompts); !failure.empty())
+            throw std::runtime_error(failure);
+        // The last map, with the forms hidden as while the display ran.
+        form->button("cmdEnd").click();
+        app.loop().hideAll();
+        app.loop().repaint();
+        session.backend.present(app.machine().graphics, app.machine().text);
+        keep();
+        app.loop().showAll();
+        if (tooManyColours)
+            throw std::runtime_error("the maps show more than 256 colours");
+        std::string png;
+        if (std::string failed = platform::encodeAnimatedPalettePng(
+                platform::PlaneWidth, platform::PlaneHeight, frames, palette, MapHold_ms, png);
+            !failed.empty())
+            throw std::runtime_error(failed);
+        if (std::string failed = savePngFile(list.target, png); !failed.empty())
+            throw std::runtime_error(failed);
+    } catch (const std::exception& error) {
+        err << "nimro-render: --animate " << list.target << ": " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
@@ -280,43 +516,21 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 0;
     }
     std::vector<Step> steps;
-    if (const auto error = parseSteps(args, steps)) {
+    std::optional<FileList> list;
+    if (const auto error = parseSteps(args, steps, list)) {
         err << "nimro-render: " << *error << '\n';
         return 2;
     }
-    platform::HeadlessBackend backend;
     platform::dosfs::HostFileSystem files;
-    ScriptedPrompts prompts;
-    ApplicationSetup setup;
-    setup.backend = &backend;
-    setup.fileSystem = &files;
-    setup.prompts = &prompts;
-    setup.introduction = Introduction::Skip;
-    std::optional<Application> app;
-    try {
-        app.emplace(std::move(setup));
-        app->start();
-    } catch (const std::exception& error) {
-        err << "nimro-render: " << error.what() << '\n';
+    if (list && list->option == "--each")
+        return renderEach(steps, *list, files, out, err);
+    if (list)
+        return renderAnimation(steps, *list, files, out, err);
+    RenderBackend backend;
+    Session session(backend);
+    if (!start(session, files, err) || !runSteps(session, steps, out, err))
         return 1;
-    }
-    for (const Step& step : steps) {
-        prompts.clearMessages();
-        try {
-            step.option->run(*app, prompts, backend, step.argument);
-            for (const std::string& line : prompts.takePrinted())
-                out << line << '\n';
-            if (const std::string failure = messagesText(prompts); !failure.empty())
-                throw std::runtime_error(failure);
-        } catch (const std::exception& error) {
-            err << "nimro-render: " << step.name;
-            if (!step.argument.empty())
-                err << ' ' << step.argument;
-            err << ": " << error.what() << '\n';
-            return 1;
-        }
-    }
-    return prompts.differed() ? 1 : 0;
+    return session.prompts.differed() ? 1 : 0;
 }
 
 } // namespace nimro10

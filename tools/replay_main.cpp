@@ -3,6 +3,7 @@
 
 #include "platform/Version.h"
 #include "platform/dosfs/HostFileSystem.h"
+#include "platform/runtime/OutputCheck.h"
 #include "tools/replay.h"
 
 #include <array>
@@ -36,11 +37,11 @@ int main(int argc, char** argv)
     platform::dosfs::ignoreFileSizeSignal();
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
         std::cout << Usage << Help;
-        return 0;
+        return platform::finishOutput(std::cout, "nimro-replay", 0);
     }
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::cout << "nimro-replay " << platform::ProgramVersion << '\n';
-        return 0;
+        return platform::finishOutput(std::cout, "nimro-replay", 0);
     }
     if (argc != 2) {
         std::cerr << Usage;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 
@@ -25,8 +26,17 @@ using BitPlane = std::array<std::uint8_t, BitPlaneSize_bytes>;
 //
 // Invariant: no operation reads or writes outside the pages; pixels outside the plane are
 // ignored on write and read as 0.
+//
+// The pages are memory the system hands out zeroed and maps only where it is touched: a page
+// never drawn on (the second page of most runs) costs no memory, and clearing a page that is
+// blank already touches nothing.
 class GraphicsPlane {
   public:
+    GraphicsPlane();
+    GraphicsPlane(const GraphicsPlane& other);
+    GraphicsPlane& operator=(const GraphicsPlane& other);
+    ~GraphicsPlane() = default;
+
     int drawPage() const { return m_drawPage; }
     int readPage() const { return m_readPage; }
     // Pages other than 0 and 1 are ignored.
@@ -55,7 +65,7 @@ class GraphicsPlane {
         const std::size_t offset =
             static_cast<std::size_t>(y) * PlaneBytesPerRow + static_cast<std::size_t>(x >> 3);
         const int shift = 7 - (x & 7);
-        const auto& p = m_pages[static_cast<std::size_t>(page)];
+        const auto& p = pages()[static_cast<std::size_t>(page)];
         return static_cast<std::uint8_t>(
             ((p[0][offset] >> shift) & 1) | (((p[1][offset] >> shift) & 1) << 1) |
             (((p[2][offset] >> shift) & 1) << 2) | (((p[3][offset] >> shift) & 1) << 3));
@@ -66,7 +76,8 @@ class GraphicsPlane {
         const std::size_t offset =
             static_cast<std::size_t>(y) * PlaneBytesPerRow + static_cast<std::size_t>(x >> 3);
         const auto mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
-        auto& p = m_pages[static_cast<std::size_t>(page)];
+        m_blank[static_cast<std::size_t>(page)] = false;
+        auto& p = pages()[static_cast<std::size_t>(page)];
         for (std::size_t n = 0; n < BitPlaneCount; ++n) {
             if ((colour >> n) & 1)
                 p[n][offset] = static_cast<std::uint8_t>(p[n][offset] | mask);
@@ -79,12 +90,17 @@ class GraphicsPlane {
     // must be followed by touch() so that the display redraws.
     BitPlane& bitPlane(int page, int bit)
     {
-        return m_pages[static_cast<std::size_t>(page & 1)][static_cast<std::size_t>(bit & 3)];
+        m_blank[static_cast<std::size_t>(page & 1)] = false;
+        return pages()[static_cast<std::size_t>(page & 1)][static_cast<std::size_t>(bit & 3)];
     }
     const BitPlane& bitPlane(int page, int bit) const
     {
-        return m_pages[static_cast<std::size_t>(page & 1)][static_cast<std::size_t>(bit & 3)];
+        return pages()[static_cast<std::size_t>(page & 1)][static_cast<std::size_t>(bit & 3)];
     }
+
+    // True when nothing was written to the page (0 or 1) since it was made or cleared: every
+    // pixel is 0.
+    bool pageBlank(int page) const { return m_blank[static_cast<std::size_t>(page & 1)]; }
 
     // Clears a page (default: the draw page) to colour 0.
     void clearPage(int page);
@@ -103,7 +119,17 @@ class GraphicsPlane {
 
   private:
     using Page = std::array<BitPlane, BitPlaneCount>;
-    std::array<Page, PageCount> m_pages{};
+    using Pages = std::array<Page, PageCount>;
+    struct FreePages {
+        void operator()(Pages* pages) const;
+    };
+    static std::unique_ptr<Pages, FreePages> zeroedPages();
+
+    Pages& pages() { return *m_storage; }
+    const Pages& pages() const { return *m_storage; }
+
+    std::unique_ptr<Pages, FreePages> m_storage = zeroedPages();
+    std::array<bool, PageCount> m_blank{true, true};
     Palette m_palette = DefaultPalette;
     int m_drawPage = 0;
     int m_readPage = 0;

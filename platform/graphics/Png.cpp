@@ -1,236 +1,88 @@
+// Palette pictures: the PNG container written here, the rows compressed with libdeflate.
 #include "platform/graphics/Png.h"
+
+#include "platform/graphics/PngDetail.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <png.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 namespace platform {
 
+using png_detail::sizeIsValid;
+
 namespace {
 
-// libpng reports errors by longjmp to the setjmp of the function that drives it. The functions
-// holding a setjmp keep only trivially destructible locals, so the jump skips no destructor.
-
-struct WriteJob {
-    const char* path;
-    int width;
-    int height;
-    const std::uint8_t* rows; // packed rows, rowBytes each
-    std::size_t rowBytes;
-    int bitDepth;
-    int colourType;
-    const png_color* palette; // for palette images, else null
-    int paletteSize;
-};
-
-struct ErrorText {
-    char text[256] = "";
-};
-
-void onPngError(png_structp png, png_const_charp message)
-{
-    auto* error = static_cast<ErrorText*>(png_get_error_ptr(png));
-    std::snprintf(error->text, sizeof error->text, "%s", message);
-    png_longjmp(png, 1);
-}
-
-void onPngWarning(png_structp, png_const_charp) {}
-
-bool runWrite(const WriteJob& job, std::FILE* file, ErrorText& error)
-{
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
-    if (png == nullptr)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
+// A palette picture on its way into a file: its palette (red, green, blue for each entry), its
+// bit depth and its rows, each after its filter byte.
+struct PaletteLayout {
+    int width = 0;
+    int height = 0;
+    int bitDepth = 4;
+    std::string palette;
+    std::size_t rowBytes() const
+    {
+        const auto w = static_cast<std::size_t>(width);
+        return bitDepth == 4 ? (w + 1) / 2 : w;
     }
-    png_init_io(png, file);
-    // Pictures of this plane are mostly flat colour: the fastest compression level keeps them
-    // small and writes a whole screen in well under a millisecond. Trying every filter on each
-    // row, as libpng does by default for colour pictures, costs more time than it saves bytes
-    // on them: a colour row takes the difference from its left neighbour, and a palette row,
-    // whose indices gain nothing from differences, goes unfiltered. A palette row's runs of
-    // one colour are all the compression needs to find: looking for runs only (Z_RLE) is
-    // faster than the fastest full search and gives smaller files of these pictures.
-    png_set_compression_level(png, 1);
-    if (job.palette != nullptr)
-        png_set_compression_strategy(png, Z_RLE);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE,
-                   job.palette != nullptr ? PNG_FILTER_NONE : PNG_FILTER_SUB);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(job.width),
-                 static_cast<png_uint_32>(job.height), job.bitDepth, job.colourType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (job.palette != nullptr)
-        png_set_PLTE(png, info, job.palette, job.paletteSize);
-    png_write_info(png, info);
-    for (int y = 0; y < job.height; ++y)
-        png_write_row(png, job.rows + static_cast<std::size_t>(y) * job.rowBytes);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
+};
 
-std::string writeJob(const WriteJob& job)
+// Each index's entry in the list of distinct colours, and the layout that holds them.
+struct ColourEntries {
+    std::array<std::uint8_t, 256> entry{};
+    PaletteLayout layout;
+};
+
+std::string colourEntries(int width, int height, std::span<const std::uint32_t> colours,
+                          ColourEntries& out)
 {
-    std::FILE* file = std::fopen(job.path, "wb");
-    if (file == nullptr)
-        return std::string("cannot create ") + job.path + ": " + std::strerror(errno);
-    ErrorText error;
-    const bool written = runWrite(job, file, error);
-    const bool closed = std::fclose(file) == 0;
-    if (!written)
-        return std::string("cannot write ") + job.path + ": " + error.text;
-    if (!closed)
-        return std::string("cannot write ") + job.path;
+    if (colours.empty() || colours.size() > 256)
+        return "a palette image takes 1 to 256 colours";
+    out.layout.width = width;
+    out.layout.height = height;
+    out.layout.palette.clear();
+    int entries = 0;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const char rgb[3] = {static_cast<char>(colours[i] >> 16),
+                             static_cast<char>(colours[i] >> 8), static_cast<char>(colours[i])};
+        int found = 0;
+        while (found < entries &&
+               out.layout.palette.compare(static_cast<std::size_t>(found) * 3, 3, rgb, 3) != 0)
+            ++found;
+        if (found == entries) {
+            out.layout.palette.append(rgb, 3);
+            ++entries;
+        }
+        out.entry[i] = static_cast<std::uint8_t>(found);
+    }
+    out.layout.bitDepth = entries <= 16 ? 4 : 8;
     return {};
 }
 
-std::array<png_color, 16> pngPalette(const Palette& palette)
+// The rows of one picture, each after its filter byte 0 (palette rows gain nothing from the
+// differences of the other filters). Pre: every index names a colour of the entries.
+std::vector<std::uint8_t> paletteRows(std::span<const std::uint8_t> indices,
+                                      const ColourEntries& colours, std::size_t colourCount)
 {
-    std::array<png_color, 16> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i)
-        colours[i] = png_color{expandLevel(palette[i].r), expandLevel(palette[i].g),
-                               expandLevel(palette[i].b)};
-    return colours;
-}
-
-// Two pixels to a byte, the left one in the high nibble.
-std::vector<std::uint8_t> packNibbles(int width, int height, std::span<const std::uint8_t> indices)
-{
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) + 1) / 2;
-    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(height));
-    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
-        for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
-            const auto v =
-                static_cast<std::uint8_t>(indices[y * static_cast<std::size_t>(width) + x] & 15);
-            std::uint8_t& b = rows[y * rowBytes + x / 2];
-            b = static_cast<std::uint8_t>(b | (x % 2 == 0 ? v << 4 : v));
-        }
-    }
-    return rows;
-}
-
-bool sizeIsValid(int width, int height, std::size_t count)
-{
-    return width > 0 && height > 0 &&
-           count == static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-}
-
-struct IndexedImage {
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-};
-
-// Reads the palette image into indices (one byte per pixel). Returns false on a libpng error
-// or when the image has no palette (the error text says which).
-bool runReadIndexed(std::FILE* file, ErrorText& error, IndexedImage& image,
-                    std::vector<std::uint8_t>& indices)
-{
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
-    if (png == nullptr)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE)
-        png_error(png, "not a palette image");
-    image.width = png_get_image_width(png, info);
-    image.height = png_get_image_height(png, info);
-    png_set_packing(png);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != image.width || png_get_interlace_type(png, info) != 0)
-        png_error(png, "unsupported palette image layout");
-    indices.resize(static_cast<std::size_t>(image.width) * image.height);
-    for (png_uint_32 y = 0; y < image.height; ++y)
-        png_read_row(png, indices.data() + static_cast<std::size_t>(y) * image.width, nullptr);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
-}
-
-} // namespace
-
-std::string writeIndexedPng(const std::string& path, const GraphicsPlane& graphics, int page,
-                            const Palette& palette)
-{
-    if (page != 0 && page != 1)
-        return "no such page";
-    std::vector<std::uint8_t> indices(static_cast<std::size_t>(PlaneWidth) * PlaneHeight);
-    for (int y = 0; y < PlaneHeight; ++y)
-        for (int x = 0; x < PlaneWidth; ++x)
-            indices[static_cast<std::size_t>(y) * PlaneWidth + static_cast<std::size_t>(x)] =
-                graphics.pixelOf(page, x, y);
-    return writeIndexedPng(path, PlaneWidth, PlaneHeight, indices, palette);
-}
-
-std::string writeIndexedPng(const std::string& path, int width, int height,
-                            std::span<const std::uint8_t> indices, const Palette& palette)
-{
-    if (!sizeIsValid(width, height, indices.size()))
-        return "image size does not match its pixels";
-    const std::vector<std::uint8_t> rows = packNibbles(width, height, indices);
-    const std::array<png_color, 16> colours = pngPalette(palette);
-    return writeJob(WriteJob{path.c_str(), width, height, rows.data(),
-                             (static_cast<std::size_t>(width) + 1) / 2, 4, PNG_COLOR_TYPE_PALETTE,
-                             colours.data(), 16});
-}
-
-std::string writePalettePng(const std::string& path, int width, int height,
-                            std::span<const std::uint8_t> indices,
-                            std::span<const std::uint32_t> colours)
-{
-    if (!sizeIsValid(width, height, indices.size()))
-        return "image size does not match its pixels";
-    if (colours.empty() || colours.size() > 256)
-        return "a palette image takes 1 to 256 colours";
-    // Each index's entry in the list of distinct colours.
-    std::array<std::uint8_t, 256> entry{};
-    std::array<png_color, 256> palette{};
-    int entries = 0;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const png_color c{static_cast<png_byte>(colours[i] >> 16),
-                          static_cast<png_byte>(colours[i] >> 8),
-                          static_cast<png_byte>(colours[i])};
-        int found = 0;
-        while (found < entries &&
-               std::memcmp(&palette[static_cast<std::size_t>(found)], &c, sizeof c) != 0)
-            ++found;
-        if (found == entries)
-            palette[static_cast<std::size_t>(entries++)] = c;
-        entry[i] = static_cast<std::uint8_t>(found);
-    }
-    std::uint8_t largest = 0;
-    for (const std::uint8_t index : indices)
-        largest = std::max(largest, index);
-    if (largest >= colours.size())
-        return "a pixel names no colour of the palette";
-    const bool nibbles = entries <= 16;
-    const auto w = static_cast<std::size_t>(width);
-    const std::size_t rowBytes = nibbles ? (w + 1) / 2 : w;
-    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(height));
+    const PaletteLayout& layout = colours.layout;
+    const std::array<std::uint8_t, 256>& entry = colours.entry;
+    const bool nibbles = layout.bitDepth == 4;
+    const auto w = static_cast<std::size_t>(layout.width);
+    const std::size_t stride = layout.rowBytes() + 1;
+    std::vector<std::uint8_t> rows(stride * static_cast<std::size_t>(layout.height));
     // Two pixels of up to 32 colours make a byte through one look-up.
     std::array<std::uint8_t, 32 * 32> pairs{};
-    const bool pairwise = nibbles && colours.size() <= 32;
+    const bool pairwise = nibbles && colourCount <= 32;
     if (pairwise)
         for (std::size_t i = 0; i < pairs.size(); ++i)
             pairs[i] = static_cast<std::uint8_t>(entry[i % 32] << 4 | entry[i / 32]);
-    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+    for (std::size_t y = 0; y < static_cast<std::size_t>(layout.height); ++y) {
         const std::uint8_t* in = indices.data() + y * w;
-        std::uint8_t* out = rows.data() + y * rowBytes;
+        std::uint8_t* out = rows.data() + y * stride + 1;
         if (!nibbles) {
             for (std::size_t x = 0; x < w; ++x)
                 out[x] = entry[in[x]];
@@ -261,65 +113,213 @@ std::string writePalettePng(const std::string& path, int width, int height,
         if (w % 2 != 0)
             out[w / 2] = static_cast<std::uint8_t>(entry[in[w - 1]] << 4);
     }
-    return writeJob(WriteJob{path.c_str(), width, height, rows.data(), rowBytes, nibbles ? 4 : 8,
-                             PNG_COLOR_TYPE_PALETTE, palette.data(), entries});
+    return rows;
 }
 
-std::string writeRgbPng(const std::string& path, int width, int height,
-                        std::span<const std::uint32_t> pixels)
+std::string indicesNameColours(std::span<const std::uint8_t> indices, std::size_t colourCount)
 {
-    if (!sizeIsValid(width, height, pixels.size()))
-        return "image size does not match its pixels";
-    std::vector<std::uint8_t> rows(pixels.size() * 3);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        rows[3 * i] = static_cast<std::uint8_t>(pixels[i] >> 16);
-        rows[3 * i + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
-        rows[3 * i + 2] = static_cast<std::uint8_t>(pixels[i]);
+    std::uint8_t largest = 0;
+    for (const std::uint8_t index : indices)
+        largest = std::max(largest, index);
+    return largest < colourCount ? std::string() : "a pixel names no colour of the palette";
+}
+
+void putU32(std::string& out, std::uint32_t value)
+{
+    const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 8), static_cast<char>(value)};
+    out.append(bytes, 4);
+}
+
+void putU16(std::string& out, std::uint16_t value)
+{
+    out += static_cast<char>(value >> 8);
+    out += static_cast<char>(value);
+}
+
+// One chunk: its length, type, data and the check sum of type and data.
+void putChunk(std::string& out, std::string_view type, std::string_view data)
+{
+    putU32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.append(type);
+    out.append(data);
+    putU32(out,
+           static_cast<std::uint32_t>(libdeflate_crc32(0, out.data() + start, out.size() - start)));
+}
+
+// The signature, the header and the palette.
+void putHead(std::string& out, const PaletteLayout& layout)
+{
+    out.assign("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    putU32(header, static_cast<std::uint32_t>(layout.width));
+    putU32(header, static_cast<std::uint32_t>(layout.height));
+    header += static_cast<char>(layout.bitDepth);
+    header += static_cast<char>(3); // palette colour
+    header.append(3, '\0');         // deflate, adaptive filters, no interlace
+    putChunk(out, "IHDR", header);
+    putChunk(out, "PLTE", layout.palette);
+}
+
+// The compressor, freed with its owner.
+struct Compressor {
+    // Of libdeflate's levels, the one that writes these pictures fastest at no larger size than
+    // zlib's run-length strategy did (see the speed section of the README).
+    static constexpr int Level = 2;
+    libdeflate_compressor* c = libdeflate_alloc_compressor(Level);
+    Compressor() = default;
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+    ~Compressor() { libdeflate_free_compressor(c); }
+
+    // Appends the zlib stream of the rows to out.
+    bool compress(const std::vector<std::uint8_t>& rows, std::string& out)
+    {
+        if (c == nullptr)
+            return false;
+        const std::size_t start = out.size();
+        out.resize(start + libdeflate_zlib_compress_bound(c, rows.size()));
+        const std::size_t size = libdeflate_zlib_compress(c, rows.data(), rows.size(),
+                                                          out.data() + start, out.size() - start);
+        out.resize(start + size);
+        return size > 0;
     }
-    return writeJob(WriteJob{path.c_str(), width, height, rows.data(),
-                             static_cast<std::size_t>(width) * 3, 8, PNG_COLOR_TYPE_RGB, nullptr,
-                             0});
-}
+};
 
-std::string readIndexedPng(const std::string& path, int& width, int& height,
-                           std::vector<std::uint8_t>& indices)
+std::string writeBytes(const std::string& path, std::string_view bytes)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
-        return "cannot open " + path + ": " + std::strerror(errno);
-    ErrorText error;
-    IndexedImage image;
-    std::vector<std::uint8_t> read;
-    const bool ok = runReadIndexed(file, error, image, read);
-    std::fclose(file);
-    if (!ok)
-        return "cannot read " + path + ": " + error.text;
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    indices = std::move(read);
+        return std::string("cannot create ") + path + ": " + std::strerror(errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written)
+        return std::string("cannot write ") + path;
     return {};
 }
 
-std::string readRgbPng(const std::string& path, int& width, int& height,
-                       std::vector<std::uint32_t>& pixels)
+} // namespace
+
+std::string writeIndexedPng(const std::string& path, const GraphicsPlane& graphics, int page,
+                            const Palette& palette)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return "cannot read " + path + ": " + image.message;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return "cannot read " + path + ": " + image.message;
+    if (page != 0 && page != 1)
+        return "no such page";
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(PlaneWidth) * PlaneHeight);
+    for (int y = 0; y < PlaneHeight; ++y)
+        for (int x = 0; x < PlaneWidth; ++x)
+            indices[static_cast<std::size_t>(y) * PlaneWidth + static_cast<std::size_t>(x)] =
+                graphics.pixelOf(page, x, y);
+    return writeIndexedPng(path, PlaneWidth, PlaneHeight, indices, palette);
+}
+
+std::string writeIndexedPng(const std::string& path, int width, int height,
+                            std::span<const std::uint8_t> indices, const Palette& palette)
+{
+    if (!sizeIsValid(width, height, indices.size()))
+        return "image size does not match its pixels";
+    // The indices are the colour numbers: the palette keeps all 16 entries, equal ones too.
+    ColourEntries colours;
+    colours.layout = PaletteLayout{width, height, 4, {}};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        colours.entry[i] = static_cast<std::uint8_t>(i);
+        colours.layout.palette += static_cast<char>(expandLevel(palette[i].r));
+        colours.layout.palette += static_cast<char>(expandLevel(palette[i].g));
+        colours.layout.palette += static_cast<char>(expandLevel(palette[i].b));
     }
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = 0xFF000000u | (std::uint32_t{rgb[3 * i]} << 16) |
-                    (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
+    for (std::size_t i = palette.size(); i < colours.entry.size(); ++i)
+        colours.entry[i] = static_cast<std::uint8_t>(i & 15);
+    std::string png;
+    putHead(png, colours.layout);
+    std::string data;
+    Compressor compressor;
+    if (!compressor.compress(paletteRows(indices, colours, colours.entry.size()), data))
+        return "cannot compress the picture";
+    putChunk(png, "IDAT", data);
+    putChunk(png, "IEND", {});
+    return writeBytes(path, png);
+}
+
+std::string encodePalettePng(int width, int height, std::span<const std::uint8_t> indices,
+                             std::span<const std::uint32_t> colours, std::string& png)
+{
+    if (!sizeIsValid(width, height, indices.size()))
+        return "image size does not match its pixels";
+    ColourEntries entries;
+    if (std::string error = colourEntries(width, height, colours, entries); !error.empty())
+        return error;
+    if (std::string error = indicesNameColours(indices, colours.size()); !error.empty())
+        return error;
+    std::string bytes;
+    putHead(bytes, entries.layout);
+    std::string data;
+    Compressor compressor;
+    if (!compressor.compress(paletteRows(indices, entries, colours.size()), data))
+        return "cannot compress the picture";
+    putChunk(bytes, "IDAT", data);
+    putChunk(bytes, "IEND", {});
+    png = std::move(bytes);
     return {};
+}
+
+std::string encodeAnimatedPalettePng(int width, int height,
+                                     std::span<const std::vector<std::uint8_t>> frames,
+                                     std::span<const std::uint32_t> colours, int frameDelay_ms,
+                                     std::string& png)
+{
+    if (frames.empty())
+        return "an animation takes at least one picture";
+    if (frameDelay_ms < 0 || frameDelay_ms > 65535)
+        return "a picture is shown for 0 to 65535 ms";
+    ColourEntries entries;
+    if (std::string error = colourEntries(width, height, colours, entries); !error.empty())
+        return error;
+    for (const std::vector<std::uint8_t>& frame : frames) {
+        if (!sizeIsValid(width, height, frame.size()))
+            return "image size does not match its pixels";
+        if (std::string error = indicesNameColours(frame, colours.size()); !error.empty())
+            return error;
+    }
+    std::string bytes;
+    putHead(bytes, entries.layout);
+    std::string control;
+    putU32(control, static_cast<std::uint32_t>(frames.size()));
+    putU32(control, 1); // played once: the last picture stays
+    putChunk(bytes, "acTL", control);
+    Compressor compressor;
+    std::uint32_t sequence = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        std::string frame;
+        putU32(frame, sequence++);
+        putU32(frame, static_cast<std::uint32_t>(width));
+        putU32(frame, static_cast<std::uint32_t>(height));
+        putU32(frame, 0); // x offset
+        putU32(frame, 0); // y offset
+        putU16(frame, static_cast<std::uint16_t>(frameDelay_ms));
+        putU16(frame, 1000); // the delay in thousandths of a second
+        frame += '\0';       // nothing done to the picture when the next one comes
+        frame += '\0';       // the next picture replaces it
+        putChunk(bytes, "fcTL", frame);
+        std::string data;
+        if (i > 0)
+            putU32(data, sequence++);
+        if (!compressor.compress(paletteRows(frames[i], entries, colours.size()), data))
+            return "cannot compress the picture";
+        putChunk(bytes, i == 0 ? "IDAT" : "fdAT", data);
+    }
+    putChunk(bytes, "IEND", {});
+    png = std::move(bytes);
+    return {};
+}
+
+std::string writePalettePng(const std::string& path, int width, int height,
+                            std::span<const std::uint8_t> indices,
+                            std::span<const std::uint32_t> colours)
+{
+    std::string png;
+    if (std::string error = encodePalettePng(width, height, indices, colours, png); !error.empty())
+        return error;
+    return writeBytes(path, png);
 }
 
 } // namespace platform

@@ -9,8 +9,25 @@
 
 namespace platform {
 
-// PNG files through libpng. Paths are host (UTF-8) paths. Each function returns an empty
-// string on success and an error message otherwise.
+// PNG pictures. Palette pictures are encoded in memory (compressed with libdeflate) and
+// written by the caller wherever it saves files; RGB pictures and all reading go through
+// libpng. Paths are host (UTF-8) paths. Each function returns an empty string on success and
+// an error message otherwise.
+
+// Encodes width x height indices into a list of 0xFFRRGGBB colours as the bytes of a palette
+// PNG: equal colours become one palette entry, and the picture takes 4 bits a pixel when there
+// are at most 16 colours, else 8. Every index must name a colour of the list (at most 256
+// colours). On success png holds the file's bytes.
+std::string encodePalettePng(int width, int height, std::span<const std::uint8_t> indices,
+                             std::span<const std::uint32_t> colours, std::string& png);
+
+// Encodes pictures of one size and one colour list as an animated PNG (APNG) that shows each
+// for frameDelay_ms and plays once, ending on the last picture; a viewer without animation
+// shows the first. Each frame holds width x height indices, as for encodePalettePng.
+std::string encodeAnimatedPalettePng(int width, int height,
+                                     std::span<const std::vector<std::uint8_t>> frames,
+                                     std::span<const std::uint32_t> colours, int frameDelay_ms,
+                                     std::string& png);
 
 // Writes one page of the graphics plane as a 4-bit palette PNG whose indices are the colour
 // numbers, with the given palette as its colours.

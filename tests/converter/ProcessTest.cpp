@@ -74,8 +74,9 @@ class OskraProcess : public ::testing::Test {
 
 const std::set<std::string> HimaPlanes = {"HIMA.G1", "HIMA.E1", "HIMA.R1", "HIMA.B1", "HIMA.RGB"};
 
-// Ending the input (Ctrl-D) at any question ends the run and writes nothing; an old output
-// stays as it was. Only a real empty line takes the default name.
+// Ending the input (Ctrl-D) at any question ends the run with exit code 1 and writes nothing,
+// so that a script feeding the answers sees that nothing was converted; an old output stays as
+// it was. Only a real empty line takes the default name.
 TEST_F(OskraProcess, EndOfInputAtAnyQuestionWritesNothing)
 {
     struct Case {
@@ -94,12 +95,50 @@ TEST_F(OskraProcess, EndOfInputAtAnyQuestionWritesNothing)
     put("HIMA.G1", "old");
     for (const Case& c : cases) {
         const Outcome r = run(c.answers, c.argument);
-        EXPECT_EQ(r.exitCode, 0) << c.answers;
+        EXPECT_EQ(r.exitCode, 1) << c.answers;
         EXPECT_EQ(r.files, std::set<std::string>{"HIMA.G1"}) << c.answers << r.shown;
         EXPECT_EQ(read(m_dir / "HIMA.G1"), "old") << c.answers;
     }
     const Outcome empty = run("y\n\nn\nn\n", "FORG.001");
+    EXPECT_EQ(empty.exitCode, 0);
     EXPECT_EQ(empty.files, HimaPlanes) << empty.shown;
+    EXPECT_EQ(run("\n").exitCode, 0) << "an empty drive answer ends quietly";
+}
+
+// Output that cannot be written (a full device) is a failure of the run, said on stderr.
+TEST_F(OskraProcess, OutputIntoAFullDeviceFails)
+{
+    put(".answers", "y\n\nn\nn\n");
+    const std::string command = "cd '" + m_dir.string() +
+                                "' && LC_ALL=C.UTF-8 '" OSKRA
+                                "' FORG.001 < .answers > /dev/full 2> .errors";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_NE(read(m_dir / ".errors").find("Oskra: cannot write the output"), std::string::npos);
+}
+
+// A recording that cannot be converted is refused before any output question is asked.
+TEST_F(OskraProcess, AnUnusableRecordingEndsTheRunBeforeTheQuestions)
+{
+    put("SHORT.001", "short");
+    fs::create_directory(m_dir / "DIR.001");
+    struct Case {
+        const char* argument;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "NONE.001",                      "が見つかりません"},
+        {"SHORT.001",                            "は短すぎます"},
+        {  "DIR.001",                               "はフォルダ"},
+        {"/dev/zero", "は通常のファイルではありません"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run("y\n\ny\n\ny\n\n", c.argument);
+        EXPECT_EQ(r.exitCode, 1) << c.argument;
+        EXPECT_NE(r.shown.find(c.reason), std::string::npos) << c.argument << r.shown;
+        EXPECT_EQ(r.shown.find("ベタファイル"), std::string::npos) << c.argument;
+        EXPECT_EQ(r.files, (std::set<std::string>{"DIR.001", "SHORT.001"})) << c.argument;
+    }
 }
 
 // A name with a character Shift-JIS cannot hold, or a NUL byte, is refused and asked again; it

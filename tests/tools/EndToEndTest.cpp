@@ -4,6 +4,7 @@
 #include "platform/text/Sjis.h"
 #include "platform/ui/CommandButton.h"
 #include "tests/editing/EditingRig.h"
+#include "tests/support/AnimatedPng.h"
 #include "tests/support/Golden.h"
 #include "tests/support/TempFolder.h"
 #include "tools/render.h"
@@ -176,7 +177,7 @@ TEST(Render, ProcessRefusesFileNamesItCannotUse)
 
 struct FailingRender {
     std::vector<std::string> args;
-    const char* messageExcerpt;
+    std::string messageExcerpt;
 };
 
 // A command that ends in a message box is a failure of the run, reported with its message.
@@ -330,6 +331,149 @@ TEST(Replay, FailedScreenshotInsideABoxEndsTheRun)
                          "screenshot /nonexistent/dir/x.png\nkey Esc\n";
     EXPECT_NE(nimro10::runReplay(script, "s", err), 0);
     EXPECT_NE(err.str().find("line 5"), std::string::npos) << err.str();
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::uint32_t> pixelsOf(const fs::path& png)
+{
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    EXPECT_EQ(platform::readRgbPng(png.string(), width, height, pixels), "") << png;
+    return pixels;
+}
+
+// A list of observation and isobar files: each picture is the one a run of its own gives,
+// with the options before --each or, without any, the map and its isobars.
+TEST(Render, EachFileOfAListGivesThePictureOfItsOwnRun)
+{
+    const TempFolder folder("nimro_tools_each");
+    const fs::path& dir = folder.path();
+    fs::copy_file(std::string(NIMRO_TEST_DIR) + "/tools/WINTER.CNT", dir / "W.2024.CNT");
+    const std::vector<std::string> files = {Samples + "WINTER.DAT", Samples + "SUMMER.DAT",
+                                            (dir / "W.2024.CNT").string(), Samples + "SPRING.DAT"};
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> ownRun; // after the load
+    };
+    const Case cases[] = {
+        {                                           {},{"--map", "--isobars"}                               },
+        {{"--map", "--isobars", "--symbols", "--wind"},
+         {"--map", "--isobars", "--symbols", "--wind"}},
+    };
+    for (const Case& c : cases) {
+        fs::create_directory(dir / "out");
+        std::vector<std::string> args = c.options;
+        args.push_back("--each");
+        args.push_back((dir / "out").string());
+        args.insert(args.end(), files.begin(), files.end());
+        std::ostringstream err;
+        ASSERT_EQ(render(args, err), 0) << err.str();
+        for (const std::string& file : files) {
+            const bool isobars = file.ends_with(".CNT");
+            std::vector<std::string> own = {isobars ? "--load-cnt" : "--load-obs", file};
+            own.insert(own.end(), c.ownRun.begin(), c.ownRun.end());
+            own.push_back("--png");
+            own.push_back((dir / "own.png").string());
+            ASSERT_EQ(render(own, err), 0) << err.str();
+            const std::string stem = fs::path(file).stem().string();
+            EXPECT_EQ(pixelsOf(dir / "out" / (stem + ".png")), pixelsOf(dir / "own.png")) << file;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 4);
+        fs::remove_all(dir / "out");
+    }
+}
+
+// A list that cannot be pictured as asked is refused: names that would meet in one picture
+// before anything is drawn, a missing folder, a file that cannot be loaded (naming it).
+TEST(Render, EachRefusesWhatItCannotPicture)
+{
+    const TempFolder folder("nimro_tools_each_refused");
+    const fs::path& dir = folder.path();
+    const std::string out = dir.string();
+    const FailingRender cases[] = {
+        {{"--each", out, Samples + "WINTER.DAT", Samples + "winter.cnt"},
+         "would both be pictured as winter.png"                                              },
+        {              {"--each", out + "/none", Samples + "WINTER.DAT"},    "no such folder"},
+        {     {"--each", out, Samples + "WINTER.DAT", out + "/NONE.DAT"}, "--load-obs " + out},
+        {                                                {"--each", out},    "needs DIR FILE"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream err;
+        EXPECT_NE(render(c.args, err), 0) << c.args.back();
+        EXPECT_NE(err.str().find(c.messageExcerpt), std::string::npos) << err.str();
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"WINTER.png"}) << "only the file before the failure";
+}
+
+// The sequence display's maps as one animated picture: each map below the menu bar is the
+// one the isobar file gives on a cleared map, held as long as the display holds it.
+TEST(Render, AnimationHoldsEachMapOfTheSequenceDisplay)
+{
+    const TempFolder folder("nimro_tools_animate");
+    const fs::path& dir = folder.path();
+    const std::string winter = std::string(NIMRO_TEST_DIR) + "/tools/WINTER.CNT";
+    std::ostringstream err;
+    ASSERT_EQ(render({"--load-obs", Samples + "SUMMER.DAT", "--isobars", "--save-cnt",
+                      (dir / "SUMMER.CNT").string()},
+                     err),
+              0)
+        << err.str();
+    const std::vector<std::string> files = {winter, (dir / "SUMMER.CNT").string(), winter};
+    std::vector<std::string> args = {"--interval", "4", "--animate", (dir / "A.png").string()};
+    args.insert(args.end(), files.begin(), files.end());
+    ASSERT_EQ(render(args, err), 0) << err.str();
+    const testing_support::AnimatedPng animation =
+        testing_support::readAnimatedPng(readBytes(dir / "A.png"));
+    ASSERT_EQ(animation.error, "");
+    ASSERT_EQ(animation.frames.size(), files.size());
+    EXPECT_EQ(animation.delays_ms, std::vector<int>(files.size(), 1000));
+    constexpr std::size_t BelowMenuBar = 16 * 640;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        ASSERT_EQ(render({"--interval", "4", "--load-cnt", files[i], "--cls", "--map", "--isobars",
+                          "--png", (dir / "own.png").string()},
+                         err),
+                  0)
+            << err.str();
+        const std::vector<std::uint32_t> own = pixelsOf(dir / "own.png");
+        EXPECT_TRUE(std::equal(own.begin() + BelowMenuBar, own.end(),
+                               animation.frames[i].begin() + BelowMenuBar))
+            << files[i];
+    }
+    EXPECT_NE(animation.frames[0], animation.frames[1]);
+    EXPECT_EQ(animation.frames[0], animation.frames[2]);
+    const FailingRender failing[] = {
+        {{"--animate", (dir / "B.png").string(), (dir / "NONE.CNT").string()}, "NONE.CNT"},
+        {                  {"--animate", (dir / "no/B.png").string(), winter}, "no/B.png"},
+    };
+    for (const auto& c : failing) {
+        EXPECT_EQ(render(c.args, err), 1);
+        EXPECT_NE(err.str().find(c.messageExcerpt), std::string::npos) << err.str();
+    }
+    EXPECT_FALSE(fs::exists(dir / "B.png"));
+}
+
+// A picture is saved beside its destination: a TMPDIR naming a missing folder changes nothing,
+// and the folder holds the picture alone afterwards.
+TEST(Render, PictureIgnoresTmpdirAndLeavesNothingBehind)
+{
+    const TempFolder folder("nimro_tools_tmpdir");
+    const fs::path& dir = folder.path();
+    const std::string command = "cd '" + dir.string() +
+                                "' && TMPDIR=/nonexistent/tmp '" NIMRO_RENDER "' --load-obs '" +
+                                Samples + "WINTER.DAT' --map --png X.png";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"X.png"});
+    EXPECT_GT(greenPixels(dir / "X.png"), 1000);
 }
 
 } // namespace

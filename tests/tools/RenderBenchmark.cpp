@@ -4,7 +4,9 @@
 //   - the same with the fronts of a front-heavy report set (tests/tools/FRONTS.DAT: 44 front
 //     points in four chains) beside WINTER's;
 //   - the isobar command alone, with the progress map it presents through the headless back end;
-//   - writing the finished picture as a PNG.
+//   - writing the finished picture as a PNG, and compressing its rows with zlib's run-length
+//     strategy against libdeflate's levels 1 to 3 (the bytes each writes are a counter);
+//   - a list of maps drawn by one --each, the time given per map.
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/dosfs/HostFileSystem.h"
 #include "platform/text/Sjis.h"
@@ -14,10 +16,12 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <libdeflate.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -58,6 +62,29 @@ void BM_RenderWinterFrontsPng(benchmark::State& state)
     render(state, {"--load-obs", Winter, "--map", "--isobars", "--fronts", "--png", outputPng()});
 }
 BENCHMARK(BM_RenderWinterFrontsPng)->Unit(benchmark::kMillisecond);
+
+// N copies of WINTER under their own names in a folder of their own, pictured into another.
+void BM_RenderListEachPerMap(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "nimro_render_benchmark_list";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "in");
+    fs::create_directories(dir / "out");
+    std::vector<std::string> args = {"--map", "--isobars", "--each", (dir / "out").string()};
+    const auto maps = static_cast<int>(state.range(0));
+    for (int n = 0; n < maps; ++n) {
+        const fs::path file = dir / "in" / ("D" + std::to_string(n) + ".DAT");
+        fs::copy_file(Winter, file);
+        args.push_back(file.string());
+    }
+    render(state, args);
+    state.counters["per map"] = benchmark::Counter(static_cast<double>(maps),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_RenderListEachPerMap)->Arg(30)->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrontHeavyMapPng(benchmark::State& state)
 {
@@ -112,5 +139,53 @@ void BM_WriteMapPng(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 BENCHMARK(BM_WriteMapPng)->Unit(benchmark::kMicrosecond);
+
+// The rows of the finished map as the PNG holds them: a filter byte, then two pixels a byte
+// (the map shows at most 16 colours).
+std::vector<std::uint8_t> mapRows()
+{
+    Session session;
+    session.app->mainWindow().cntTouatu2_Click();
+    const platform::HeadlessBackend::IndexedFrame frame = session.backend.indexedFrame();
+    std::vector<std::uint8_t> rows;
+    for (std::size_t y = 0; y < platform::PlaneHeight; ++y) {
+        rows.push_back(0);
+        for (std::size_t x = 0; x < platform::PlaneWidth; x += 2)
+            rows.push_back(
+                static_cast<std::uint8_t>((frame.indices[y * platform::PlaneWidth + x] & 15) << 4 |
+                                          (frame.indices[y * platform::PlaneWidth + x + 1] & 15)));
+    }
+    return rows;
+}
+
+// Argument 0: zlib, level 1, run-length strategy; 1 to 3: libdeflate at that level.
+void BM_CompressMapRows(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> rows = mapRows();
+    std::vector<std::uint8_t> out(compressBound(static_cast<uLong>(rows.size())));
+    const auto level = static_cast<int>(state.range(0));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        if (level == 0) {
+            z_stream stream{};
+            deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE);
+            stream.next_in = const_cast<Bytef*>(rows.data());
+            stream.avail_in = static_cast<uInt>(rows.size());
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, Z_FINISH);
+            size = stream.total_out;
+            deflateEnd(&stream);
+        } else {
+            libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+            size = libdeflate_zlib_compress(compressor, rows.data(), rows.size(), out.data(),
+                                            out.size());
+            libdeflate_free_compressor(compressor);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_CompressMapRows)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/graphics/Png.h"
 
+#include <utility>
+
 namespace platform {
 
 HeadlessBackend::HeadlessBackend() = default;
@@ -25,10 +27,16 @@ void HeadlessBackend::pushAll(const std::vector<Event>& events)
 // is copied only when it differs from the kept one: comparing costs far less than copying.
 void HeadlessBackend::present(const GraphicsPlane& graphics, const TextPlane& text)
 {
-    for (int page = 0; page < PageCount; ++page)
+    for (int page = 0; page < PageCount; ++page) {
+        // A page blank on both sides needs no look (nor the memory of one).
+        if (graphics.pageBlank(page)) {
+            m_graphics.clearPage(page);
+            continue;
+        }
         for (int n = 0; n < BitPlaneCount; ++n)
-            if (m_graphics.bitPlane(page, n) != graphics.bitPlane(page, n))
+            if (std::as_const(m_graphics).bitPlane(page, n) != graphics.bitPlane(page, n))
                 m_graphics.bitPlane(page, n) = graphics.bitPlane(page, n);
+    }
     m_graphics.setPalette(graphics.palette());
     m_graphics.setDrawPage(graphics.drawPage());
     m_graphics.setReadPage(graphics.readPage());
@@ -60,12 +68,23 @@ std::optional<Event> HeadlessBackend::waitEventFor(std::chrono::milliseconds)
     return waitEvent();
 }
 
+HeadlessBackend::IndexedFrame HeadlessBackend::indexedFrame() const
+{
+    IndexedFrame frame{std::vector<std::uint8_t>(FramePixels), frameColours(m_graphics.palette())};
+    composeIndexedFrame(m_graphics, m_text, frame.indices);
+    return frame;
+}
+
+std::string HeadlessBackend::encodeScreenshot(std::string& png) const
+{
+    const IndexedFrame frame = indexedFrame();
+    return encodePalettePng(PlaneWidth, PlaneHeight, frame.indices, frame.colours, png);
+}
+
 std::string HeadlessBackend::saveScreenshot(const std::string& path) const
 {
-    std::vector<std::uint8_t> indices(FramePixels);
-    composeIndexedFrame(m_graphics, m_text, indices);
-    return writePalettePng(path, PlaneWidth, PlaneHeight, indices,
-                           frameColours(m_graphics.palette()));
+    const IndexedFrame frame = indexedFrame();
+    return writePalettePng(path, PlaneWidth, PlaneHeight, frame.indices, frame.colours);
 }
 
 std::string HeadlessBackend::savePage(const std::string& path, int page) const

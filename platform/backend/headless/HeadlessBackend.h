@@ -44,9 +44,20 @@ class HeadlessBackend : public Backend {
     std::span<const std::uint32_t> frame() const;
     int presentCount() const { return m_presentCount; }
 
-    // Writes the last presented frame as a palette PNG of its colours (16 unless text shows in
-    // other colours than the graphics' palette). Returns an empty string on success, else an
-    // error message.
+    // The last presented frame as colour indices, row by row, and the 0xFFRRGGBB colour of
+    // each index.
+    struct IndexedFrame {
+        std::vector<std::uint8_t> indices;
+        FrameColours colours;
+    };
+    IndexedFrame indexedFrame() const;
+
+    // Encodes the last presented frame as a palette PNG of its colours (16 unless text shows
+    // in other colours than the graphics' palette) into png. Returns an empty string on
+    // success, else an error message.
+    std::string encodeScreenshot(std::string& png) const;
+
+    // Writes that PNG to a file. Returns an empty string on success, else an error message.
     std::string saveScreenshot(const std::string& path) const;
 
     // Writes one page (0 or 1) of the last presented graphics plane as a 4-bit palette PNG

@@ -87,6 +87,52 @@ TEST(Page, DrawingOnPageOneLeavesPageZeroAndCopyBringsItBack)
     EXPECT_TRUE(pagesEqual(*plane, 0, *plane, 1));
 }
 
+// A page counts as blank only while every pixel is 0, whatever road the pixels took: drawing,
+// raw plane access, clearing, copying pages and copying the whole plane.
+TEST(Page, BlankPagesAreExactlyThoseWithoutPixels)
+{
+    struct Case {
+        const char* what;
+        void (*act)(GraphicsPlane&);
+        std::array<bool, 2> blank;
+        std::uint8_t pixelOfPage0; // the pixel (5, 7) of page 0
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"new",                  [](GraphicsPlane&) {},                                          {true, true},   0},
+        {"a pixel",              [](GraphicsPlane& g) { g.setPixel(5, 7, 9); },                  {false, true},  9},
+        {"a pixel off the plane", [](GraphicsPlane& g) { g.setPixel(-1, 7, 9); },                {true, true},   0},
+        {"raw plane",            [](GraphicsPlane& g) { g.bitPlane(1, 2)[0] = 1; },              {true, false},  0},
+        {"drawn then cleared",   [](GraphicsPlane& g) { g.setPixel(5, 7, 9); g.clearPage(0); },  {true, true},   0},
+        {"copied from a drawn page", [](GraphicsPlane& g) { g.setDrawPage(1); g.setPixel(5, 7, 3);
+                                                            g.copyPage(1, 0); },                 {false, false}, 3},
+        {"copied from a blank page", [](GraphicsPlane& g) { g.setPixel(5, 7, 3); g.copyPage(1, 0); },
+                                                                                                 {true, true},   0},
+        {"assigned a drawn plane", [](GraphicsPlane& g) { GraphicsPlane other; other.setPixel(5, 7, 6);
+                                                          g = other; },                          {false, true},  6},
+        {"assigned a blank plane", [](GraphicsPlane& g) { g.setPixel(5, 7, 6); g = GraphicsPlane(); },
+                                                                                                 {true, true},   0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        GraphicsPlane plane;
+        c.act(plane);
+        const GraphicsPlane copy(plane);
+        for (const GraphicsPlane* g : {static_cast<const GraphicsPlane*>(&plane), &copy}) {
+            EXPECT_EQ(g->pageBlank(0), c.blank[0]) << c.what;
+            EXPECT_EQ(g->pageBlank(1), c.blank[1]) << c.what;
+            EXPECT_EQ(g->pixelOf(0, 5, 7), c.pixelOfPage0) << c.what;
+            for (int page = 0; page < 2; ++page) {
+                bool zero = true;
+                for (int n = 0; n < BitPlaneCount; ++n)
+                    for (const std::uint8_t byte : g->bitPlane(page, n))
+                        zero = zero && byte == 0;
+                EXPECT_TRUE(zero || !g->pageBlank(page)) << c.what << " page " << page;
+            }
+        }
+    }
+}
+
 TEST(Palette, SwitchRecoloursTheFrameAndKeepsEveryPixel)
 {
     auto plane = std::make_unique<GraphicsPlane>();
