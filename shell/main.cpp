@@ -5,8 +5,8 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/dosfs/HostFileSystem.h"
 #include "platform/dosfs/HostNames.h"
-#include "platform/text/Sjis.h"
 #include "platform/runtime/OutputCheck.h"
+#include "platform/text/Sjis.h"
 #include "shell/Application.h"
 #include "shell/work_folder.h"
 

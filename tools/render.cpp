@@ -200,10 +200,9 @@ const std::vector<Option>& options()
         {"--png", "OUT.png", writePng,
          "the composite picture as the screen shows it"},
         {"--each", "DIR FILE...", nullptr,
-         "(last) for each observation or isobar file, in a fresh program: the load, the "
-         "options before (else --map --isobars) and DIR/NAME.png"},
+         "(last) DIR/NAME.png of each file, in a fresh program"},
         {"--animate", "OUT.png FILE...", nullptr,
-         "(last) 等圧線の連続表示 of the isobar files: each map one picture of an animated PNG"},
+         "(last) 等圧線の連続表示 as one animated PNG"},
         {"--help", nullptr, nullptr,
          "this list"},
         {"--version", nullptr, nullptr,
@@ -284,9 +283,10 @@ std::string messagesText(const ScriptedPrompts& prompts)
 
 std::string renderHelpText()
 {
-    std::string text = "usage: nimro-render OPTION... [--each DIR FILE... | --animate OUT.png FILE...]\n"
-                       "Runs Nimro10's menu commands without a window, one per option, in the\n"
-                       "order given.\n\n";
+    std::string text =
+        "usage: nimro-render OPTION... [--each DIR FILE... | --animate OUT.png FILE...]\n"
+        "Runs Nimro10's menu commands without a window, one per option, in the\n"
+        "order given.\n\n";
     for (const Option& option : options()) {
         std::string left = std::string("  ") + option.name;
         if (option.argument)
