@@ -143,7 +143,7 @@ void Analysis::stampCentreMarks(std::uint8_t colour)
                                : kind == EntryKind::Low     ? &glyph[1]
                                : kind == EntryKind::Typhoon ? &glyph[2]
                                                             : nullptr;
-        const LONG x = s.TitenIti(k, 0), y = s.TitenIti(k, 1);
+        const LONG x = s.TitenIti(k, Col::X), y = s.TitenIti(k, Col::Y);
         if (!mark || !(7 < x && x < 392 && 7 < y && y < 392))
             continue;
         stampMark<false>(m.graphics, x - 6, y - 6, *mark);

@@ -145,10 +145,10 @@ void Analysis::GridHeikin()
     std::array<std::array<bool, 26>, 26> centre{};
     const LONG fishery = firstFisheryEntry();
     for (LONG k = 0; k <= lastEntry(); ++k) {
-        const LONG P = s.TitenKiatu(k, 4);
+        const LONG P = s.TitenKiatu(k, Col::Pressure);
         if (P <= 0)
             continue;
-        const std::int64_t x = s.TitenIti(k, 0), y = s.TitenIti(k, 1);
+        const std::int64_t x = s.TitenIti(k, Col::X), y = s.TitenIti(k, Col::Y);
         const EntryKind kind = k >= fishery ? kindOf(k) : EntryKind::Other;
         const bool isCentre =
             kind == EntryKind::High || kind == EntryKind::Low || kind == EntryKind::Typhoon;
@@ -224,15 +224,16 @@ void Analysis::TouatuTenSet()
     for (LONG i = firstFisheryEntry(); i <= last; ++i) {
         if (kindOf(i) != EntryKind::Isobar)
             continue;
-        const LONG gx = nearestNode(s.TitenIti(i, 0), sx);
-        const LONG gy = nearestNode(s.TitenIti(i, 1), sy);
-        const LONG P = s.TitenKiatu(i, 4);
+        const LONG gx = nearestNode(s.TitenIti(i, Col::X), sx);
+        const LONG gy = nearestNode(s.TitenIti(i, Col::Y), sy);
+        const LONG P = s.TitenKiatu(i, Col::Pressure);
         setNode(gx, gy, P);
         if (interior(gx, gy))
             putMark(gy + 1, 2 * gx, m_pointMark, LightGrey);
-        if (i + 1 <= last && kindOf(i + 1) == EntryKind::Isobar && s.TitenKiatu(i + 1, 4) == P)
-            joinIsobarPoints(gx, gy, nearestNode(s.TitenIti(i + 1, 0), sx),
-                             nearestNode(s.TitenIti(i + 1, 1), sy), P);
+        if (i + 1 <= last && kindOf(i + 1) == EntryKind::Isobar &&
+            s.TitenKiatu(i + 1, Col::Pressure) == P)
+            joinIsobarPoints(gx, gy, nearestNode(s.TitenIti(i + 1, Col::X), sx),
+                             nearestNode(s.TitenIti(i + 1, Col::Y), sy), P);
     }
 }
 
@@ -381,8 +382,8 @@ void Analysis::ringPass(INTEGER n, RingMode mode)
         const std::string* label = centreLabel(k);
         if (!label)
             continue;
-        const auto [cx, cy] =
-            centreNode(s.TitenIti(k, 0), s.TitenIti(k, 1), sx, sy, mode == RingMode::Every);
+        const auto [cx, cy] = centreNode(s.TitenIti(k, Col::X), s.TitenIti(k, Col::Y), sx, sy,
+                                         mode == RingMode::Every);
         markCentre(cx, cy, *label, mode);
         for (LONG R = 1; R <= n; ++R) {
             const RingSamples nodes =

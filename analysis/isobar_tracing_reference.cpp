@@ -132,7 +132,7 @@ void stampCentreMarks(const ProgramState& s, platform::GraphicsPlane& plane, std
     const LONG last = std::min<LONG>(s.TitenLast, MergedListSize - 1);
     for (LONG k = std::max<LONG>(s.TenkiSuu + s.SenpakuSuu, 0); k <= last; ++k) {
         const auto kind = std::find(names.begin(), names.end(), s.TitenName(k));
-        const LONG x = s.TitenIti(k, 0), y = s.TitenIti(k, 1);
+        const LONG x = s.TitenIti(k, Col::X), y = s.TitenIti(k, Col::Y);
         if (kind == names.end() || !(7 < x && x < 392 && 7 < y && y < 392))
             continue;
         const platform::Block& mark = glyph[static_cast<std::size_t>(kind - names.begin())];

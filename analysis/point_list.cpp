@@ -56,7 +56,7 @@ int countStationPressures(const ProgramState& state)
     int count = 0;
     const int rows = std::clamp<int>(state.TenkiSuu, 0, MaxRows);
     for (int i = 0; i < rows; ++i)
-        if (state.TenkiData(i, 4) > 0)
+        if (state.TenkiData(i, Col::Pressure) > 0)
             ++count;
     return count;
 }
@@ -70,26 +70,28 @@ void Analysis::TitenSet()
     const LONG S = std::clamp<LONG>(s.SenpakuSuu, 0, std::min<LONG>(MaxRows, last - N));
     const LONG F = std::clamp<LONG>(s.GyogyouSuu, 0, std::min<LONG>(MaxRows, last - N - S));
     for (LONG i = 0; i <= N; ++i) {
-        s.TitenIti(i, 0) = platform::nearestLong(s.TenkiIti(i, 0));
-        s.TitenIti(i, 1) = platform::nearestLong(s.TenkiIti(i, 1));
-        s.TitenKiatu(i, 4) = hundredths(s.TenkiData(i, 4), s.KiatuScale);
+        s.TitenIti(i, Col::X) = platform::nearestLong(s.TenkiIti(i, Col::X));
+        s.TitenIti(i, Col::Y) = platform::nearestLong(s.TenkiIti(i, Col::Y));
+        s.TitenKiatu(i, Col::Pressure) = hundredths(s.TenkiData(i, Col::Pressure), s.KiatuScale);
     }
+    // Ships and fishery rows enter in whole degrees, which ItiHenkan then turns into map
+    // pixels in place (Col::Longitude is Col::X, Col::Latitude is Col::Y).
     // The placeholder and the ships carry no kind name, so no stale centre survives there.
     s.TitenName(N) = std::string();
     for (LONG i = 0; i < S; ++i) {
         const LONG k = N + 1 + i;
-        s.TitenIti(k, 0) = platform::nearestLong(s.SenpakuIti(i, 0));
-        s.TitenIti(k, 1) = platform::nearestLong(s.SenpakuIti(i, 1));
-        s.TitenKiatu(k, 4) = hundredths(s.SenpakuData(i, 4), s.KiatuScale);
+        s.TitenIti(k, Col::Longitude) = platform::nearestLong(s.SenpakuIti(i, Col::Longitude));
+        s.TitenIti(k, Col::Latitude) = platform::nearestLong(s.SenpakuIti(i, Col::Latitude));
+        s.TitenKiatu(k, Col::Pressure) = hundredths(s.SenpakuData(i, Col::Pressure), s.KiatuScale);
         s.TitenName(k) = std::string();
     }
     ItiHenkan(N + 1, N + S);
     for (LONG i = 0; i < F; ++i) {
         const LONG k = N + S + 1 + i;
-        s.TitenIti(k, 0) = platform::nearestLong(s.GyogyouIti(i, 0));
-        s.TitenIti(k, 1) = platform::nearestLong(s.GyogyouIti(i, 1));
+        s.TitenIti(k, Col::Longitude) = platform::nearestLong(s.GyogyouIti(i, Col::Longitude));
+        s.TitenIti(k, Col::Latitude) = platform::nearestLong(s.GyogyouIti(i, Col::Latitude));
         s.TitenName(k) = s.GyogyouSyurui(i);
-        s.TitenKiatu(k, 4) = hundredths(s.GyogyouData(i, 4), s.KiatuScale);
+        s.TitenKiatu(k, Col::Pressure) = hundredths(s.GyogyouData(i, Col::Pressure), s.KiatuScale);
     }
     s.TitenLast = N + S + F;
     ItiHenkan(N + S + 1, s.TitenLast);
@@ -105,19 +107,19 @@ void Analysis::TitenSet()
 void Analysis::ItiHenkan(LONG first, LONG last)
 {
     for (LONG k = std::max<LONG>(first, 0); k <= std::min<LONG>(last, MergedListSize - 1); ++k) {
-        const auto lon = static_cast<SINGLE>(s.TitenIti(k, 0));
-        const auto lat = static_cast<SINGLE>(s.TitenIti(k, 1));
+        const auto lon = static_cast<SINGLE>(s.TitenIti(k, Col::X));
+        const auto lat = static_cast<SINGLE>(s.TitenIti(k, Col::Y));
         SINGLE r = 0;
         IdoHankei(lat, r);
         if (r == 0) {
-            s.TitenIti(k, 0) = 0;
-            s.TitenIti(k, 1) = 0;
+            s.TitenIti(k, Col::X) = 0;
+            s.TitenIti(k, Col::Y) = 0;
             continue;
         }
         const SINGLE x = std::sin((lon - 135.0f) / 180.0f * 2.8274326f) * r + 263.0f;
         const SINGLE y = std::cos((lon - 135.0f) / 180.0f * 3.141592f) * r - 237.0f;
-        s.TitenIti(k, 0) = platform::nearestLong(x);
-        s.TitenIti(k, 1) = platform::nearestLong(y);
+        s.TitenIti(k, Col::X) = platform::nearestLong(x);
+        s.TitenIti(k, Col::Y) = platform::nearestLong(y);
     }
 }
 

@@ -228,12 +228,12 @@ void initialiseState(ProgramState& state)
     table.rewind();
     for (int i = 0; i < StationCount; ++i) {
         state.TitenName(i) = table.nextText();
-        state.TenkiIti(i, 0) = table.nextNumber();
-        state.TenkiIti(i, 1) = table.nextNumber();
+        state.TenkiIti(i, Col::X) = table.nextNumber();
+        state.TenkiIti(i, Col::Y) = table.nextNumber();
     }
     for (int i = 0; i < MapPointCount; ++i) {
-        state.TizuTen(i, 0) = table.nextNumber();
-        state.TizuTen(i, 1) = table.nextNumber();
+        state.TizuTen(i, Col::X) = table.nextNumber();
+        state.TizuTen(i, Col::Y) = table.nextNumber();
     }
 }
 

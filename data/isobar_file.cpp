@@ -85,8 +85,8 @@ std::string isobarFileText(const ProgramState& s)
         if (!isIsobarFileEntry(s.TitenName(i)))
             continue;
         ++k;
-        entries += s.TitenName(i) + "," + writtenNumber(s.TitenIti(i, 0)) + "," +
-                   writtenNumber(s.TitenIti(i, 1)) + std::string(LineEnd);
+        entries += s.TitenName(i) + "," + writtenNumber(s.TitenIti(i, Col::X)) + "," +
+                   writtenNumber(s.TitenIti(i, Col::Y)) + std::string(LineEnd);
     }
     out += writtenNumber(k) + std::string(LineEnd);
     return out + entries;
@@ -115,8 +115,8 @@ Status loadIsobarText(ProgramState& s, std::string_view fileBytes)
     LONG i = s.TenkiSuu + s.SenpakuSuu;
     for (const Entry& e : c.entries) {
         s.TitenName(i) = e.name;
-        s.TitenIti(i, 0) = e.x;
-        s.TitenIti(i, 1) = e.y;
+        s.TitenIti(i, Col::X) = e.x;
+        s.TitenIti(i, Col::Y) = e.y;
         ++i;
     }
     // The centre-mark scan and the save read up to TitenLast inclusive: no name of an earlier

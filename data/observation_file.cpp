@@ -62,7 +62,7 @@ void emptyShipAndFisheryLists(ProgramState& s)
     for (int i = s.fisheryList.count() - 1; i >= 0; --i) {
         s.fisheryList.remove(i);
         if (i < MaxRows)
-            s.GyogyouData(i, 4) = 0;
+            s.GyogyouData(i, Col::Pressure) = 0;
     }
 }
 
@@ -100,7 +100,7 @@ void readStations(FileFields& in, ProgramState& s)
     for (int i = 0; i < s.TenkiSuu; ++i) {
         s.TitenName(i) = in.text();
         readReport(in, s.TenkiData, i);
-        s.TenkiData(i, 5) = static_cast<SINGLE>(in.number(Temperature));
+        s.TenkiData(i, Col::Temperature) = static_cast<SINGLE>(in.number(Temperature));
     }
 }
 
@@ -112,8 +112,8 @@ void readShips(FileFields& in, ProgramState& s)
     in.skip(1);
     checkMergedLimit(s);
     for (int i = 0; i < s.SenpakuSuu; ++i) {
-        s.SenpakuIti(i, 1) = static_cast<SINGLE>(in.number(Latitude));
-        s.SenpakuIti(i, 0) = static_cast<SINGLE>(in.number(Longitude));
+        s.SenpakuIti(i, Col::Latitude) = static_cast<SINGLE>(in.number(Latitude));
+        s.SenpakuIti(i, Col::Longitude) = static_cast<SINGLE>(in.number(Longitude));
         readReport(in, s.SenpakuData, i);
     }
 }
@@ -127,9 +127,9 @@ void readFishery(FileFields& in, ProgramState& s)
     checkMergedLimit(s);
     for (int i = 0; i < s.GyogyouSuu; ++i) {
         s.GyogyouSyurui(i) = in.text();
-        s.GyogyouIti(i, 1) = static_cast<SINGLE>(in.number(Latitude));
-        s.GyogyouIti(i, 0) = static_cast<SINGLE>(in.number(Longitude));
-        s.GyogyouData(i, 4) = static_cast<SINGLE>(in.number(Pressure));
+        s.GyogyouIti(i, Col::Latitude) = static_cast<SINGLE>(in.number(Latitude));
+        s.GyogyouIti(i, Col::Longitude) = static_cast<SINGLE>(in.number(Longitude));
+        s.GyogyouData(i, Col::Pressure) = static_cast<SINGLE>(in.number(Pressure));
     }
 }
 
@@ -161,8 +161,8 @@ bool allFinite(const ProgramState& s)
             if (!finite(s.SenpakuData(i, c)) || (c <= 1 && !finite(s.SenpakuIti(i, c))))
                 return false;
     for (int i = 0; i < s.fisheryList.count(); ++i)
-        if (!finite(s.GyogyouData(i, 4)) || !finite(s.GyogyouIti(i, 0)) ||
-            !finite(s.GyogyouIti(i, 1)))
+        if (!finite(s.GyogyouData(i, Col::Pressure)) || !finite(s.GyogyouIti(i, Col::Longitude)) ||
+            !finite(s.GyogyouIti(i, Col::Latitude)))
             return false;
     return true;
 }
@@ -203,7 +203,7 @@ Status prepareObservationSave(ProgramState& s)
         for (int c = 1; c <= 4; ++c)
             clear(s.SenpakuData(i, c));
     for (int i = 0; i < s.GyogyouSuu; ++i)
-        clear(s.GyogyouData(i, 4));
+        clear(s.GyogyouData(i, Col::Pressure));
     return Status::success();
 }
 

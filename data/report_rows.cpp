@@ -35,7 +35,7 @@ void eraseData(ProgramState& s)
     for (int i = rowsInUse(s.GyogyouSuu, s.fisheryList) - 1; i >= 0; --i) {
         if (i < s.fisheryList.count())
             s.fisheryList.remove(i);
-        s.GyogyouData(i, 4) = 0;
+        s.GyogyouData(i, Col::Pressure) = 0;
     }
     while (s.shipList.count() > 0)
         s.shipList.remove(s.shipList.count() - 1);

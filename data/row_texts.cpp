@@ -90,15 +90,17 @@ std::string stationListLine(const ProgramState& state, int i)
 std::string shipListLine(const ProgramState& state, int i)
 {
     const auto& d = state.SenpakuData;
-    return shipRowText(numberText(state.SenpakuIti(i, 1)), numberText(state.SenpakuIti(i, 0)),
+    return shipRowText(numberText(state.SenpakuIti(i, Col::Latitude)),
+                       numberText(state.SenpakuIti(i, Col::Longitude)),
                        listDirection(d(i, 1), d(i, 2)), numberText(d(i, 2)),
                        codeName(weatherNames(), d(i, 3)), numberText(d(i, 4)));
 }
 
 std::string fisheryListLine(const ProgramState& state, int i)
 {
-    const SINGLE pressure = state.GyogyouData(i, 4);
-    return fisheryRowText(numberText(state.GyogyouIti(i, 1)), numberText(state.GyogyouIti(i, 0)),
+    const SINGLE pressure = state.GyogyouData(i, Col::Pressure);
+    return fisheryRowText(numberText(state.GyogyouIti(i, Col::Latitude)),
+                          numberText(state.GyogyouIti(i, Col::Longitude)),
                           pressure == 0 ? std::string() : numberText(pressure),
                           state.GyogyouSyurui(i), LongitudeColumn::Built);
 }
@@ -123,8 +125,8 @@ std::string shipFileLine(const ProgramState& state, int i)
     const bool noValues = d(i, 2) == 0 && d(i, 4) == 0;
     const std::string weather =
         noValues ? platform::sjis("不明") : codeName(weatherNames(), d(i, 3));
-    return rightAligned(numberText(state.SenpakuIti(i, 1)), 4) + " ," +
-           rightAligned(numberText(state.SenpakuIti(i, 0)), 4) + " ," +
+    return rightAligned(numberText(state.SenpakuIti(i, Col::Latitude)), 4) + " ," +
+           rightAligned(numberText(state.SenpakuIti(i, Col::Longitude)), 4) + " ," +
            leftAligned(fileDirection(d(i, 1), d(i, 2)), 6) + "," +
            rightAligned(numberText(d(i, 2)), 3) + " ," + leftAligned(weather, 6) + "," +
            rightAligned(numberText(d(i, 4)), 5);
@@ -133,9 +135,9 @@ std::string shipFileLine(const ProgramState& state, int i)
 std::string fisheryFileLine(const ProgramState& state, int i)
 {
     return leftAligned(state.GyogyouSyurui(i), 8) + "," +
-           rightAligned(numberText(state.GyogyouIti(i, 1)), 4) + " ," +
-           rightAligned(numberText(state.GyogyouIti(i, 0)), 4) + " ," +
-           rightAligned(numberText(state.GyogyouData(i, 4)), 5);
+           rightAligned(numberText(state.GyogyouIti(i, Col::Latitude)), 4) + " ," +
+           rightAligned(numberText(state.GyogyouIti(i, Col::Longitude)), 4) + " ," +
+           rightAligned(numberText(state.GyogyouData(i, Col::Pressure)), 5);
 }
 
 void putListLine(platform::ItemList& list, int i, std::string line)

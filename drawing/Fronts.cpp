@@ -130,8 +130,8 @@ void Fronts::drawSegment(int i, int j)
     const std::string& kind = s.TitenName(i);
     if (kind != s.TitenName(j))
         return;
-    const LONG x1 = s.TitenIti(i, 0), y1 = s.TitenIti(i, 1);
-    const LONG x2 = s.TitenIti(j, 0), y2 = s.TitenIti(j, 1);
+    const LONG x1 = s.TitenIti(i, Col::X), y1 = s.TitenIti(i, Col::Y);
+    const LONG x2 = s.TitenIti(j, Col::X), y2 = s.TitenIti(j, Col::Y);
     if (kind == warm) {
         OndanZensen(x1, y1, x2, y2, 4, 24, overlayColour(s, 4));
     } else if (kind == cold) {

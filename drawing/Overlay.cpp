@@ -10,15 +10,17 @@ constexpr int LastRow = 100;
 
 void addStation(const ProgramState& s, std::vector<OverlayPoint>& points, int i)
 {
-    points.push_back({OverlaySource::Station, i, s.TenkiIti(i, 0), s.TenkiIti(i, 1),
-                      s.TenkiData(i, 1), s.TenkiData(i, 2), s.TenkiData(i, 3)});
+    points.push_back({OverlaySource::Station, i, s.TenkiIti(i, Col::X), s.TenkiIti(i, Col::Y),
+                      s.TenkiData(i, Col::WindDirection), s.TenkiData(i, Col::WindForce),
+                      s.TenkiData(i, Col::Weather)});
 }
 
 void addShip(const ProgramState& s, std::vector<OverlayPoint>& points, int k, int entry)
 {
-    points.push_back({OverlaySource::Ship, k, static_cast<SINGLE>(s.TitenIti(entry, 0)),
-                      static_cast<SINGLE>(s.TitenIti(entry, 1)), s.SenpakuData(k, 1),
-                      s.SenpakuData(k, 2), s.SenpakuData(k, 3)});
+    points.push_back({OverlaySource::Ship, k, static_cast<SINGLE>(s.TitenIti(entry, Col::X)),
+                      static_cast<SINGLE>(s.TitenIti(entry, Col::Y)),
+                      s.SenpakuData(k, Col::WindDirection), s.SenpakuData(k, Col::WindForce),
+                      s.SenpakuData(k, Col::Weather)});
 }
 
 } // namespace

@@ -55,8 +55,8 @@ void PressureView3D::drawFrameAndPosts(double lo, double hi, double z0)
 void PressureView3D::drawMapOutline(double z0)
 {
     for (int i = 0; i <= 331; ++i) {
-        const double x1 = s.TizuTen(i, 0), y1 = s.TizuTen(i, 1);
-        const double x2 = s.TizuTen(i + 1, 0), y2 = s.TizuTen(i + 1, 1);
+        const double x1 = s.TizuTen(i, Col::X), y1 = s.TizuTen(i, Col::Y);
+        const double x2 = s.TizuTen(i + 1, Col::X), y2 = s.TizuTen(i + 1, Col::Y);
         if (x1 > 0 && y1 > 0 && x2 > 0 && y2 > 0)
             line3d(x1, y1, z0, x2, y2, z0, FrameColour);
     }

@@ -71,19 +71,20 @@ void enterStationRow(ProgramState& s, const StationFields& f)
     const int i = list.selected() < 0 ? 0 : list.selected();
     if (i >= list.count() || i > 100)
         return;
-    s.TenkiData(i, 1) = static_cast<SINGLE>(f.direction);
-    s.TenkiData(i, 2) = valueOf(f.force);
-    s.TenkiData(i, 4) = valueOf(f.pressure);
-    s.TenkiData(i, 5) = valueOf(f.temperature);
+    s.TenkiData(i, Col::WindDirection) = static_cast<SINGLE>(f.direction);
+    s.TenkiData(i, Col::WindForce) = valueOf(f.force);
+    s.TenkiData(i, Col::Pressure) = valueOf(f.pressure);
+    s.TenkiData(i, Col::Temperature) = valueOf(f.temperature);
     std::string weatherText;
-    if (s.TenkiData(i, 2) == 0 && s.TenkiData(i, 4) == 0 && s.TenkiData(i, 5) == 0) {
-        s.TenkiData(i, 3) = 0;
+    if (s.TenkiData(i, Col::WindForce) == 0 && s.TenkiData(i, Col::Pressure) == 0 &&
+        s.TenkiData(i, Col::Temperature) == 0) {
+        s.TenkiData(i, Col::Weather) = 0;
     } else {
-        s.TenkiData(i, 3) = static_cast<SINGLE>(f.weather);
+        s.TenkiData(i, Col::Weather) = static_cast<SINGLE>(f.weather);
         weatherText = f.weatherText;
     }
     const std::string directionText =
-        s.TenkiData(i, 2) == 0 ? calmDirectionText() : f.directionText;
+        s.TenkiData(i, Col::WindForce) == 0 ? calmDirectionText() : f.directionText;
     list.replace(i, stationRowText(s.TitenName(i), directionText, f.force, weatherText, f.pressure,
                                    f.temperature));
     list.select(i + 1 < list.count() ? i + 1 : i);
@@ -103,14 +104,14 @@ RowEntry enterShipRow(ProgramState& s, const ShipFields& f)
     const int k = shipTargetRow(list);
     if (k >= list.count() && !mayAddRow(s, ReportKind::Ship))
         return RowEntry::Refused;
-    s.SenpakuIti(k, 1) = valueOf(f.latitude);
-    s.SenpakuIti(k, 0) = valueOf(f.longitude);
-    s.SenpakuData(k, 1) = static_cast<SINGLE>(f.direction);
-    s.SenpakuData(k, 2) = valueOf(f.force);
-    s.SenpakuData(k, 3) = static_cast<SINGLE>(f.weather);
-    s.SenpakuData(k, 4) = valueOf(f.pressure);
+    s.SenpakuIti(k, Col::Latitude) = valueOf(f.latitude);
+    s.SenpakuIti(k, Col::Longitude) = valueOf(f.longitude);
+    s.SenpakuData(k, Col::WindDirection) = static_cast<SINGLE>(f.direction);
+    s.SenpakuData(k, Col::WindForce) = valueOf(f.force);
+    s.SenpakuData(k, Col::Weather) = static_cast<SINGLE>(f.weather);
+    s.SenpakuData(k, Col::Pressure) = valueOf(f.pressure);
     const std::string directionText =
-        s.SenpakuData(k, 2) == 0 ? calmDirectionText() : f.directionText;
+        s.SenpakuData(k, Col::WindForce) == 0 ? calmDirectionText() : f.directionText;
     const int selected = list.selected();
     putListLine(
         list, k,
@@ -171,10 +172,10 @@ RowEntry enterFisheryRow(ProgramState& s, const FisheryFields& f)
             list.select(k - 1);
         }
     }
-    s.GyogyouIti(k, 1) = valueOf(f.latitude);
-    s.GyogyouIti(k, 0) = valueOf(f.longitude);
+    s.GyogyouIti(k, Col::Latitude) = valueOf(f.latitude);
+    s.GyogyouIti(k, Col::Longitude) = valueOf(f.longitude);
     const std::string pressure = (f.kind >= 3 && f.kind <= 6) ? std::string() : f.pressure;
-    s.GyogyouData(k, 4) = valueOf(pressure);
+    s.GyogyouData(k, Col::Pressure) = valueOf(pressure);
     s.GyogyouSyurui(k) = f.kindText;
     const int selected = list.selected();
     putListLine(
@@ -201,11 +202,11 @@ RowEntry enterMarkerRow(ProgramState& s, Marker marker)
         return RowEntry::Entered;
     if (k >= list.count() && !mayAddRow(s, ReportKind::Fishery))
         return RowEntry::Refused;
-    const SINGLE latitude = s.GyogyouIti(q, 1);
-    const SINGLE longitude = s.GyogyouIti(q, 0);
-    s.GyogyouIti(k, 1) = latitude;
-    s.GyogyouIti(k, 0) = longitude;
-    s.GyogyouData(k, 4) = 0;
+    const SINGLE latitude = s.GyogyouIti(q, Col::Latitude);
+    const SINGLE longitude = s.GyogyouIti(q, Col::Longitude);
+    s.GyogyouIti(k, Col::Latitude) = latitude;
+    s.GyogyouIti(k, Col::Longitude) = longitude;
+    s.GyogyouData(k, Col::Pressure) = 0;
     s.GyogyouSyurui(k) = markerText(marker);
     const int selected = list.selected();
     putListLine(list, k,

@@ -187,8 +187,8 @@ void Nimro10::markStations(const std::vector<int>& stations)
     constexpr double Radius = 7;
     constexpr std::uint8_t Colour = 12;
     for (const int i : stations) {
-        const double x = s.TenkiIti(i, 0);
-        const double y = s.TenkiIti(i, 1);
+        const double x = s.TenkiIti(i, Col::X);
+        const double y = s.TenkiIti(i, Col::Y);
         if (x > 0 && y > 0)
             platform::drawCircle(p.machine.graphics, x, y, Radius, Colour);
     }
