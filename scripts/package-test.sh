@@ -60,7 +60,8 @@ times="$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv | awk '{ print $4 " " $
 lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" ||
     fail "lintian found problems"
 
-# Every compile of the build was hardened, Oskra's included (see the lintian overrides).
+# Every compile of the build was hardened, the tools without a checked call included (see the
+# lintian overrides).
 commands="$(grep -c '"command":' "$build/compile_commands.json")"
 fortified="$(grep '"command":' "$build/compile_commands.json" |
     grep -- '-D_FORTIFY_SOURCE=2' | grep -- '-fstack-protector-strong' |
@@ -112,12 +113,12 @@ for n in 16 32 48 64 128 256 512; do
         fail "$icon is not a $n x $n PNG"
 done
 
-# Debian 12's dpkg-buildflags asks for no control-flow protection; Oskra's fortify is
-# checked through its compile above.
-for p in Nimro10 nimro-render nimro-replay; do
-    hardening-check --quiet --nocfprotection "/usr/bin/$p" || fail "$p is not hardened"
+# Debian 12's dpkg-buildflags asks for no control-flow protection; the fortify of the programs
+# without a checked call (see cmake/lintian-overrides) is checked through their compile above.
+hardening-check --quiet --nocfprotection /usr/bin/Nimro10 || fail "Nimro10 is not hardened"
+for p in Oskra nimro-render nimro-replay; do
+    hardening-check --quiet --nocfprotection --nofortify "/usr/bin/$p" || fail "$p is not hardened"
 done
-hardening-check --quiet --nocfprotection --nofortify /usr/bin/Oskra || fail "Oskra is not hardened"
 
 [ "$(command -v nimro-render)" = /usr/bin/nimro-render ] ||
     fail "nimro-render is not /usr/bin/nimro-render"
