@@ -39,11 +39,15 @@ struct Values {
     double temperature = 0;
 };
 
-constexpr std::u32string_view NoReportWords[] = {
-    U"入電がありません", U"入電ありません", U"入電がない", U"入電なし", U"入電無し", U"欠測"};
-constexpr std::u32string_view WindUnknownWords[] = {U"風向・風力不明", U"風向風力不明",
-                                                    U"風向、風力不明", U"風向,風力不明",
-                                                    U"風向不明",       U"風力不明"};
+constexpr std::u32string_view NoReportWords[] = {U"入電がありません",
+                                                 U"入電ありません",
+                                                 U"入電していません",
+                                                 U"入電がない",
+                                                 U"入電なし",
+                                                 U"入電無し",
+                                                 U"欠測"};
+constexpr std::u32string_view WindUnknownWords[] = {
+    U"風向・風力不明", U"風向風力不明", U"風向、風力不明", U"風向,風力不明", U"風力不明"};
 constexpr std::u32string_view PressureUnits[] = {
     U"ヘクトパスカル", U"へクトパスカル", U"ミリバール", U"hpa", U"ミリ", U"mb"};
 constexpr std::u32string_view MinusWords[] = {U"マイナス", U"氷点下", U"零下", U"-", U"ー"};
@@ -136,11 +140,21 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
             v.stage = Stage::Force;
             return e;
         }
+        // The direction alone missing: the force may follow.
+        if ((e = matchAt(t, p, U"風向不明")) != npos) {
+            v.stage = Stage::Wind;
+            return e;
+        }
         if ((e = matchDirection(t, afterLabel(t, p, U"風向"), v.direction)) != npos) {
             v.stage = Stage::Wind;
             const std::size_t wind = matchAt(t, e, U"の風");
             return wind != npos ? wind : e;
         }
+    }
+    // "風向不明　風力不明": the force said missing after the direction.
+    if (v.stage < Stage::Force && (e = matchAt(t, p, U"風力不明")) != npos) {
+        v.stage = Stage::Force;
+        return e;
     }
     if (v.stage < Stage::Force && (e = matchAt(t, p, U"風力")) != npos) {
         if (const std::size_t particle = matchAt(t, e, U"は"); particle != npos)
@@ -151,11 +165,6 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
         v.force = n->value;
         v.stage = Stage::Force;
         return n->end;
-    }
-    // "風向不明　風力不明": the force said missing after the direction.
-    if (v.stage < Stage::Weather && (e = matchAt(t, p, U"風力不明")) != npos) {
-        v.stage = Stage::Force;
-        return e;
     }
     if (v.stage < Stage::Weather) {
         const WeatherWord* w = nullptr;
@@ -267,6 +276,7 @@ class Reader {
 
   private:
     void placeStation(const Text& chunk, const Values& v);
+    bool placeEachStation(const Text& chunk, const Values& v);
     void placeShip(const Point& point, const Values& v);
     void noteWeather(const Values& v);
     SINGLE weatherCode(const Values& v) const
@@ -318,6 +328,15 @@ void Reader::readStations(const Text& t, std::size_t begin, std::size_t end)
             ++q;
         if (q >= end)
             return;
+        // A name ending in a direction's first character ("台北" before "北東") gives that
+        // character to the longer direction: when the text before names no station, the record
+        // may start a character or two later (a line end may stand between).
+        if (!matchStation(m_names, t.substr(p, q - p)))
+            for (std::size_t later = q + 1; later <= q + 3 && later < end; ++later)
+                if (recordStartsAt(t, later) && matchStation(m_names, t.substr(p, later - p))) {
+                    q = later;
+                    break;
+                }
         Values v;
         const std::size_t after = readValues(t, q, end, v, false, Stage::Temperature);
         const Text chunk = t.substr(p, q - p);
@@ -328,10 +347,41 @@ void Reader::readStations(const Text& t, std::size_t begin, std::size_t end)
             readPoints(withoutLineEnds(sentence == npos ? chunk : chunk.substr(sentence + 1)));
         if (!points.empty() && !v.noReport)
             placeShip(points.back(), v);
-        else if (v.noReport || v.stage >= Stage::Force)
+        else if ((v.noReport && !placeEachStation(chunk, v)) ||
+                 (!v.noReport && v.stage >= Stage::Force))
             placeStation(chunk, v);
         p = std::max(after, q + 1);
     }
+}
+
+// "ポロナイスク・ウラジオストクは、いずれも入電ありません": one record for several stations.
+// False, placing nothing, unless the words before the record are two or more station names.
+bool Reader::placeEachStation(const Text& chunk, const Values& v)
+{
+    const std::size_t sentence = chunk.rfind(U'。');
+    Text names = withoutLineEnds(sentence == npos ? chunk : chunk.substr(sentence + 1));
+    while (!names.empty() && (names.back() == U'、' || names.back() == U','))
+        names.pop_back();
+    for (const std::u32string_view tail : {U"いずれも", U"ともに", U"とも"})
+        if (names.ends_with(tail)) {
+            names.resize(names.size() - tail.size());
+            break;
+        }
+    std::vector<Text> each;
+    for (std::size_t from = 0;;) {
+        const std::size_t dot = names.find(U'・', from);
+        each.push_back(names.substr(from, dot == npos ? npos : dot - from));
+        if (dot == npos)
+            break;
+        from = dot + 1;
+    }
+    if (each.size() < 2 || std::any_of(each.begin(), each.end(), [&](const Text& name) {
+            return !matchStation(m_names, name);
+        }))
+        return false;
+    for (const Text& name : each)
+        placeStation(name, v);
+    return true;
 }
 
 void Reader::placeStation(const Text& chunk, const Values& v)
@@ -511,7 +561,9 @@ void Reader::readFronts(const Text& s, const std::vector<Point>& allPoints)
         if (std::find(m_centreBegins.begin(), m_centreBegins.end(), pt.begin) ==
             m_centreBegins.end())
             points.push_back(pt);
-    bool sentenceFromCentre = false;
+    // A front that names no start starts where the one before it in the sentence did
+    // ("中心から温暖前線が…、寒冷前線が…", "そこから温暖前線が…、寒冷前線が…").
+    std::optional<Point> sentenceStart;
     const bool pointsBefore = !points.empty() && points.front().begin < fronts.front().begin &&
                               points.back().begin < fronts.back().begin;
     std::size_t previousEnd = 0;
@@ -530,13 +582,12 @@ void Reader::readFronts(const Text& s, const std::vector<Point>& allPoints)
         const Text lead = s.substr(leadFrom, leadTo - leadFrom);
         const bool fromThere = lead.find(U"そこから") != npos || lead.find(U"先端から") != npos ||
                                lead.find(U"閉塞点から") != npos;
-        const bool fromCentre =
-            lead.find(U"中心から") != npos || (sentenceFromCentre && !fromThere);
-        sentenceFromCentre = sentenceFromCentre || (j == 0 && fromCentre);
-        if (fromCentre && m_lastCentre)
-            own.insert(own.begin(), *m_lastCentre);
-        else if (fromThere && m_lastFrontEnd)
-            own.insert(own.begin(), *m_lastFrontEnd);
+        if (fromThere)
+            sentenceStart = m_lastFrontEnd;
+        else if (lead.find(U"中心から") != npos)
+            sentenceStart = m_lastCentre;
+        if (sentenceStart)
+            own.insert(own.begin(), *sentenceStart);
         for (const Point& pt : own)
             addFishery(f.kind, pt.latitude, pt.longitude, 0);
         if (!own.empty())
@@ -635,13 +686,13 @@ bool readBroadcast(std::string_view bytes, Broadcast& out, std::string& error)
     if (t.rfind(U"各地の天気,", 0) == 0)
         return false;
     out.form = formOf(t);
-    out.date = findDate(t);
+    out.date = findDate(withoutLineEnds(t));
     const Parts parts = findParts(t);
     Reader reader(out);
     const std::size_t stationsEnd = std::min({parts.ships, parts.fishery, t.size()});
     reader.readStations(t, 0, stationsEnd);
     if (parts.ships != npos)
-        reader.readShips(withoutLineEnds(shipLabelsAsSeparators(
+        reader.readShips(shipLabelsAsSeparators(withoutLineEnds(
             t.substr(parts.ships, std::min(parts.fishery, t.size()) - parts.ships))));
     if (parts.fishery != npos)
         reader.readFishery(withoutLineEnds(t.substr(parts.fishery)));

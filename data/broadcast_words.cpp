@@ -87,6 +87,20 @@ bool isDigit(char32_t c)
     return c >= U'0' && c <= U'9';
 }
 
+int kanjiDigit(char32_t c)
+{
+    constexpr std::u32string_view Digits = U"〇一二三四五六七八九";
+    if (c == U'零')
+        return 0;
+    const std::size_t at = Digits.find(c);
+    return at == std::u32string_view::npos ? -1 : static_cast<int>(at);
+}
+
+int kanjiUnit(char32_t c)
+{
+    return c == U'十' ? 10 : c == U'百' ? 100 : c == U'千' ? 1000 : 0;
+}
+
 bool isSeparator(char32_t c)
 {
     return c == U'\n' || c == U'、' || c == U',' || c == U'.' || c == U':' || c == U'，';
@@ -358,10 +372,40 @@ std::size_t skipSeparators(const Text& t, std::size_t p)
     return p;
 }
 
+// A number in kanji as a listener writes it: "千十六" and "一〇一六" are 1016.
+static std::optional<Number> readKanjiNumber(const Text& t, std::size_t p)
+{
+    double total = 0;
+    double current = 0;
+    double positional = 0;
+    bool hasUnit = false;
+    std::size_t e = p;
+    for (; e < t.size(); ++e) {
+        if (t[e] == U'\n' && e > p && e + 1 < t.size() &&
+            (kanjiDigit(t[e + 1]) >= 0 || kanjiUnit(t[e + 1]) > 0))
+            continue;
+        if (const int d = kanjiDigit(t[e]); d >= 0) {
+            current = d;
+            positional = positional * 10 + d;
+        } else if (const int unit = kanjiUnit(t[e]); unit > 0) {
+            total += (current == 0 ? 1 : current) * unit;
+            current = 0;
+            hasUnit = true;
+        } else {
+            break;
+        }
+    }
+    if (e == p)
+        return std::nullopt;
+    return Number{hasUnit ? total + current : positional, e};
+}
+
 std::optional<Number> readNumber(const Text& t, std::size_t p)
 {
     while (p < t.size() && t[p] == U'\n')
         ++p;
+    if (p < t.size() && !isDigit(t[p]))
+        return readKanjiNumber(t, p);
     double value = 0;
     std::size_t digits = 0;
     std::size_t e = p;
@@ -474,10 +518,16 @@ std::optional<int> matchStation(const std::vector<StationName>& names, const Tex
     for (const StationName& n : names)
         if (n.folded == last)
             return n.index;
-    // A name wrapped onto two lines.
+    // A name wrapped onto two lines: longer than the part on the last line ("那覇" / "では").
+    Text lastPart = last;
+    for (const auto tail : {U"では", U"は", U"で"})
+        if (lastPart.ends_with(tail)) {
+            lastPart.resize(lastPart.size() - std::u32string_view(tail).size());
+            break;
+        }
     const Text bare = bareName(chunk);
     std::optional<int> best;
-    std::size_t bestLength = last.size();
+    std::size_t bestLength = lastPart.size();
     for (const StationName& n : names)
         if (n.folded.size() > bestLength && bare.ends_with(n.folded)) {
             best = n.index;
@@ -500,22 +550,32 @@ std::optional<Point> readPoint(const Text& t, std::size_t p)
         const auto lat = readAngle(t, e);
         if (!lat)
             return std::nullopt;
-        const std::size_t east = matchAt(t, skipSeparators(t, lat->end), U"東経");
-        if (east == npos)
+        const std::size_t from = skipSeparators(t, lat->end);
+        std::size_t east = matchAt(t, from, U"東経");
+        const std::size_t west = east == npos ? matchAt(t, from, U"西経") : npos;
+        if (east == npos && west == npos)
             return std::nullopt;
-        const auto lon = readAngle(t, east);
+        const auto lon = readAngle(t, west != npos ? west : east);
         if (!lon)
             return std::nullopt;
-        return Point{lat->value, lon->value, p, lon->end};
+        return Point{lat->value, west != npos ? -lon->value : lon->value, p, lon->end};
     }
     if (p < t.size() && t[p] == U'(') {
         const auto lat = readAngle(t, p + 1);
         if (!lat || lat->end >= t.size() || !isSeparator(t[lat->end]))
             return std::nullopt;
-        const auto lon = readAngle(t, skipSeparators(t, lat->end));
+        std::size_t from = skipSeparators(t, lat->end);
+        double sign = 1;
+        if (const std::size_t west = matchAt(t, from, U"西経"); west != npos) {
+            from = west;
+            sign = -1;
+        } else if (const std::size_t east = matchAt(t, from, U"東経"); east != npos) {
+            from = east;
+        }
+        const auto lon = readAngle(t, from);
         if (!lon || lon->end >= t.size() || t[lon->end] != U')')
             return std::nullopt;
-        return Point{lat->value, lon->value, p, lon->end + 1};
+        return Point{lat->value, sign * lon->value, p, lon->end + 1};
     }
     return std::nullopt;
 }
@@ -541,11 +601,14 @@ std::optional<CentreWord> findCentreWord(const Text& clause)
     };
     std::optional<CentreWord> found;
     std::size_t at = 0;
+    std::size_t foundEnd = 0;
     for (const auto& [word, kind] : Words) {
         const std::size_t p = clause.rfind(word);
-        if (p != npos && (!found || p > at + 1)) {
+        // The last centre named wins; 低気圧 inside 熱帯低気圧 is no other one.
+        if (p != npos && (!found || (p > at + 1 && p >= foundEnd))) {
             found = CentreWord{toUtf8(Text(word)), kind};
             at = p;
+            foundEnd = p + word.size();
         }
     }
     return found;
@@ -631,7 +694,8 @@ std::string positionWords(double latitude, double longitude)
             text += (minutes < 10 ? "0" : "") + std::to_string(minutes) + "分";
         return text;
     };
-    return "北緯" + angle(latitude) + " 東経" + angle(longitude);
+    return "北緯" + angle(latitude) + (longitude < 0 ? " 西経" : " 東経") +
+           angle(std::abs(longitude));
 }
 
 } // namespace nimro10::broadcast
