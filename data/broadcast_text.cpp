@@ -298,7 +298,8 @@ class Reader {
     const std::vector<StationName>& m_names;
     std::optional<Point> m_lastCentre;
     std::optional<Point> m_lastFrontEnd;
-    std::vector<std::size_t> m_centreBegins; // of the sentence being read
+    std::vector<std::size_t> m_centreBegins;            // of the sentence being read
+    std::optional<std::size_t> m_centreWithoutPressure; // its row, from the sentence before
 };
 
 SINGLE Reader::checked(double value, double lowest, double highest, bool zeroAllowed,
@@ -513,7 +514,10 @@ void Reader::readCentres(const Text& s, const std::vector<Point>& points)
                     break;
         if (centre->word != fisheryKindUtf8(centre->kind))
             ++m_b.mappedWords[centre->word + " → " + fisheryKindUtf8(centre->kind)];
+        const std::size_t rows = m_b.fishery.size();
         addFishery(centre->kind, pt.latitude, pt.longitude, hpa);
+        if (hpa == 0 && m_b.fishery.size() > rows)
+            m_centreWithoutPressure = rows;
         m_lastCentre = pt;
         m_centreBegins.push_back(pt.begin);
     }
@@ -588,6 +592,9 @@ void Reader::readFronts(const Text& s, const std::vector<Point>& allPoints)
             sentenceStart = m_lastCentre;
         if (sentenceStart)
             own.insert(own.begin(), *sentenceStart);
+        if (const std::string word = toUtf8(s.substr(f.begin, f.end - f.begin));
+            word != fisheryKindUtf8(f.kind))
+            ++m_b.mappedWords[word + " → " + fisheryKindUtf8(f.kind)];
         for (const Point& pt : own)
             addFishery(f.kind, pt.latitude, pt.longitude, 0);
         if (!own.empty())
@@ -601,6 +608,20 @@ void Reader::readFishery(const Text& flat)
     for (const Text& s : sentences(flat)) {
         m_centreBegins.clear();
         const std::vector<Point> points = readPoints(s);
+        // "台風第１４号は、北緯…にあって、…進んでいます。中心気圧は９５５ｈＰａ、…": the
+        // pressure of a centre in the sentence after it.
+        if (const std::size_t named = s.find(U"中心気圧");
+            m_centreWithoutPressure && named != npos &&
+            (points.empty() || named < points.front().begin)) {
+            double hpa = 0;
+            for (std::size_t q = named; q < s.size() && hpa == 0; ++q)
+                matchPressure(s, q, hpa);
+            BroadcastFishery& row = m_b.fishery[*m_centreWithoutPressure];
+            row.pressure = checked(hpa, 900, 1100, true,
+                                   platform::sjisToUtf8(row.kind) + " " +
+                                       positionWords(row.latitude, row.longitude) + "の気圧");
+        }
+        m_centreWithoutPressure.reset();
         readCentres(s, points);
         // Forecast circles and warning areas carry positions the forms have no row for.
         if (s.find(U"を中心とする") != npos || s.find(U"円内") != npos ||

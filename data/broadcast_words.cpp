@@ -616,13 +616,19 @@ std::optional<CentreWord> findCentreWord(const Text& clause)
 
 std::vector<FrontWord> findFrontWords(const Text& t)
 {
-    const std::u32string_view names[] = {U"温暖前線", U"寒冷前線", U"停滞前線", U"閉塞前線"};
+    // The seasonal fronts are stationary ones.
+    constexpr std::pair<std::u32string_view, int> Names[] = {
+        {U"温暖前線", 3},
+        {U"寒冷前線", 4},
+        {U"停滞前線", 5},
+        {U"閉塞前線", 6},
+        {U"梅雨前線", 5},
+        {U"秋雨前線", 5},
+    };
     std::vector<FrontWord> fronts;
-    for (int k = 0; k < 4; ++k) {
-        const std::u32string_view w = names[k];
+    for (const auto& [w, kind] : Names)
         for (std::size_t p = t.find(w); p != npos; p = t.find(w, p + w.size()))
-            fronts.push_back({p, p + w.size(), 3 + k});
-    }
+            fronts.push_back({p, p + w.size(), kind});
     std::sort(fronts.begin(), fronts.end(),
               [](const FrontWord& a, const FrontWord& b) { return a.begin < b.begin; });
     return fronts;
