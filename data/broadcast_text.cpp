@@ -168,7 +168,11 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
     }
     if (v.stage < Stage::Weather) {
         const WeatherWord* w = nullptr;
-        if ((e = matchWeather(t, p, w)) == npos) {
+        // "天気はれ": the particle may be the weather's first kana.
+        const std::size_t label = matchAt(t, p, U"天気");
+        if ((e = matchWeather(t, p, w)) == npos && label != npos)
+            e = matchWeather(t, label, w);
+        if (e == npos) {
             p = afterLabel(t, p, U"天気");
             e = matchWeather(t, p, w);
         }
@@ -230,7 +234,10 @@ std::size_t readValues(const Text& t, std::size_t p, std::size_t end, Values& v,
                        Stage last)
 {
     while (p < end && v.stage < last) {
-        const std::size_t q = skipSeparators(t, p);
+        std::size_t q = skipSeparators(t, p);
+        // "風力１で天気はくもり": a particle between two values.
+        if (v.stage != Stage::None && q < end && t[q] == U'で')
+            q = skipSeparators(t, q + 1);
         if (q >= end)
             return q;
         if (const std::size_t e = matchAny(t, q, NoReportWords); e != npos && !skipOther) {

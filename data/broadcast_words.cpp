@@ -419,6 +419,13 @@ std::optional<Number> readNumber(const Text& t, std::size_t p)
     }
     if (digits == 0)
         return std::nullopt;
+    // A thousands comma as dictation writes it: "1,016".
+    if (digits == 1 && e + 3 < t.size() && t[e] == U',' && isDigit(t[e + 1]) && isDigit(t[e + 2]) &&
+        isDigit(t[e + 3]) && (e + 4 == t.size() || !isDigit(t[e + 4]))) {
+        for (std::size_t k = e + 1; k <= e + 3; ++k)
+            value = value * 10 + static_cast<double>(t[k] - U'0');
+        e += 4;
+    }
     if (e + 1 < t.size() && t[e] == U'.' && isDigit(t[e + 1])) {
         double scale = 0.1;
         for (++e; e < t.size() && isDigit(t[e]); ++e, scale /= 10)
