@@ -136,12 +136,8 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
             v.stage = Stage::Force;
             return e;
         }
-        if ((e = matchAt(t, p, U"静穏")) != npos) {
-            v.stage = Stage::Force;
-            return e;
-        }
-        // The direction alone missing: the force may follow.
-        if ((e = matchAt(t, p, U"風向不明")) != npos) {
+        // A calm, or the direction alone missing: a force may follow ("静穏　風力　０").
+        if ((e = matchAt(t, p, U"静穏")) != npos || (e = matchAt(t, p, U"風向不明")) != npos) {
             v.stage = Stage::Wind;
             return e;
         }
@@ -542,19 +538,30 @@ void Reader::readIsobar(const Text& s, const std::vector<Point>& points)
         const std::size_t at = isobars[k];
         const std::size_t to = k + 1 < isobars.size() ? isobars[k + 1] : s.size();
         double hpa = 0;
+        std::size_t named = at; // where its pressure is given
         for (std::size_t q = from; q < at; ++q) {
             double found = 0;
-            if ((q == 0 || !isDigitAt(s, q - 1)) && matchPressure(s, q, found) != npos)
+            if ((q == 0 || !isDigitAt(s, q - 1)) && matchPressure(s, q, found) != npos) {
                 hpa = found;
+                named = q;
+            }
         }
         for (std::size_t q = at + 3; hpa == 0 && q < std::min(at + 6, to); ++q)
             matchPressure(s, q, hpa);
         if (hpa == 0)
             m_b.unplaced.push_back("気圧の読めない等圧線");
+        std::vector<Point> own;
         for (const Point& pt : points)
             if (pt.begin > at && pt.begin < to)
-                addFishery(FisheryKind::Isobar, pt.latitude, pt.longitude, hpa);
-        from = at;
+                own.push_back(pt);
+        // "北緯…、（…）を通る１０１２ｈＰａの等圧線": the points before its pressure.
+        if (own.empty())
+            for (const Point& pt : points)
+                if (pt.begin >= from && pt.end <= named)
+                    own.push_back(pt);
+        for (const Point& pt : own)
+            addFishery(FisheryKind::Isobar, pt.latitude, pt.longitude, hpa);
+        from = at + 3;
     }
 }
 
