@@ -215,20 +215,28 @@ Text decodeUtf16(std::string_view b, bool bigEndian)
     return out;
 }
 
+// CR LF and a lone CR as LF.
+static Text withLineFeeds(const Text& text)
+{
+    Text out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != U'\r')
+            out += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != U'\n')
+            out += U'\n';
+    return out;
+}
+
 Text decodeText(std::string_view bytes)
 {
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        Text out = decodeUtf16(bytes, bytes.front() == '\xFE');
-        std::erase(out, U'\r');
-        return out;
-    }
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return withLineFeeds(decodeUtf16(bytes, bytes.front() == '\xFE'));
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
     Text out;
     if (!decodeUtf8(bytes, out))
         out = fromSjis(bytes);
-    std::erase(out, U'\r');
-    return out;
+    return withLineFeeds(out);
 }
 
 std::string toUtf8(const Text& text)

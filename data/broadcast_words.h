@@ -15,7 +15,7 @@ namespace nimro10::broadcast {
 using Text = std::u32string;
 
 // The text of a file: UTF-8 when the bytes are UTF-8 (a byte-order mark is dropped), else
-// Shift-JIS. Carriage returns are dropped.
+// Shift-JIS. Lines end in LF (CR LF and a lone CR are read as one).
 Text decodeText(std::string_view bytes);
 Text fromUtf8(std::string_view utf8);
 std::string toUtf8(const Text& text);

@@ -488,6 +488,8 @@ TEST(BroadcastText, LineEndsMarksAndEncodingsReadTheSame)
     const std::string utf8 = platform::sjisToUtf8(sjisText);
     std::string lf = sjisText;
     std::erase(lf, '\r');
+    std::string cr = lf;
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
     std::string utf8Lf = utf8;
     std::erase(utf8Lf, '\r');
     const std::string expected = everything(read(sjisText));
