@@ -113,7 +113,7 @@ std::size_t matchTemperature(const Text& t, std::size_t p, double& degrees)
 
 bool isDigitAt(const Text& t, std::size_t q)
 {
-    return t[q] >= U'0' && t[q] <= U'9';
+    return isNumeral(t[q]);
 }
 
 // Past a value's label at p ("天気は、"), or p when none stands there.

@@ -383,6 +383,11 @@ std::size_t skipSeparators(const Text& t, std::size_t p)
     return p;
 }
 
+bool isNumeral(char32_t c)
+{
+    return isDigit(c) || kanjiDigit(c) >= 0 || kanjiUnit(c) > 0;
+}
+
 // A number in kanji as a listener writes it: "千十六" and "一〇一六" are 1016.
 static std::optional<Number> readKanjiNumber(const Text& t, std::size_t p)
 {

@@ -40,7 +40,10 @@ struct Number {
     double value;
     std::size_t end;
 };
-// Digits (a line end between two of them is passed over) with an optional fraction.
+// A digit, or a kanji numeral (〇 to 九, 十, 百, 千).
+bool isNumeral(char32_t c);
+// Digits (a line end between two of them is passed over) with an optional fraction, or a
+// number in kanji ("千十六", "一〇一六").
 std::optional<Number> readNumber(const Text& t, std::size_t p);
 // One or two digits of a pressure are 10xx; three or four are whole.
 double wholePressure(double spoken);
