@@ -561,10 +561,23 @@ std::optional<int> matchStation(const std::vector<StationName>& names, const Tex
 
 Text lastWords(const Text& chunk)
 {
-    Text name = lastLineWords(chunk);
-    if (name.size() > 12 || std::any_of(name.begin(), name.end(), isDigit))
-        return {};
-    return name;
+    const auto plausible = [](const Text& name) {
+        return !name.empty() && name.size() <= 12 &&
+               std::none_of(name.begin(), name.end(), isDigit);
+    };
+    // In the spoken form a name follows "。" or "、" and may be wrapped anywhere
+    // ("…度。セベロクリ" / "リスクでは、").
+    std::size_t end = chunk.size();
+    while (end > 0 && (isSeparator(chunk[end - 1]) || chunk[end - 1] == U'。'))
+        --end;
+    if (const std::size_t mark = end == 0 ? npos : chunk.find_last_of(U"。、,", end - 1);
+        mark != npos) {
+        const Text joined = bareName(withoutLineEnds(chunk.substr(mark + 1, end - mark - 1)));
+        if (plausible(joined))
+            return joined;
+    }
+    const Text name = lastLineWords(chunk);
+    return plausible(name) ? name : Text{};
 }
 
 std::optional<Point> readPoint(const Text& t, std::size_t p)

@@ -383,6 +383,27 @@ TEST(BroadcastText, ReadsEveryStationOfTheBroadcastsList)
                                         "等圧線 北緯45度 西経175度（地図の範囲の外）"}));
 }
 
+// The same stations as a dictated transcript (one long line, UTF-8 and Shift-JIS) and in the
+// older tabular layout read as the manuscript does.
+TEST(BroadcastText, TheSameStationsReadAlikeInEachForm)
+{
+    const auto stations = [](const Broadcast& b) {
+        std::string out = std::to_string(b.stationRecords) + "|";
+        for (const BroadcastStation& s : b.stations)
+            for (const float v : stationValues(s))
+                out += numberWord(v) + ",";
+        for (const std::string& entry : b.unplaced)
+            if (entry.starts_with("地点表"))
+                out += "|" + entry;
+        return out;
+    };
+    const std::string expected = stations(read(readFixture("broadcast/day1_12.txt")));
+    const std::string transcript = readFixture("broadcast/transcript_full.txt");
+    EXPECT_EQ(stations(read(transcript)), expected);
+    EXPECT_EQ(stations(read(sjis(transcript))), expected);
+    EXPECT_EQ(stations(read(readFixture("broadcast/tabular_full.txt"))), expected);
+}
+
 // Ship blocks over one, two and three lines; fronts from the centre and from the end of the
 // occluded front; a tropical low; an isobar point west of the date line; the forecast circle
 // and the fog area give no rows.
@@ -477,8 +498,9 @@ std::string wrapped(const std::string& bytes, int width)
 // Wrapping a text at any width reads the same: stations, ships, fishery and the report.
 TEST(BroadcastText, WrappingAtAnyWidthReadsTheSame)
 {
-    for (const char* fixture : {"day0_12.txt", "day1_12.txt", "tabular.txt", "transcript_sjis.txt",
-                                "transcript_labels.txt"}) {
+    for (const char* fixture :
+         {"day0_12.txt", "day1_12.txt", "tabular.txt", "tabular_full.txt", "transcript_sjis.txt",
+          "transcript_labels.txt", "transcript_full.txt"}) {
         const std::string text = readFixture(std::string("broadcast/") + fixture);
         const std::string expected = everything(read(text));
         for (int width = 16; width <= 60; ++width) {
@@ -667,8 +689,9 @@ ProgramState throughObservationFile(const std::string& broadcast)
 TEST(BroadcastCheck, ARoundTripThroughTheObservationFileAgreesWithTheBroadcast)
 {
     for (const char* fixture :
-         {"day0_12.txt", "day1_12.txt", "sono2.txt", "tabular.txt", "transcript_utf8.txt",
-          "transcript_sjis.txt", "transcript_utf16.txt", "transcript_labels.txt"}) {
+         {"day0_12.txt", "day1_12.txt", "sono2.txt", "tabular.txt", "tabular_full.txt",
+          "transcript_full.txt", "transcript_utf8.txt", "transcript_sjis.txt",
+          "transcript_utf16.txt", "transcript_labels.txt"}) {
         const std::string broadcast = readFixture(std::string("broadcast/") + fixture);
         BroadcastCheck check;
         ASSERT_TRUE(checkBroadcastText(throughObservationFile(broadcast), broadcast, check));
