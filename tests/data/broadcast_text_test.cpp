@@ -514,7 +514,17 @@ TEST(BroadcastText, WrappingAtAnyWidthReadsTheSame)
     }
 }
 
-// Line ends, a closing Ctrl-Z, a byte-order mark and the encoding do not change what is read.
+std::string replaced(std::string text, std::vector<std::pair<std::string, std::string>> pairs)
+{
+    for (const auto& [from, to] : pairs)
+        for (std::size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    return text;
+}
+
+// Line ends, a closing Ctrl-Z, a byte-order mark, the encoding, the kind of blanks and the
+// width of the digits do not change what is read.
 TEST(BroadcastText, LineEndsMarksAndEncodingsReadTheSame)
 {
     const std::string sjisText = readFixture("broadcast/day1_12.txt");
@@ -534,6 +544,13 @@ TEST(BroadcastText, LineEndsMarksAndEncodingsReadTheSame)
         {                 "UTF-8 LF",                           utf8Lf},
         {           "UTF-8 with BOM",            "\xEF\xBB\xBF" + utf8},
         {"UTF-8 with BOM and Ctrl-Z", "\xEF\xBB\xBF" + utf8Lf + "\x1A"},
+        {"CR", cr},
+        {"half-width blanks", replaced(utf8, {{"　", " "}})},
+        {"tabs", replaced(utf8, {{"　", "\t"}})},
+        {"blank lines and trailing blanks", replaced(utf8, {{"\r\n", " \r\n\r\n"}})},
+        {"half-width digits", replaced(utf8, {{"０", "0"}, {"１", "1"}, {"２", "2"}, {"３", "3"},
+                                              {"４", "4"}, {"５", "5"}, {"６", "6"}, {"７", "7"},
+                                              {"８", "8"}, {"９", "9"}, {"－", "-"}})},
     };
     for (const auto& [what, bytes] : variants)
         EXPECT_EQ(everything(read(bytes)), expected) << what;
