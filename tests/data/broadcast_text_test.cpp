@@ -514,6 +514,12 @@ TEST(BroadcastText, WrappingAtAnyWidthReadsTheSame)
     }
 }
 
+// The full-width digit d, UTF-8.
+std::string fullWidthDigit(int d)
+{
+    return broadcast::toUtf8(broadcast::Text(1, U'０' + static_cast<char32_t>(d)));
+}
+
 std::string replaced(std::string text, std::vector<std::pair<std::string, std::string>> pairs)
 {
     for (const auto& [from, to] : pairs)
@@ -536,22 +542,36 @@ TEST(BroadcastText, LineEndsMarksAndEncodingsReadTheSame)
     std::string utf8Lf = utf8;
     std::erase(utf8Lf, '\r');
     const std::string expected = everything(read(sjisText));
-    const std::pair<const char*, std::string> variants[] = {
-        {                       "LF",                               lf},
-        {                   "Ctrl-Z",                sjisText + "\x1A"},
-        {             "CR LF Ctrl-Z",            sjisText + "\r\n\x1A"},
-        {                    "UTF-8",                             utf8},
-        {                 "UTF-8 LF",                           utf8Lf},
-        {           "UTF-8 with BOM",            "\xEF\xBB\xBF" + utf8},
-        {"UTF-8 with BOM and Ctrl-Z", "\xEF\xBB\xBF" + utf8Lf + "\x1A"},
-        {"CR", cr},
-        {"half-width blanks", replaced(utf8, {{"　", " "}})},
-        {"tabs", replaced(utf8, {{"　", "\t"}})},
-        {"blank lines and trailing blanks", replaced(utf8, {{"\r\n", " \r\n\r\n"}})},
-        {"half-width digits", replaced(utf8, {{"０", "0"}, {"１", "1"}, {"２", "2"}, {"３", "3"},
-                                              {"４", "4"}, {"５", "5"}, {"６", "6"}, {"７", "7"},
-                                              {"８", "8"}, {"９", "9"}, {"－", "-"}})},
+    std::vector<std::pair<std::string, std::string>> halfWidth{
+        {"－", "-"}
     };
+    for (int d = 0; d < 10; ++d)
+        halfWidth.emplace_back(fullWidthDigit(d), std::to_string(d));
+    const std::string halfBlanks = replaced(utf8, {
+                                                      {"　", " "}
+    });
+    const std::string tabs = replaced(utf8, {
+                                                {"　", "\t"}
+    });
+    const std::string blankLines = replaced(utf8, {
+                                                      {"\r\n", " \r\n\r\n"}
+    });
+    // clang-format off
+    const std::pair<const char*, std::string> variants[] = {
+        {"LF", lf},
+        {"CR", cr},
+        {"Ctrl-Z", sjisText + "\x1A"},
+        {"CR LF Ctrl-Z", sjisText + "\r\n\x1A"},
+        {"UTF-8", utf8},
+        {"UTF-8 LF", utf8Lf},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8},
+        {"UTF-8 with BOM and Ctrl-Z", "\xEF\xBB\xBF" + utf8Lf + "\x1A"},
+        {"half-width blanks", halfBlanks},
+        {"tabs", tabs},
+        {"blank lines and trailing blanks", blankLines},
+        {"half-width digits", replaced(utf8, halfWidth)},
+    };
+    // clang-format on
     for (const auto& [what, bytes] : variants)
         EXPECT_EQ(everything(read(bytes)), expected) << what;
 }
