@@ -715,7 +715,9 @@ std::string formWords(BroadcastForm form)
 
 bool readBroadcast(std::string_view bytes, Broadcast& out, std::string& error)
 {
-    const Text t = compact(fold(decodeText(bytes)));
+    // The labels of a ship block read alike wherever the block stands (also without the line
+    // that announces the ships).
+    const Text t = shipLabelsAsSeparators(compact(fold(decodeText(bytes))));
     out = Broadcast{};
     error = sjis("気象通報の原稿や書き取りとして読めるところがありません。");
     if (t.rfind(U"各地の天気,", 0) == 0)

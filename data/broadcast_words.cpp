@@ -351,6 +351,10 @@ Text shipLabelsAsSeparators(Text text)
     for (const auto& [label, as] : Labels)
         for (std::size_t p = text.find(label); p != npos; p = text.find(label, p + as.size()))
             text.replace(p, label.size(), as);
+    // A value that repeats its label ("（風向）　風向・風力　不明", "（天気）　天気不明").
+    for (const std::u32string_view twice : {U"風向風向", U"風力風力", U"天気天気", U"気圧気圧"})
+        for (std::size_t p = text.find(twice); p != npos; p = text.find(twice, p))
+            text.erase(p, twice.size() / 2);
     return text;
 }
 

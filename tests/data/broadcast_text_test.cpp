@@ -404,30 +404,6 @@ TEST(BroadcastText, TheSameStationsReadAlikeInEachForm)
     EXPECT_EQ(stations(read(readFixture("broadcast/tabular_full.txt"))), expected);
 }
 
-// Ship blocks over one, two and three lines; fronts from the centre and from the end of the
-// occluded front; a tropical low; an isobar point west of the date line; the forecast circle
-// and the fog area give no rows.
-TEST(BroadcastText, ReadsShipsAndFisheryOfEveryShape)
-{
-    const Broadcast b = read(readFixture("broadcast/day1_12.txt"));
-    std::string ships;
-    for (const BroadcastShip& s : b.ships)
-        ships += numberWord(s.latitude) + "," + numberWord(s.longitude) + " " +
-                 numberWord(s.direction) + " " + numberWord(s.force) + " " + numberWord(s.weather) +
-                 " " + numberWord(s.pressure) + "; ";
-    EXPECT_EQ(ships, "32,134 12 5 3 1002; 39.5,135 2 4 2 1015; 38,143 6 6 9 999; "
-                     "28.25,140.75 0 0 10 0; ");
-    EXPECT_EQ(fisheryRows(b), "低気圧 42,138 990; 閉塞前線 42,138 0; 閉塞前線 43,142 0; "
-                              "温暖前線 43,142 0; 温暖前線 41,147 0; 寒冷前線 43,142 0; "
-                              "寒冷前線 37,141 0; 寒冷前線 33,135 0; 台風 24,131 950; "
-                              "低気圧 18,145 1002; 高気圧 45,120 1024; 停滞前線 30,122 0; "
-                              "停滞前線 31,130 0; 等圧線 50,140 1012; 等圧線 48,150 1012; "
-                              "等圧線 46,160 1012; ");
-    EXPECT_FLOAT_EQ(b.fishery[8].latitude, 24.5f);
-    EXPECT_FLOAT_EQ(b.fishery[8].longitude, 131.25f);
-    EXPECT_EQ(b.mappedWords.count("熱帯低気圧 → 低気圧"), 1u);
-}
-
 // Everything read, as one text, for comparing two readings.
 std::string everything(const Broadcast& b)
 {
@@ -447,6 +423,36 @@ std::string everything(const Broadcast& b)
     for (const std::string& entry : b.unplaced)
         out += "|" + entry;
     return out;
+}
+
+// Ship blocks over one, two and three lines; fronts from the centre and from the end of the
+// occluded front; a tropical low; an isobar point west of the date line; the forecast circle
+// and the fog area give no rows.
+TEST(BroadcastText, ReadsShipsAndFisheryOfEveryShape)
+{
+    const Broadcast b = read(readFixture("broadcast/day1_12.txt"));
+    std::string ships;
+    for (const BroadcastShip& s : b.ships)
+        ships += numberWord(s.latitude) + "," + numberWord(s.longitude) + " " +
+                 numberWord(s.direction) + " " + numberWord(s.force) + " " + numberWord(s.weather) +
+                 " " + numberWord(s.pressure) + "; ";
+    EXPECT_EQ(ships, "32,134 12 5 3 1002; 39.5,135 2 4 2 1015; 38,143 6 6 9 999; "
+                     "28.25,140.75 0 0 10 0; ");
+    EXPECT_EQ(fisheryRows(b), "低気圧 42,138 990; 閉塞前線 42,138 0; 閉塞前線 43,142 0; "
+                              "温暖前線 43,142 0; 温暖前線 41,147 0; 寒冷前線 43,142 0; "
+                              "寒冷前線 37,141 0; 寒冷前線 33,135 0; 台風 24,131 950; "
+                              "低気圧 18,145 1002; 高気圧 45,120 1024; 停滞前線 30,122 0; "
+                              "停滞前線 31,130 0; 等圧線 50,140 1012; 等圧線 48,150 1012; "
+                              "等圧線 46,160 1012; ");
+    // The same blocks without the line announcing them.
+    const std::string text = readFixture("broadcast/day1_12.txt");
+    const std::string announce = sjis("次に、本日正午の船舶の報告をお知らせします\r\n");
+    const Broadcast unannounced = read(text.substr(0, text.find(announce)) +
+                                       text.substr(text.find(announce) + announce.size()));
+    EXPECT_EQ(everything(unannounced), everything(b));
+    EXPECT_FLOAT_EQ(b.fishery[8].latitude, 24.5f);
+    EXPECT_FLOAT_EQ(b.fishery[8].longitude, 131.25f);
+    EXPECT_EQ(b.mappedWords.count("熱帯低気圧 → 低気圧"), 1u);
 }
 
 // The lines of a text (Shift-JIS or UTF-8, CR LF or LF), as UTF-8.
