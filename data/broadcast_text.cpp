@@ -515,6 +515,10 @@ void Reader::readCentres(const Text& s, const std::vector<Point>& points)
             for (std::size_t q = named; q < upTo; ++q)
                 if (matchPressure(s, q, hpa) != npos)
                     break;
+        // "高気圧の中心は北緯…にあって、１０３０ｈＰａです": the pressure right after it.
+        for (const std::u32string_view there : {U"にあって", U"にあり"})
+            if (const std::size_t at = matchAt(s, e, there); hpa == 0 && at != npos)
+                matchPressure(s, skipSeparators(s, at), hpa);
         if (centre->word != fisheryKindUtf8(centre->kind))
             ++m_b.mappedWords[centre->word + " → " + fisheryKindUtf8(centre->kind)];
         const std::size_t rows = m_b.fishery.size();
