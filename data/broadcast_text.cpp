@@ -39,11 +39,15 @@ struct Values {
     double temperature = 0;
 };
 
-constexpr std::u32string_view NoReportWords[] = {
-    U"入電がありません", U"入電ありません", U"入電がない", U"入電なし", U"入電無し", U"欠測"};
-constexpr std::u32string_view WindUnknownWords[] = {U"風向・風力不明", U"風向風力不明",
-                                                    U"風向、風力不明", U"風向,風力不明",
-                                                    U"風向不明",       U"風力不明"};
+constexpr std::u32string_view NoReportWords[] = {U"入電がありません",
+                                                 U"入電ありません",
+                                                 U"入電していません",
+                                                 U"入電がない",
+                                                 U"入電なし",
+                                                 U"入電無し",
+                                                 U"欠測"};
+constexpr std::u32string_view WindUnknownWords[] = {
+    U"風向・風力不明", U"風向風力不明", U"風向、風力不明", U"風向,風力不明", U"風力不明"};
 constexpr std::u32string_view PressureUnits[] = {
     U"ヘクトパスカル", U"へクトパスカル", U"ミリバール", U"hpa", U"ミリ", U"mb"};
 constexpr std::u32string_view MinusWords[] = {U"マイナス", U"氷点下", U"零下", U"-", U"ー"};
@@ -109,7 +113,7 @@ std::size_t matchTemperature(const Text& t, std::size_t p, double& degrees)
 
 bool isDigitAt(const Text& t, std::size_t q)
 {
-    return t[q] >= U'0' && t[q] <= U'9';
+    return isNumeral(t[q]);
 }
 
 // Past a value's label at p ("天気は、"), or p when none stands there.
@@ -132,8 +136,9 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
             v.stage = Stage::Force;
             return e;
         }
-        if ((e = matchAt(t, p, U"静穏")) != npos) {
-            v.stage = Stage::Force;
+        // A calm, or the direction alone missing: a force may follow ("静穏　風力　０").
+        if ((e = matchAt(t, p, U"静穏")) != npos || (e = matchAt(t, p, U"風向不明")) != npos) {
+            v.stage = Stage::Wind;
             return e;
         }
         if ((e = matchDirection(t, afterLabel(t, p, U"風向"), v.direction)) != npos) {
@@ -141,6 +146,11 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
             const std::size_t wind = matchAt(t, e, U"の風");
             return wind != npos ? wind : e;
         }
+    }
+    // "風向不明　風力不明": the force said missing after the direction.
+    if (v.stage < Stage::Force && (e = matchAt(t, p, U"風力不明")) != npos) {
+        v.stage = Stage::Force;
+        return e;
     }
     if (v.stage < Stage::Force && (e = matchAt(t, p, U"風力")) != npos) {
         if (const std::size_t particle = matchAt(t, e, U"は"); particle != npos)
@@ -152,14 +162,13 @@ std::size_t nextValue(const Text& t, std::size_t p, Values& v)
         v.stage = Stage::Force;
         return n->end;
     }
-    // "風向不明　風力不明": the force said missing after the direction.
-    if (v.stage < Stage::Weather && (e = matchAt(t, p, U"風力不明")) != npos) {
-        v.stage = Stage::Force;
-        return e;
-    }
     if (v.stage < Stage::Weather) {
         const WeatherWord* w = nullptr;
-        if ((e = matchWeather(t, p, w)) == npos) {
+        // "天気はれ": the particle may be the weather's first kana.
+        const std::size_t label = matchAt(t, p, U"天気");
+        if ((e = matchWeather(t, p, w)) == npos && label != npos)
+            e = matchWeather(t, label, w);
+        if (e == npos) {
             p = afterLabel(t, p, U"天気");
             e = matchWeather(t, p, w);
         }
@@ -221,7 +230,10 @@ std::size_t readValues(const Text& t, std::size_t p, std::size_t end, Values& v,
                        Stage last)
 {
     while (p < end && v.stage < last) {
-        const std::size_t q = skipSeparators(t, p);
+        std::size_t q = skipSeparators(t, p);
+        // "風力１で天気はくもり": a particle between two values.
+        if (v.stage != Stage::None && q < end && t[q] == U'で')
+            q = skipSeparators(t, q + 1);
         if (q >= end)
             return q;
         if (const std::size_t e = matchAny(t, q, NoReportWords); e != npos && !skipOther) {
@@ -267,6 +279,7 @@ class Reader {
 
   private:
     void placeStation(const Text& chunk, const Values& v);
+    bool placeEachStation(const Text& chunk, const Values& v);
     void placeShip(const Point& point, const Values& v);
     void noteWeather(const Values& v);
     SINGLE weatherCode(const Values& v) const
@@ -288,7 +301,8 @@ class Reader {
     const std::vector<StationName>& m_names;
     std::optional<Point> m_lastCentre;
     std::optional<Point> m_lastFrontEnd;
-    std::vector<std::size_t> m_centreBegins; // of the sentence being read
+    std::vector<std::size_t> m_centreBegins;            // of the sentence being read
+    std::optional<std::size_t> m_centreWithoutPressure; // its row, from the sentence before
 };
 
 SINGLE Reader::checked(double value, double lowest, double highest, bool zeroAllowed,
@@ -318,6 +332,15 @@ void Reader::readStations(const Text& t, std::size_t begin, std::size_t end)
             ++q;
         if (q >= end)
             return;
+        // A name ending in a direction's first character ("台北" before "北東") gives that
+        // character to the longer direction: when the text before names no station, the record
+        // may start a character or two later (a line end may stand between).
+        if (!matchStation(m_names, t.substr(p, q - p)))
+            for (std::size_t later = q + 1; later <= q + 3 && later < end; ++later)
+                if (recordStartsAt(t, later) && matchStation(m_names, t.substr(p, later - p))) {
+                    q = later;
+                    break;
+                }
         Values v;
         const std::size_t after = readValues(t, q, end, v, false, Stage::Temperature);
         const Text chunk = t.substr(p, q - p);
@@ -328,10 +351,41 @@ void Reader::readStations(const Text& t, std::size_t begin, std::size_t end)
             readPoints(withoutLineEnds(sentence == npos ? chunk : chunk.substr(sentence + 1)));
         if (!points.empty() && !v.noReport)
             placeShip(points.back(), v);
-        else if (v.noReport || v.stage >= Stage::Force)
+        else if ((v.noReport && !placeEachStation(chunk, v)) ||
+                 (!v.noReport && v.stage >= Stage::Force))
             placeStation(chunk, v);
         p = std::max(after, q + 1);
     }
+}
+
+// "ポロナイスク・ウラジオストクは、いずれも入電ありません": one record for several stations.
+// False, placing nothing, unless the words before the record are two or more station names.
+bool Reader::placeEachStation(const Text& chunk, const Values& v)
+{
+    const std::size_t sentence = chunk.rfind(U'。');
+    Text names = withoutLineEnds(sentence == npos ? chunk : chunk.substr(sentence + 1));
+    while (!names.empty() && (names.back() == U'、' || names.back() == U','))
+        names.pop_back();
+    for (const std::u32string_view tail : {U"いずれも", U"ともに", U"とも"})
+        if (names.ends_with(tail)) {
+            names.resize(names.size() - tail.size());
+            break;
+        }
+    std::vector<Text> each;
+    for (std::size_t from = 0;;) {
+        const std::size_t dot = names.find(U'・', from);
+        each.push_back(names.substr(from, dot == npos ? npos : dot - from));
+        if (dot == npos)
+            break;
+        from = dot + 1;
+    }
+    if (each.size() < 2 || std::any_of(each.begin(), each.end(), [&](const Text& name) {
+            return !matchStation(m_names, name);
+        }))
+        return false;
+    for (const Text& name : each)
+        placeStation(name, v);
+    return true;
 }
 
 void Reader::placeStation(const Text& chunk, const Values& v)
@@ -461,9 +515,16 @@ void Reader::readCentres(const Text& s, const std::vector<Point>& points)
             for (std::size_t q = named; q < upTo; ++q)
                 if (matchPressure(s, q, hpa) != npos)
                     break;
+        // "高気圧の中心は北緯…にあって、１０３０ｈＰａです": the pressure right after it.
+        for (const std::u32string_view there : {U"にあって", U"にあり"})
+            if (const std::size_t at = matchAt(s, e, there); hpa == 0 && at != npos)
+                matchPressure(s, skipSeparators(s, at), hpa);
         if (centre->word != fisheryKindUtf8(centre->kind))
             ++m_b.mappedWords[centre->word + " → " + fisheryKindUtf8(centre->kind)];
+        const std::size_t rows = m_b.fishery.size();
         addFishery(centre->kind, pt.latitude, pt.longitude, hpa);
+        if (hpa == 0 && m_b.fishery.size() > rows)
+            m_centreWithoutPressure = rows;
         m_lastCentre = pt;
         m_centreBegins.push_back(pt.begin);
     }
@@ -481,19 +542,30 @@ void Reader::readIsobar(const Text& s, const std::vector<Point>& points)
         const std::size_t at = isobars[k];
         const std::size_t to = k + 1 < isobars.size() ? isobars[k + 1] : s.size();
         double hpa = 0;
+        std::size_t named = at; // where its pressure is given
         for (std::size_t q = from; q < at; ++q) {
             double found = 0;
-            if ((q == 0 || !isDigitAt(s, q - 1)) && matchPressure(s, q, found) != npos)
+            if ((q == 0 || !isDigitAt(s, q - 1)) && matchPressure(s, q, found) != npos) {
                 hpa = found;
+                named = q;
+            }
         }
         for (std::size_t q = at + 3; hpa == 0 && q < std::min(at + 6, to); ++q)
             matchPressure(s, q, hpa);
         if (hpa == 0)
             m_b.unplaced.push_back("気圧の読めない等圧線");
+        std::vector<Point> own;
         for (const Point& pt : points)
             if (pt.begin > at && pt.begin < to)
-                addFishery(FisheryKind::Isobar, pt.latitude, pt.longitude, hpa);
-        from = at;
+                own.push_back(pt);
+        // "北緯…、（…）を通る１０１２ｈＰａの等圧線": the points before its pressure.
+        if (own.empty())
+            for (const Point& pt : points)
+                if (pt.begin >= from && pt.end <= named)
+                    own.push_back(pt);
+        for (const Point& pt : own)
+            addFishery(FisheryKind::Isobar, pt.latitude, pt.longitude, hpa);
+        from = at + 3;
     }
 }
 
@@ -511,7 +583,9 @@ void Reader::readFronts(const Text& s, const std::vector<Point>& allPoints)
         if (std::find(m_centreBegins.begin(), m_centreBegins.end(), pt.begin) ==
             m_centreBegins.end())
             points.push_back(pt);
-    bool sentenceFromCentre = false;
+    // A front that names no start starts where the one before it in the sentence did
+    // ("中心から温暖前線が…、寒冷前線が…", "そこから温暖前線が…、寒冷前線が…").
+    std::optional<Point> sentenceStart;
     const bool pointsBefore = !points.empty() && points.front().begin < fronts.front().begin &&
                               points.back().begin < fronts.back().begin;
     std::size_t previousEnd = 0;
@@ -530,13 +604,15 @@ void Reader::readFronts(const Text& s, const std::vector<Point>& allPoints)
         const Text lead = s.substr(leadFrom, leadTo - leadFrom);
         const bool fromThere = lead.find(U"そこから") != npos || lead.find(U"先端から") != npos ||
                                lead.find(U"閉塞点から") != npos;
-        const bool fromCentre =
-            lead.find(U"中心から") != npos || (sentenceFromCentre && !fromThere);
-        sentenceFromCentre = sentenceFromCentre || (j == 0 && fromCentre);
-        if (fromCentre && m_lastCentre)
-            own.insert(own.begin(), *m_lastCentre);
-        else if (fromThere && m_lastFrontEnd)
-            own.insert(own.begin(), *m_lastFrontEnd);
+        if (fromThere)
+            sentenceStart = m_lastFrontEnd;
+        else if (lead.find(U"中心から") != npos)
+            sentenceStart = m_lastCentre;
+        if (sentenceStart)
+            own.insert(own.begin(), *sentenceStart);
+        if (const std::string word = toUtf8(s.substr(f.begin, f.end - f.begin));
+            word != fisheryKindUtf8(f.kind))
+            ++m_b.mappedWords[word + " → " + fisheryKindUtf8(f.kind)];
         for (const Point& pt : own)
             addFishery(f.kind, pt.latitude, pt.longitude, 0);
         if (!own.empty())
@@ -550,6 +626,20 @@ void Reader::readFishery(const Text& flat)
     for (const Text& s : sentences(flat)) {
         m_centreBegins.clear();
         const std::vector<Point> points = readPoints(s);
+        // "台風第１４号は、北緯…にあって、…進んでいます。中心気圧は９５５ｈＰａ、…": the
+        // pressure of a centre in the sentence after it.
+        if (const std::size_t named = s.find(U"中心気圧");
+            m_centreWithoutPressure && named != npos &&
+            (points.empty() || named < points.front().begin)) {
+            double hpa = 0;
+            for (std::size_t q = named; q < s.size() && hpa == 0; ++q)
+                matchPressure(s, q, hpa);
+            BroadcastFishery& row = m_b.fishery[*m_centreWithoutPressure];
+            row.pressure = checked(hpa, 900, 1100, true,
+                                   platform::sjisToUtf8(row.kind) + " " +
+                                       positionWords(row.latitude, row.longitude) + "の気圧");
+        }
+        m_centreWithoutPressure.reset();
         readCentres(s, points);
         // Forecast circles and warning areas carry positions the forms have no row for.
         if (s.find(U"を中心とする") != npos || s.find(U"円内") != npos ||
@@ -629,19 +719,21 @@ std::string formWords(BroadcastForm form)
 
 bool readBroadcast(std::string_view bytes, Broadcast& out, std::string& error)
 {
-    const Text t = compact(fold(decodeText(bytes)));
+    // The labels of a ship block read alike wherever the block stands (also without the line
+    // that announces the ships).
+    const Text t = shipLabelsAsSeparators(compact(fold(decodeText(bytes))));
     out = Broadcast{};
     error = sjis("気象通報の原稿や書き取りとして読めるところがありません。");
     if (t.rfind(U"各地の天気,", 0) == 0)
         return false;
     out.form = formOf(t);
-    out.date = findDate(t);
+    out.date = findDate(withoutLineEnds(t));
     const Parts parts = findParts(t);
     Reader reader(out);
     const std::size_t stationsEnd = std::min({parts.ships, parts.fishery, t.size()});
     reader.readStations(t, 0, stationsEnd);
     if (parts.ships != npos)
-        reader.readShips(withoutLineEnds(shipLabelsAsSeparators(
+        reader.readShips(shipLabelsAsSeparators(withoutLineEnds(
             t.substr(parts.ships, std::min(parts.fishery, t.size()) - parts.ships))));
     if (parts.fishery != npos)
         reader.readFishery(withoutLineEnds(t.substr(parts.fishery)));

@@ -87,6 +87,20 @@ bool isDigit(char32_t c)
     return c >= U'0' && c <= U'9';
 }
 
+int kanjiDigit(char32_t c)
+{
+    constexpr std::u32string_view Digits = U"〇一二三四五六七八九";
+    if (c == U'零')
+        return 0;
+    const std::size_t at = Digits.find(c);
+    return at == std::u32string_view::npos ? -1 : static_cast<int>(at);
+}
+
+int kanjiUnit(char32_t c)
+{
+    return c == U'十' ? 10 : c == U'百' ? 100 : c == U'千' ? 1000 : 0;
+}
+
 bool isSeparator(char32_t c)
 {
     return c == U'\n' || c == U'、' || c == U',' || c == U'.' || c == U':' || c == U'，';
@@ -107,7 +121,10 @@ constexpr std::pair<std::u32string_view, std::u32string_view> OtherSpellings[] =
     {U"ターリェン", U"大連"},        {U"ダーリエン", U"大連"},        {U"青島", U"ﾁﾝﾀｵ"},
     {U"チンタオ", U"ﾁﾝﾀｵ"},          {U"上海", U"ｼｬﾝﾊｲ"},             {U"シャンハイ", U"ｼｬﾝﾊｲ"},
     {U"武漢", U"漢口"},              {U"厦門", U"アモイ"},            {U"ホンコン", U"香港"},
-    {U"ラオアグ", U"ﾗﾜｰｸﾞ"},         {U"ソウル", U"ソウル"},          {U"隠岐西郷", U"西郷"},
+    {U"ラオアグ", U"ﾗﾜｰｸﾞ"},         {U"ラウアグ", U"ﾗﾜｰｸﾞ"},         {U"ソウル", U"ソウル"},
+    {U"隠岐西郷", U"西郷"},          {U"ウーハン", U"漢口"},          {U"ハンコウ", U"漢口"},
+    {U"清水", U"足摺岬"},            {U"土佐清水", U"足摺岬"},        {U"伊豆大島", U"大島"},
+    {U"南大東", U"南大東島"},
 };
 // clang-format on
 
@@ -201,20 +218,28 @@ Text decodeUtf16(std::string_view b, bool bigEndian)
     return out;
 }
 
+// CR LF and a lone CR as LF.
+static Text withLineFeeds(const Text& text)
+{
+    Text out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != U'\r')
+            out += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != U'\n')
+            out += U'\n';
+    return out;
+}
+
 Text decodeText(std::string_view bytes)
 {
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        Text out = decodeUtf16(bytes, bytes.front() == '\xFE');
-        std::erase(out, U'\r');
-        return out;
-    }
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return withLineFeeds(decodeUtf16(bytes, bytes.front() == '\xFE'));
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
     Text out;
     if (!decodeUtf8(bytes, out))
         out = fromSjis(bytes);
-    std::erase(out, U'\r');
-    return out;
+    return withLineFeeds(out);
 }
 
 std::string toUtf8(const Text& text)
@@ -326,6 +351,10 @@ Text shipLabelsAsSeparators(Text text)
     for (const auto& [label, as] : Labels)
         for (std::size_t p = text.find(label); p != npos; p = text.find(label, p + as.size()))
             text.replace(p, label.size(), as);
+    // A value that repeats its label ("（風向）　風向・風力　不明", "（天気）　天気不明").
+    for (const std::u32string_view twice : {U"風向風向", U"風力風力", U"天気天気", U"気圧気圧"})
+        for (std::size_t p = text.find(twice); p != npos; p = text.find(twice, p))
+            text.erase(p, twice.size() / 2);
     return text;
 }
 
@@ -358,10 +387,45 @@ std::size_t skipSeparators(const Text& t, std::size_t p)
     return p;
 }
 
+bool isNumeral(char32_t c)
+{
+    return isDigit(c) || kanjiDigit(c) >= 0 || kanjiUnit(c) > 0;
+}
+
+// A number in kanji as a listener writes it: "千十六" and "一〇一六" are 1016.
+static std::optional<Number> readKanjiNumber(const Text& t, std::size_t p)
+{
+    double total = 0;
+    double current = 0;
+    double positional = 0;
+    bool hasUnit = false;
+    std::size_t e = p;
+    for (; e < t.size(); ++e) {
+        if (t[e] == U'\n' && e > p && e + 1 < t.size() &&
+            (kanjiDigit(t[e + 1]) >= 0 || kanjiUnit(t[e + 1]) > 0))
+            continue;
+        if (const int d = kanjiDigit(t[e]); d >= 0) {
+            current = d;
+            positional = positional * 10 + d;
+        } else if (const int unit = kanjiUnit(t[e]); unit > 0) {
+            total += (current == 0 ? 1 : current) * unit;
+            current = 0;
+            hasUnit = true;
+        } else {
+            break;
+        }
+    }
+    if (e == p)
+        return std::nullopt;
+    return Number{hasUnit ? total + current : positional, e};
+}
+
 std::optional<Number> readNumber(const Text& t, std::size_t p)
 {
     while (p < t.size() && t[p] == U'\n')
         ++p;
+    if (p < t.size() && !isDigit(t[p]))
+        return readKanjiNumber(t, p);
     double value = 0;
     std::size_t digits = 0;
     std::size_t e = p;
@@ -375,6 +439,13 @@ std::optional<Number> readNumber(const Text& t, std::size_t p)
     }
     if (digits == 0)
         return std::nullopt;
+    // A thousands comma as dictation writes it: "1,016".
+    if (digits == 1 && e + 3 < t.size() && t[e] == U',' && isDigit(t[e + 1]) && isDigit(t[e + 2]) &&
+        isDigit(t[e + 3]) && (e + 4 == t.size() || !isDigit(t[e + 4]))) {
+        for (std::size_t k = e + 1; k <= e + 3; ++k)
+            value = value * 10 + static_cast<double>(t[k] - U'0');
+        e += 4;
+    }
     if (e + 1 < t.size() && t[e] == U'.' && isDigit(t[e + 1])) {
         double scale = 0.1;
         for (++e; e < t.size() && isDigit(t[e]); ++e, scale /= 10)
@@ -474,10 +545,16 @@ std::optional<int> matchStation(const std::vector<StationName>& names, const Tex
     for (const StationName& n : names)
         if (n.folded == last)
             return n.index;
-    // A name wrapped onto two lines.
+    // A name wrapped onto two lines: longer than the part on the last line ("那覇" / "では").
+    Text lastPart = last;
+    for (const auto tail : {U"では", U"は", U"で"})
+        if (lastPart.ends_with(tail)) {
+            lastPart.resize(lastPart.size() - std::u32string_view(tail).size());
+            break;
+        }
     const Text bare = bareName(chunk);
     std::optional<int> best;
-    std::size_t bestLength = last.size();
+    std::size_t bestLength = lastPart.size();
     for (const StationName& n : names)
         if (n.folded.size() > bestLength && bare.ends_with(n.folded)) {
             best = n.index;
@@ -488,10 +565,23 @@ std::optional<int> matchStation(const std::vector<StationName>& names, const Tex
 
 Text lastWords(const Text& chunk)
 {
-    Text name = lastLineWords(chunk);
-    if (name.size() > 12 || std::any_of(name.begin(), name.end(), isDigit))
-        return {};
-    return name;
+    const auto plausible = [](const Text& name) {
+        return !name.empty() && name.size() <= 12 &&
+               std::none_of(name.begin(), name.end(), isDigit);
+    };
+    // In the spoken form a name follows "。" or "、" and may be wrapped anywhere
+    // ("…度。セベロクリ" / "リスクでは、").
+    std::size_t end = chunk.size();
+    while (end > 0 && (isSeparator(chunk[end - 1]) || chunk[end - 1] == U'。'))
+        --end;
+    if (const std::size_t mark = end == 0 ? npos : chunk.find_last_of(U"。、,", end - 1);
+        mark != npos) {
+        const Text joined = bareName(withoutLineEnds(chunk.substr(mark + 1, end - mark - 1)));
+        if (plausible(joined))
+            return joined;
+    }
+    const Text name = lastLineWords(chunk);
+    return plausible(name) ? name : Text{};
 }
 
 std::optional<Point> readPoint(const Text& t, std::size_t p)
@@ -500,22 +590,32 @@ std::optional<Point> readPoint(const Text& t, std::size_t p)
         const auto lat = readAngle(t, e);
         if (!lat)
             return std::nullopt;
-        const std::size_t east = matchAt(t, skipSeparators(t, lat->end), U"東経");
-        if (east == npos)
+        const std::size_t from = skipSeparators(t, lat->end);
+        std::size_t east = matchAt(t, from, U"東経");
+        const std::size_t west = east == npos ? matchAt(t, from, U"西経") : npos;
+        if (east == npos && west == npos)
             return std::nullopt;
-        const auto lon = readAngle(t, east);
+        const auto lon = readAngle(t, west != npos ? west : east);
         if (!lon)
             return std::nullopt;
-        return Point{lat->value, lon->value, p, lon->end};
+        return Point{lat->value, west != npos ? -lon->value : lon->value, p, lon->end};
     }
     if (p < t.size() && t[p] == U'(') {
         const auto lat = readAngle(t, p + 1);
         if (!lat || lat->end >= t.size() || !isSeparator(t[lat->end]))
             return std::nullopt;
-        const auto lon = readAngle(t, skipSeparators(t, lat->end));
+        std::size_t from = skipSeparators(t, lat->end);
+        double sign = 1;
+        if (const std::size_t west = matchAt(t, from, U"西経"); west != npos) {
+            from = west;
+            sign = -1;
+        } else if (const std::size_t east = matchAt(t, from, U"東経"); east != npos) {
+            from = east;
+        }
+        const auto lon = readAngle(t, from);
         if (!lon || lon->end >= t.size() || t[lon->end] != U')')
             return std::nullopt;
-        return Point{lat->value, lon->value, p, lon->end + 1};
+        return Point{lat->value, sign * lon->value, p, lon->end + 1};
     }
     return std::nullopt;
 }
@@ -541,11 +641,14 @@ std::optional<CentreWord> findCentreWord(const Text& clause)
     };
     std::optional<CentreWord> found;
     std::size_t at = 0;
+    std::size_t foundEnd = 0;
     for (const auto& [word, kind] : Words) {
         const std::size_t p = clause.rfind(word);
-        if (p != npos && (!found || p > at + 1)) {
+        // The last centre named wins; 低気圧 inside 熱帯低気圧 is no other one.
+        if (p != npos && (!found || (p > at + 1 && p >= foundEnd))) {
             found = CentreWord{toUtf8(Text(word)), kind};
             at = p;
+            foundEnd = p + word.size();
         }
     }
     return found;
@@ -553,13 +656,19 @@ std::optional<CentreWord> findCentreWord(const Text& clause)
 
 std::vector<FrontWord> findFrontWords(const Text& t)
 {
-    const std::u32string_view names[] = {U"温暖前線", U"寒冷前線", U"停滞前線", U"閉塞前線"};
+    // The seasonal fronts are stationary ones.
+    constexpr std::pair<std::u32string_view, int> Names[] = {
+        {U"温暖前線", 3},
+        {U"寒冷前線", 4},
+        {U"停滞前線", 5},
+        {U"閉塞前線", 6},
+        {U"梅雨前線", 5},
+        {U"秋雨前線", 5},
+    };
     std::vector<FrontWord> fronts;
-    for (int k = 0; k < 4; ++k) {
-        const std::u32string_view w = names[k];
+    for (const auto& [w, kind] : Names)
         for (std::size_t p = t.find(w); p != npos; p = t.find(w, p + w.size()))
-            fronts.push_back({p, p + w.size(), 3 + k});
-    }
+            fronts.push_back({p, p + w.size(), kind});
     std::sort(fronts.begin(), fronts.end(),
               [](const FrontWord& a, const FrontWord& b) { return a.begin < b.begin; });
     return fronts;
@@ -631,7 +740,8 @@ std::string positionWords(double latitude, double longitude)
             text += (minutes < 10 ? "0" : "") + std::to_string(minutes) + "分";
         return text;
     };
-    return "北緯" + angle(latitude) + " 東経" + angle(longitude);
+    return "北緯" + angle(latitude) + (longitude < 0 ? " 西経" : " 東経") +
+           angle(std::abs(longitude));
 }
 
 } // namespace nimro10::broadcast

@@ -15,7 +15,7 @@ namespace nimro10::broadcast {
 using Text = std::u32string;
 
 // The text of a file: UTF-8 when the bytes are UTF-8 (a byte-order mark is dropped), else
-// Shift-JIS. Carriage returns are dropped.
+// Shift-JIS. Lines end in LF (CR LF and a lone CR are read as one).
 Text decodeText(std::string_view bytes);
 Text fromUtf8(std::string_view utf8);
 std::string toUtf8(const Text& text);
@@ -40,7 +40,10 @@ struct Number {
     double value;
     std::size_t end;
 };
-// Digits (a line end between two of them is passed over) with an optional fraction.
+// A digit, or a kanji numeral (〇 to 九, 十, 百, 千).
+bool isNumeral(char32_t c);
+// Digits (a line end between two of them is passed over) with an optional fraction, or a
+// number in kanji ("千十六", "一〇一六").
 std::optional<Number> readNumber(const Text& t, std::size_t p);
 // One or two digits of a pressure are 10xx; three or four are whole.
 double wholePressure(double spoken);
