@@ -192,12 +192,12 @@ Status checkBroadcastText(const ProgramState& s, std::string_view bytes, Broadca
         std::vector<Row> typed;
         for (int i = 0; i < ships; ++i)
             typed.push_back({{},
-                             s.SenpakuIti(i, 1),
-                             s.SenpakuIti(i, 0),
-                             s.SenpakuData(i, 1),
-                             s.SenpakuData(i, 2),
-                             s.SenpakuData(i, 3),
-                             s.SenpakuData(i, 4)});
+                             s.SenpakuIti(i, Col::Latitude),
+                             s.SenpakuIti(i, Col::Longitude),
+                             s.SenpakuData(i, Col::WindDirection),
+                             s.SenpakuData(i, Col::WindForce),
+                             s.SenpakuData(i, Col::Weather),
+                             s.SenpakuData(i, Col::Pressure)});
         checkRows(expected, typed, out);
     }
     if (b.hasFishery) {
@@ -206,8 +206,9 @@ Status checkBroadcastText(const ProgramState& s, std::string_view bytes, Broadca
             expected.push_back({e.kind, e.latitude, e.longitude, 0, 0, 0, e.pressure});
         std::vector<Row> typed;
         for (int i = 0; i < fishery; ++i)
-            typed.push_back({s.GyogyouSyurui(i), s.GyogyouIti(i, 1), s.GyogyouIti(i, 0), 0, 0, 0,
-                             s.GyogyouData(i, 4)});
+            typed.push_back({s.GyogyouSyurui(i), s.GyogyouIti(i, Col::Latitude),
+                             s.GyogyouIti(i, Col::Longitude), 0, 0, 0,
+                             s.GyogyouData(i, Col::Pressure)});
         checkRows(expected, typed, out);
     }
     return Status::success();

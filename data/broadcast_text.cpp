@@ -846,11 +846,11 @@ Status loadBroadcastText(ProgramState& state, std::string_view bytes, std::strin
         for (int i = 0; i < StationCount; ++i) {
             const BroadcastStation& row = b.stations[static_cast<std::size_t>(i)];
             scratch.TitenName(i) = table.TitenName(i);
-            scratch.TenkiData(i, 1) = row.direction;
-            scratch.TenkiData(i, 2) = row.force;
-            scratch.TenkiData(i, 3) = row.weather;
-            scratch.TenkiData(i, 4) = row.pressure;
-            scratch.TenkiData(i, 5) = row.temperature;
+            scratch.TenkiData(i, Col::WindDirection) = row.direction;
+            scratch.TenkiData(i, Col::WindForce) = row.force;
+            scratch.TenkiData(i, Col::Weather) = row.weather;
+            scratch.TenkiData(i, Col::Pressure) = row.pressure;
+            scratch.TenkiData(i, Col::Temperature) = row.temperature;
         }
     }
     fitBroadcastRows(b, scratch.TenkiSuu + (b.hasShips ? 0 : scratch.SenpakuSuu) +
@@ -859,12 +859,12 @@ Status loadBroadcastText(ProgramState& state, std::string_view bytes, std::strin
         scratch.SenpakuSuu = static_cast<INTEGER>(b.ships.size());
         for (int i = 0; i < scratch.SenpakuSuu; ++i) {
             const BroadcastShip& row = b.ships[static_cast<std::size_t>(i)];
-            scratch.SenpakuIti(i, 0) = row.longitude;
-            scratch.SenpakuIti(i, 1) = row.latitude;
-            scratch.SenpakuData(i, 1) = row.direction;
-            scratch.SenpakuData(i, 2) = row.force;
-            scratch.SenpakuData(i, 3) = row.weather;
-            scratch.SenpakuData(i, 4) = row.pressure;
+            scratch.SenpakuIti(i, Col::Longitude) = row.longitude;
+            scratch.SenpakuIti(i, Col::Latitude) = row.latitude;
+            scratch.SenpakuData(i, Col::WindDirection) = row.direction;
+            scratch.SenpakuData(i, Col::WindForce) = row.force;
+            scratch.SenpakuData(i, Col::Weather) = row.weather;
+            scratch.SenpakuData(i, Col::Pressure) = row.pressure;
         }
     }
     if (b.hasFishery) {
@@ -872,9 +872,9 @@ Status loadBroadcastText(ProgramState& state, std::string_view bytes, std::strin
         for (int i = 0; i < scratch.GyogyouSuu; ++i) {
             const BroadcastFishery& row = b.fishery[static_cast<std::size_t>(i)];
             scratch.GyogyouSyurui(i) = row.kind;
-            scratch.GyogyouIti(i, 0) = row.longitude;
-            scratch.GyogyouIti(i, 1) = row.latitude;
-            scratch.GyogyouData(i, 4) = row.pressure;
+            scratch.GyogyouIti(i, Col::Longitude) = row.longitude;
+            scratch.GyogyouIti(i, Col::Latitude) = row.latitude;
+            scratch.GyogyouData(i, Col::Pressure) = row.pressure;
         }
     }
     // The rows go through the observation file's own reader, so that everything after the
