@@ -81,6 +81,8 @@ int Analysis::positiveNodes() const
 
 GridOutcome Analysis::computeGrid()
 {
+    if (m_method == AnalysisMethod::Refined)
+        return computeRefinedGrid();
     TitenSet();
     GridHeikin();
     GridHyouzi();

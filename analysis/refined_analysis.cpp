@@ -1,0 +1,362 @@
+// The refined analysis: quality control, centre profiles and three passes of successive
+// corrections with Gaussian weights (see RefinedAnalysis.h for the method as a whole).
+//
+// Positions are map pixels, whole numbers; node (gx, gy) lies at (16 gx, 16 gy), so every
+// distance along an axis is a whole number of pixels and each weight exp(-(dx^2 + dy^2) / L^2)
+// is the product of two entries of a table by axis distance.
+
+#include "analysis/GridView.h"
+#include "analysis/RefinedAnalysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+
+namespace nimro10 {
+
+namespace {
+
+constexpr int Step = 16;
+constexpr int Nodes = 26;
+
+// Lengths L of the three passes, pixels (a node step is 16 pixels, about 200 km).
+constexpr std::array<double, 3> PassLength = {80.0, 40.0, 20.0};
+// Beyond this many L along an axis a weight is below e^-12 and is left out.
+constexpr double PassCut = 3.5;
+// A later pass divides by the sum of its weights plus this, so that its correction fades out
+// where no report is near: one report at distance L corrects a node by 88 % of its difference.
+constexpr float Fade = 0.05f;
+
+// A node's correction stays within the range of the reports this near (pixels).
+constexpr int RangeRadius = 64;
+
+// Candidate widths R of a centre profile exp(-r^2 / (2 R^2)), pixels, and the default width by
+// kind where too few reports lie around a centre to choose one.
+constexpr std::array<double, 7> ProfileWidth = {20.0, 28.0, 40.0, 56.0, 80.0, 110.0, 150.0};
+constexpr std::size_t DefaultHigh = 4, DefaultLow = 3, DefaultTyphoon = 2;
+// Reports within this distance of a centre choose its width; at least this many are needed.
+constexpr int FitRadius = 160;
+constexpr int FitReports = 3;
+// A profile is at most this fraction of the distance to the nearest other centre wide.
+constexpr double ProfileShare = 1.0 / 3.0;
+
+// The broad field that gives a centre its depth.
+constexpr double BroadLength = 100.0;
+
+// Quality control: the plane's weights, the neighbourhood, the minimum of neighbours and the
+// tolerance (hundredths of hPa) on top of three times the neighbours' scatter.
+constexpr double ControlLength = 40.0;
+constexpr int ControlRadius = 80;
+constexpr int ControlNeighbours = 5;
+constexpr double ControlTolerance = 800.0;
+
+constexpr double NoReports = 101300.0;
+constexpr std::int32_t LowestValue = 80100, HighestValue = 119900;
+
+struct Point {
+    int x, y;
+    double p;
+    AnalysisReport::Kind kind;
+    std::size_t report;
+};
+
+bool isCentre(AnalysisReport::Kind kind)
+{
+    return kind == AnalysisReport::Kind::High || kind == AnalysisReport::Kind::Low ||
+           kind == AnalysisReport::Kind::Typhoon;
+}
+
+template <std::size_t N> void fillGaussian(std::array<float, N>& table, double scale)
+{
+    for (std::size_t d = 0; d < N; ++d) {
+        const double r = static_cast<double>(d) / scale;
+        table[d] = static_cast<float>(std::exp(-r * r));
+    }
+}
+
+template <std::size_t N> float at(const std::array<float, N>& table, int a, int b)
+{
+    const auto d = static_cast<std::size_t>(std::abs(a - b));
+    return d < N ? table[d] : 0.0f;
+}
+
+template <std::size_t N>
+double weight(const std::array<float, N>& table, const Point& a, int x, int y)
+{
+    return static_cast<double>(at(table, a.x, x)) * static_cast<double>(at(table, a.y, y));
+}
+
+int distanceSquared(const Point& a, const Point& b)
+{
+    const int dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
+RefinedAnalysis::RefinedAnalysis()
+{
+    for (std::size_t p = 0; p < m_pass.size(); ++p)
+        fillGaussian(m_pass[p], PassLength[p]);
+    for (std::size_t k = 0; k < m_width.size(); ++k)
+        fillGaussian(m_width[k], ProfileWidth[k] * std::sqrt(2.0));
+    fillGaussian(m_broad, BroadLength);
+    fillGaussian(m_control, ControlLength);
+}
+
+void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& grid) const
+{
+    m_rejected.assign(reports.size(), false);
+    std::vector<Point> points;
+    points.reserve(reports.size());
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const AnalysisReport& r = reports[i];
+        // A report at (0, 0) has no position; one far off the map adds nothing.
+        if (r.pressure <= 0 || (r.x_px == 0 && r.y_px == 0) || std::abs(r.x_px - 200) > 600 ||
+            std::abs(r.y_px - 200) > 600)
+            continue;
+        points.push_back({r.x_px, r.y_px, r.pressure, r.kind, i});
+    }
+    if (points.empty()) {
+        for (auto& column : grid)
+            column.fill(static_cast<std::int32_t>(NoReports));
+        return;
+    }
+
+    std::vector<const Point*> centres;
+    for (const Point& p : points)
+        if (isCentre(p.kind))
+            centres.push_back(&p);
+
+    // The broad field of the plain reports and isobar points kept so far, at a position.
+    std::vector<bool> kept(points.size(), true);
+    const auto broad = [&](int x, int y) {
+        double sw = 0, sp = 0;
+        for (std::size_t j = 0; j < points.size(); ++j) {
+            const Point& b = points[j];
+            if (!kept[j] || isCentre(b.kind))
+                continue;
+            const double w = weight(m_broad, b, x, y);
+            sw += w;
+            sp += w * b.p;
+        }
+        return sw > 1e-30 ? sp / sw : NoReports;
+    };
+
+    // Centre profiles: the depth and the width of each.
+    struct Profile {
+        int x, y;
+        double depth;
+        std::size_t width;
+    };
+    std::vector<Profile> profiles;
+    const auto fitProfiles = [&] {
+        profiles.clear();
+        for (const Point* c : centres) {
+            double depth = c->p - broad(c->x, c->y);
+            depth =
+                c->kind == AnalysisReport::Kind::High ? std::max(depth, 0.0) : std::min(depth, 0.0);
+            double nearest = 1e9;
+            for (const Point* o : centres)
+                if (o->x != c->x || o->y != c->y)
+                    nearest =
+                        std::min(nearest, std::sqrt(static_cast<double>(distanceSquared(*o, *c))));
+            std::size_t widest = 0;
+            while (widest + 1 < ProfileWidth.size() &&
+                   ProfileWidth[widest + 1] <= nearest * ProfileShare)
+                ++widest;
+            std::size_t width = c->kind == AnalysisReport::Kind::High  ? DefaultHigh
+                                : c->kind == AnalysisReport::Kind::Low ? DefaultLow
+                                                                       : DefaultTyphoon;
+            width = std::min(width, widest);
+            std::vector<std::pair<const Point*, double>> around;
+            for (std::size_t j = 0; j < points.size(); ++j) {
+                const Point& b = points[j];
+                if (kept[j] && !isCentre(b.kind) && distanceSquared(b, *c) < FitRadius * FitRadius)
+                    around.emplace_back(&b, b.p - broad(b.x, b.y));
+            }
+            // The width with the least sum of absolute misfits, which one wrong report
+            // cannot sway as far as it would sway a sum of squares.
+            if (static_cast<int>(around.size()) >= FitReports && depth != 0) {
+                double best = 0;
+                for (std::size_t k = 0; k <= widest; ++k) {
+                    double misfit = 0;
+                    for (const auto& [b, difference] : around)
+                        misfit += std::abs(difference - depth * weight(m_width[k], *b, c->x, c->y));
+                    if (k == 0 || misfit < best) {
+                        best = misfit;
+                        width = k;
+                    }
+                }
+            }
+            profiles.push_back({c->x, c->y, depth, width});
+        }
+    };
+    const auto profileAt = [&](int x, int y) {
+        double sum = 0;
+        for (const Profile& f : profiles)
+            sum += f.depth * static_cast<double>(at(m_width[f.width], f.x, x)) *
+                   static_cast<double>(at(m_width[f.width], f.y, y));
+        return sum;
+    };
+
+    // Quality control of what the profiles leave, against a weighted plane through the
+    // neighbours; the profiles are then fitted again without the reports left out.
+    fitProfiles();
+    std::vector<double> rest(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        rest[i] = points[i].p - profileAt(points[i].x, points[i].y);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point& a = points[i];
+        if (isCentre(a.kind))
+            continue;
+        double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0, sp = 0, spx = 0, spy = 0;
+        int neighbours = 0;
+        const auto around = [&](std::size_t j) {
+            return j != i && !isCentre(points[j].kind) &&
+                   distanceSquared(a, points[j]) < ControlRadius * ControlRadius;
+        };
+        for (std::size_t j = 0; j < points.size(); ++j) {
+            if (!around(j))
+                continue;
+            const Point& b = points[j];
+            const double w = weight(m_control, a, b.x, b.y);
+            const double dx = b.x - a.x, dy = b.y - a.y, v = rest[j];
+            sw += w;
+            sx += w * dx;
+            sy += w * dy;
+            sxx += w * dx * dx;
+            sxy += w * dx * dy;
+            syy += w * dy * dy;
+            sp += w * v;
+            spx += w * v * dx;
+            spy += w * v * dy;
+            ++neighbours;
+        }
+        if (neighbours < ControlNeighbours || sw <= 0)
+            continue;
+        // The normal equations of v = c0 + c1 dx + c2 dy by Cramer's rule; a degenerate
+        // neighbourhood (all in a line) falls back to the weighted mean.
+        const double det =
+            sw * (sxx * syy - sxy * sxy) - sx * (sx * syy - sxy * sy) + sy * (sx * sxy - sxx * sy);
+        double c0 = sp / sw, c1 = 0, c2 = 0;
+        if (std::abs(det) > 1e-5 * sw * sw * sw) {
+            c0 = (sp * (sxx * syy - sxy * sxy) - sx * (spx * syy - sxy * spy) +
+                  sy * (spx * sxy - sxx * spy)) /
+                 det;
+            c1 = (sw * (spx * syy - sxy * spy) - sp * (sx * syy - sxy * sy) +
+                  sy * (sx * spy - spx * sy)) /
+                 det;
+            c2 = (sw * (sxx * spy - spx * sxy) - sx * (sx * spy - spx * sy) +
+                  sp * (sx * sxy - sxx * sy)) /
+                 det;
+        }
+        double scatter = 0;
+        for (std::size_t j = 0; j < points.size(); ++j) {
+            if (!around(j))
+                continue;
+            const Point& b = points[j];
+            const double e = rest[j] - (c0 + c1 * (b.x - a.x) + c2 * (b.y - a.y));
+            scatter += weight(m_control, a, b.x, b.y) * e * e;
+        }
+        scatter = std::sqrt(scatter / sw);
+        if (std::abs(rest[i] - c0) > ControlTolerance + 3.0 * scatter) {
+            kept[i] = false;
+            m_rejected[a.report] = true;
+        }
+    }
+    fitProfiles();
+    std::vector<Point> used;
+    used.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (kept[i])
+            used.push_back(points[i]);
+
+    // 3. Successive corrections of what the profiles leave, at the nodes and at the reports.
+    const std::size_t n = used.size();
+    std::vector<double> left(n), atReport(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i)
+        left[i] = used[i].p - profileAt(used[i].x, used[i].y);
+    std::array<std::array<float, Nodes>, Nodes> field{};
+    std::vector<float> difference(n);
+    for (std::size_t pass = 0; pass < m_pass.size(); ++pass) {
+        const Table& table = m_pass[pass];
+        const float fade = pass == 0 ? 0.0f : Fade;
+        for (std::size_t i = 0; i < n; ++i)
+            difference[i] = static_cast<float>(left[i] - atReport[i]);
+        std::array<std::array<float, Nodes>, Nodes> sum{}, sumWeights{};
+        const int cut = pass == 0 ? Reach : static_cast<int>(PassCut * PassLength[pass]);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point& b = used[i];
+            std::array<float, Nodes> wy{};
+            for (int gy = 0; gy < Nodes; ++gy)
+                wy[static_cast<std::size_t>(gy)] = at(table, b.y, gy * Step);
+            const int first = std::max(0, (b.x - cut + Step - 1) / Step);
+            const int last = std::min(Nodes - 1, (b.x + cut) / Step);
+            for (int gx = first; gx <= last; ++gx) {
+                const float wx = at(table, b.x, gx * Step);
+                auto& s = sum[static_cast<std::size_t>(gx)];
+                auto& w = sumWeights[static_cast<std::size_t>(gx)];
+                for (std::size_t gy = 0; gy < Nodes; ++gy) {
+                    const float v = wx * wy[gy];
+                    w[gy] += v;
+                    s[gy] += v * difference[i];
+                }
+            }
+        }
+        for (std::size_t gx = 0; gx < Nodes; ++gx)
+            for (std::size_t gy = 0; gy < Nodes; ++gy) {
+                const float w = sumWeights[gx][gy] + fade;
+                if (w > 0)
+                    field[gx][gy] += sum[gx][gy] / w;
+            }
+        if (pass + 1 == m_pass.size())
+            break;
+        std::vector<double> next(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            double s = 0, w = 0;
+            for (std::size_t j = 0; j < n; ++j) {
+                const double v = weight(table, used[j], used[i].x, used[i].y);
+                w += v;
+                s += v * static_cast<double>(difference[j]);
+            }
+            w += static_cast<double>(fade);
+            next[i] = w > 0 ? atReport[i] + s / w : atReport[i];
+        }
+        atReport.swap(next);
+    }
+
+    // The corrections make no new extreme: each node's correction stays within the range of
+    // what the profiles leave at the reports around it, so that a wrong report moves no node
+    // further than its own error, and no correction overshoots between the reports.
+    std::array<std::array<float, Nodes>, Nodes> lowest, highest;
+    for (auto& column : lowest)
+        column.fill(1e9f);
+    for (auto& column : highest)
+        column.fill(-1e9f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& b = used[i];
+        const auto v = static_cast<float>(left[i]);
+        for (int gx = std::max(0, (b.x - RangeRadius + Step - 1) / Step);
+             gx <= std::min(Nodes - 1, (b.x + RangeRadius) / Step); ++gx)
+            for (int gy = std::max(0, (b.y - RangeRadius + Step - 1) / Step);
+                 gy <= std::min(Nodes - 1, (b.y + RangeRadius) / Step); ++gy) {
+                const auto x = static_cast<std::size_t>(gx), y = static_cast<std::size_t>(gy);
+                lowest[x][y] = std::min(lowest[x][y], v);
+                highest[x][y] = std::max(highest[x][y], v);
+            }
+    }
+
+    // 4. The grid.
+    for (std::size_t gx = 0; gx < Nodes; ++gx)
+        for (std::size_t gy = 0; gy < Nodes; ++gy) {
+            if (lowest[gx][gy] <= highest[gx][gy])
+                field[gx][gy] = std::clamp(field[gx][gy], lowest[gx][gy], highest[gx][gy]);
+            const double v = static_cast<double>(field[gx][gy]) +
+                             profileAt(static_cast<int>(gx) * Step, static_cast<int>(gy) * Step);
+            grid[gx][gy] = std::clamp(nearestSmall(v), LowestValue, HighestValue);
+        }
+}
+
+} // namespace nimro10
