@@ -151,8 +151,20 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
         std::size_t width;
     };
     std::vector<Profile> profiles;
+    std::vector<double> broadAt(points.size());
     const auto fitProfiles = [&] {
         profiles.clear();
+        if (centres.empty())
+            return;
+        for (std::size_t j = 0; j < points.size(); ++j)
+            broadAt[j] = kept[j] && !isCentre(points[j].kind) &&
+                                 std::any_of(centres.begin(), centres.end(),
+                                             [&](const Point* c) {
+                                                 return distanceSquared(points[j], *c) <
+                                                        FitRadius * FitRadius;
+                                             })
+                             ? broad(points[j].x, points[j].y)
+                             : 0.0;
         for (const Point* c : centres) {
             double depth = c->p - broad(c->x, c->y);
             depth =
@@ -174,7 +186,7 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
             for (std::size_t j = 0; j < points.size(); ++j) {
                 const Point& b = points[j];
                 if (kept[j] && !isCentre(b.kind) && distanceSquared(b, *c) < FitRadius * FitRadius)
-                    around.emplace_back(&b, b.p - broad(b.x, b.y));
+                    around.emplace_back(&b, b.p - broadAt[j]);
             }
             // The width with the least sum of absolute misfits, which one wrong report
             // cannot sway as far as it would sway a sum of squares.
@@ -207,6 +219,7 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
     std::vector<double> rest(points.size());
     for (std::size_t i = 0; i < points.size(); ++i)
         rest[i] = points[i].p - profileAt(points[i].x, points[i].y);
+    bool anyLeftOut = false;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const Point& a = points[i];
         if (isCentre(a.kind))
@@ -264,9 +277,11 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
         if (std::abs(rest[i] - c0) > ControlTolerance + 3.0 * scatter) {
             kept[i] = false;
             m_rejected[a.report] = true;
+            anyLeftOut = true;
         }
     }
-    fitProfiles();
+    if (anyLeftOut)
+        fitProfiles();
     std::vector<Point> used;
     used.reserve(points.size());
     for (std::size_t i = 0; i < points.size(); ++i)
@@ -292,6 +307,7 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
             std::array<float, Nodes> wy{};
             for (int gy = 0; gy < Nodes; ++gy)
                 wy[static_cast<std::size_t>(gy)] = at(table, b.y, gy * Step);
+            const float d = difference[i];
             const int first = std::max(0, (b.x - cut + Step - 1) / Step);
             const int last = std::min(Nodes - 1, (b.x + cut) / Step);
             for (int gx = first; gx <= last; ++gx) {
@@ -301,7 +317,7 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
                 for (std::size_t gy = 0; gy < Nodes; ++gy) {
                     const float v = wx * wy[gy];
                     w[gy] += v;
-                    s[gy] += v * difference[i];
+                    s[gy] += v * d;
                 }
             }
         }
@@ -317,6 +333,8 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
         for (std::size_t i = 0; i < n; ++i) {
             double s = 0, w = 0;
             for (std::size_t j = 0; j < n; ++j) {
+                if (std::abs(used[j].x - used[i].x) > cut || std::abs(used[j].y - used[i].y) > cut)
+                    continue;
                 const double v = weight(table, used[j], used[i].x, used[i].y);
                 w += v;
                 s += v * static_cast<double>(difference[j]);
