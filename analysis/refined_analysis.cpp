@@ -93,6 +93,83 @@ int distanceSquared(const Point& a, const Point& b)
     return dx * dx + dy * dy;
 }
 
+using Field = std::array<std::array<float, Nodes>, Nodes>; // [gx][gy]
+
+// The weighted mean sum(w v) / (sum(w) + fade) at every node, over the points that are used,
+// with the weights of the table; points further than cut pixels along x from a node column
+// are left out of it. A node without any weight gets 0.
+template <std::size_t N>
+Field spread(const std::vector<Point>& points, const std::vector<float>& values,
+             const std::vector<bool>& use, const std::array<float, N>& table, int cut, float fade)
+{
+    Field sum{}, sumWeights{};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!use[i])
+            continue;
+        const Point& b = points[i];
+        std::array<float, Nodes> wy{};
+        for (int gy = 0; gy < Nodes; ++gy)
+            wy[static_cast<std::size_t>(gy)] = at(table, b.y, gy * Step);
+        const float v = values[i];
+        const int first = std::max(0, (b.x - cut + Step - 1) / Step);
+        const int last = std::min(Nodes - 1, (b.x + cut) / Step);
+        for (int gx = first; gx <= last; ++gx) {
+            const float wx = at(table, b.x, gx * Step);
+            auto& s = sum[static_cast<std::size_t>(gx)];
+            auto& w = sumWeights[static_cast<std::size_t>(gx)];
+            for (std::size_t gy = 0; gy < Nodes; ++gy) {
+                const float u = wx * wy[gy];
+                w[gy] += u;
+                s[gy] += u * v;
+            }
+        }
+    }
+    Field mean{};
+    for (std::size_t gx = 0; gx < Nodes; ++gx)
+        for (std::size_t gy = 0; gy < Nodes; ++gy) {
+            const float w = sumWeights[gx][gy] + fade;
+            mean[gx][gy] = w > 0 ? sum[gx][gy] / w : 0.0f;
+        }
+    return mean;
+}
+
+// The same mean at one position, for a point off the grid.
+template <std::size_t N>
+double meanAt(const std::vector<Point>& points, const std::vector<float>& values,
+              const std::vector<bool>& use, const std::array<float, N>& table, float fade, int x,
+              int y)
+{
+    double sum = 0, sumWeights = 0;
+    for (std::size_t j = 0; j < points.size(); ++j) {
+        if (!use[j])
+            continue;
+        const double w = weight(table, points[j], x, y);
+        sumWeights += w;
+        sum += w * static_cast<double>(values[j]);
+    }
+    sumWeights += static_cast<double>(fade);
+    return sumWeights > 0 ? sum / sumWeights : 0.0;
+}
+
+constexpr int GridEnd = (Nodes - 1) * Step;
+
+bool onGrid(const Point& p)
+{
+    return p.x >= 0 && p.x <= GridEnd && p.y >= 0 && p.y <= GridEnd;
+}
+
+// A field between its nodes, bilinear. Pre: onGrid(p).
+double between(const Field& f, const Point& p)
+{
+    const int gx = std::min(p.x / Step, Nodes - 2), gy = std::min(p.y / Step, Nodes - 2);
+    const double fx = static_cast<double>(p.x - gx * Step) / Step;
+    const double fy = static_cast<double>(p.y - gy * Step) / Step;
+    const auto x = static_cast<std::size_t>(gx), y = static_cast<std::size_t>(gy);
+    const double top = f[x][y] + fx * (f[x + 1][y] - f[x][y]);
+    const double bottom = f[x][y + 1] + fx * (f[x + 1][y + 1] - f[x][y + 1]);
+    return top + fy * (bottom - top);
+}
+
 } // namespace
 
 RefinedAnalysis::RefinedAnalysis()
@@ -129,19 +206,28 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
         if (isCentre(p.kind))
             centres.push_back(&p);
 
-    // The broad field of the plain reports and isobar points kept so far, at a position.
-    std::vector<bool> kept(points.size(), true);
-    const auto broad = [&](int x, int y) {
-        double sw = 0, sp = 0;
+    // The broad field of the plain reports and isobar points kept so far: at the nodes, and
+    // between them for a point on the grid.
+    std::vector<bool> kept(points.size(), true), plain(points.size());
+    std::vector<float> pressures(points.size());
+    for (std::size_t j = 0; j < points.size(); ++j)
+        pressures[j] = static_cast<float>(points[j].p);
+    Field broadField{};
+    bool anyPlain = false;
+    const auto makeBroad = [&] {
+        anyPlain = false;
         for (std::size_t j = 0; j < points.size(); ++j) {
-            const Point& b = points[j];
-            if (!kept[j] || isCentre(b.kind))
-                continue;
-            const double w = weight(m_broad, b, x, y);
-            sw += w;
-            sp += w * b.p;
+            plain[j] = kept[j] && !isCentre(points[j].kind);
+            anyPlain = anyPlain || plain[j];
         }
-        return sw > 1e-30 ? sp / sw : NoReports;
+        if (anyPlain)
+            broadField = spread(points, pressures, plain, m_broad, Reach, 0.0f);
+    };
+    const auto broad = [&](const Point& a) {
+        if (!anyPlain)
+            return NoReports;
+        return onGrid(a) ? between(broadField, a)
+                         : meanAt(points, pressures, plain, m_broad, 0.0f, a.x, a.y);
     };
 
     // Centre profiles: the depth and the width of each.
@@ -156,17 +242,11 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
         profiles.clear();
         if (centres.empty())
             return;
+        makeBroad();
         for (std::size_t j = 0; j < points.size(); ++j)
-            broadAt[j] = kept[j] && !isCentre(points[j].kind) &&
-                                 std::any_of(centres.begin(), centres.end(),
-                                             [&](const Point* c) {
-                                                 return distanceSquared(points[j], *c) <
-                                                        FitRadius * FitRadius;
-                                             })
-                             ? broad(points[j].x, points[j].y)
-                             : 0.0;
+            broadAt[j] = plain[j] ? broad(points[j]) : 0.0;
         for (const Point* c : centres) {
-            double depth = c->p - broad(c->x, c->y);
+            double depth = c->p - broad(*c);
             depth =
                 c->kind == AnalysisReport::Kind::High ? std::max(depth, 0.0) : std::min(depth, 0.0);
             double nearest = 1e9;
@@ -293,56 +373,25 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
     std::vector<double> left(n), atReport(n, 0.0);
     for (std::size_t i = 0; i < n; ++i)
         left[i] = used[i].p - profileAt(used[i].x, used[i].y);
-    std::array<std::array<float, Nodes>, Nodes> field{};
+    Field field{};
     std::vector<float> difference(n);
+    const std::vector<bool> all(n, true);
     for (std::size_t pass = 0; pass < m_pass.size(); ++pass) {
         const Table& table = m_pass[pass];
         const float fade = pass == 0 ? 0.0f : Fade;
         for (std::size_t i = 0; i < n; ++i)
             difference[i] = static_cast<float>(left[i] - atReport[i]);
-        std::array<std::array<float, Nodes>, Nodes> sum{}, sumWeights{};
         const int cut = pass == 0 ? Reach : static_cast<int>(PassCut * PassLength[pass]);
-        for (std::size_t i = 0; i < n; ++i) {
-            const Point& b = used[i];
-            std::array<float, Nodes> wy{};
-            for (int gy = 0; gy < Nodes; ++gy)
-                wy[static_cast<std::size_t>(gy)] = at(table, b.y, gy * Step);
-            const float d = difference[i];
-            const int first = std::max(0, (b.x - cut + Step - 1) / Step);
-            const int last = std::min(Nodes - 1, (b.x + cut) / Step);
-            for (int gx = first; gx <= last; ++gx) {
-                const float wx = at(table, b.x, gx * Step);
-                auto& s = sum[static_cast<std::size_t>(gx)];
-                auto& w = sumWeights[static_cast<std::size_t>(gx)];
-                for (std::size_t gy = 0; gy < Nodes; ++gy) {
-                    const float v = wx * wy[gy];
-                    w[gy] += v;
-                    s[gy] += v * d;
-                }
-            }
-        }
+        const Field correction = spread(used, difference, all, table, cut, fade);
         for (std::size_t gx = 0; gx < Nodes; ++gx)
-            for (std::size_t gy = 0; gy < Nodes; ++gy) {
-                const float w = sumWeights[gx][gy] + fade;
-                if (w > 0)
-                    field[gx][gy] += sum[gx][gy] / w;
-            }
-        if (pass + 1 == m_pass.size())
-            break;
-        std::vector<double> next(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            double s = 0, w = 0;
-            for (std::size_t j = 0; j < n; ++j) {
-                if (std::abs(used[j].x - used[i].x) > cut || std::abs(used[j].y - used[i].y) > cut)
-                    continue;
-                const double v = weight(table, used[j], used[i].x, used[i].y);
-                w += v;
-                s += v * static_cast<double>(difference[j]);
-            }
-            w += static_cast<double>(fade);
-            next[i] = w > 0 ? atReport[i] + s / w : atReport[i];
-        }
-        atReport.swap(next);
+            for (std::size_t gy = 0; gy < Nodes; ++gy)
+                field[gx][gy] += correction[gx][gy];
+        // The correction at the reports: between the nodes on the grid, summed off it.
+        if (pass + 1 < m_pass.size())
+            for (std::size_t i = 0; i < n; ++i)
+                atReport[i] += onGrid(used[i]) ? between(correction, used[i])
+                                               : meanAt(used, difference, all, table, fade,
+                                                        used[i].x, used[i].y);
     }
 
     // The corrections make no new extreme: each node's correction stays within the range of
