@@ -29,15 +29,16 @@ struct AnalysisReport {
 //    field around it, but as a round Gaussian profile of limited reach instead of ring means
 //    spread over up to eight nodes: its depth is the reported central pressure less the broad
 //    field of the other reports there (a Gaussian-weighted mean, L = 100 pixels), its width
-//    the one of seven candidates (20..150 pixels) that fits the reports within 160 pixels of
-//    the centre best, a default by kind where fewer than three lie there, and never more than
-//    a third of the distance to the next centre, so that one system does not spill into
-//    another.
+//    the one that fits the reports within 160 pixels of the centre best (the least sum of
+//    absolute misfits over seven candidates from 20 to 150 pixels, refined between them by a
+//    parabola), a default by kind where fewer than three lie there, and never more than a
+//    third of the distance to the next centre, so that one system does not spill into another.
 // 2. Quality control. Each plain report and isobar point is compared, after the profiles, with
-//    a plane fitted by distance-weighted least squares to the reports within 80 pixels; one
-//    further from the plane than 8 hPa plus three times its neighbours' scatter about the
-//    plane is left out, and the profiles are fitted again. A report with fewer than five
-//    neighbours is kept as it is: too few to judge it.
+//    a plane fitted by distance-weighted least squares to the reports within 80 pixels. Within
+//    a tolerance T of 4 hPa plus three times the neighbours' scatter about the plane it counts
+//    as it is; beyond T its difference from the plane shrinks, to nothing at 2 T, where it
+//    counts as the plane's value; the profiles are then fitted again. A report with fewer than
+//    five neighbours, or with no neighbours close by, is kept as it is: too little to judge it.
 // 3. Successive corrections (Barnes). What the profiles leave at the reports is spread over
 //    the grid in three passes of Gaussian weights exp(-r^2 / L^2), L = 80, 40 and 20 pixels
 //    (a node step is 16 pixels, about 200 km). Each pass corrects the one before by what is
@@ -59,7 +60,8 @@ class RefinedAnalysis {
     // With no usable report at all every node holds 1013 hPa.
     void analyse(const std::vector<AnalysisReport>& reports, Grid& grid) const;
 
-    // Whether report i of the last call was left out by the quality control.
+    // Whether report i of the last call was replaced by its neighbours' value in the quality
+    // control.
     const std::vector<bool>& rejected() const { return m_rejected; }
 
   private:

@@ -45,11 +45,17 @@ constexpr double ProfileShare = 1.0 / 3.0;
 constexpr double BroadLength = 100.0;
 
 // Quality control: the plane's weights, the neighbourhood, the minimum of neighbours and the
-// tolerance (hundredths of hPa) on top of three times the neighbours' scatter.
+// tolerance T (hundredths of hPa) on top of three times the neighbours' scatter.
 constexpr double ControlLength = 40.0;
 constexpr int ControlRadius = 80;
 constexpr int ControlNeighbours = 5;
-constexpr double ControlTolerance = 800.0;
+constexpr double ControlTolerance = 400.0;
+// Beyond this multiple of the tolerance a report counts as the plane's value.
+constexpr double ControlReplace = 2.0;
+// The least sum of the neighbours' weights (a neighbour at the report's own place weighs 1, one
+// at 40 pixels 0.37): a plane through neighbours that are all further away says too little
+// about the report's own place to judge it.
+constexpr double ControlCloseness = 2.0;
 
 constexpr double NoReports = 101300.0;
 constexpr std::int32_t LowestValue = 80100, HighestValue = 119900;
@@ -95,14 +101,13 @@ int distanceSquared(const Point& a, const Point& b)
 
 using Field = std::array<std::array<float, Nodes>, Nodes>; // [gx][gy]
 
-// The weighted mean sum(w v) / (sum(w) + fade) at every node, over the points that are used,
-// with the weights of the table; points further than cut pixels along x from a node column
-// are left out of it. A node without any weight gets 0.
+// Adds w v and w at every node for the points that are used, with the weights of the table;
+// points further than cut pixels along x from a node column are left out of it.
 template <std::size_t N>
-Field spread(const std::vector<Point>& points, const std::vector<float>& values,
-             const std::vector<bool>& use, const std::array<float, N>& table, int cut, float fade)
+void accumulate(const std::vector<Point>& points, const std::vector<float>& values,
+                const std::vector<bool>& use, const std::array<float, N>& table, int cut,
+                Field& sum, Field& sumWeights)
 {
-    Field sum{}, sumWeights{};
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (!use[i])
             continue;
@@ -124,13 +129,28 @@ Field spread(const std::vector<Point>& points, const std::vector<float>& values,
             }
         }
     }
-    Field mean{};
+}
+
+// sum / (sumWeights + fade) at every node; a node without any weight gets 0.
+Field mean(const Field& sum, const Field& sumWeights, float fade)
+{
+    Field m{};
     for (std::size_t gx = 0; gx < Nodes; ++gx)
         for (std::size_t gy = 0; gy < Nodes; ++gy) {
             const float w = sumWeights[gx][gy] + fade;
-            mean[gx][gy] = w > 0 ? sum[gx][gy] / w : 0.0f;
+            m[gx][gy] = w > 0 ? sum[gx][gy] / w : 0.0f;
         }
-    return mean;
+    return m;
+}
+
+// The weighted mean sum(w v) / (sum(w) + fade) at every node.
+template <std::size_t N>
+Field spread(const std::vector<Point>& points, const std::vector<float>& values,
+             const std::vector<bool>& use, const std::array<float, N>& table, int cut, float fade)
+{
+    Field sum{}, sumWeights{};
+    accumulate(points, values, use, table, cut, sum, sumWeights);
+    return mean(sum, sumWeights, fade);
 }
 
 // The same mean at one position, for a point off the grid.
@@ -206,23 +226,22 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
         if (isCentre(p.kind))
             centres.push_back(&p);
 
-    // The broad field of the plain reports and isobar points kept so far: at the nodes, and
-    // between them for a point on the grid.
-    std::vector<bool> kept(points.size(), true), plain(points.size());
+    // The broad field of the plain reports and isobar points: at the nodes, and between them
+    // for a point on the grid.
+    std::vector<bool> plain(points.size());
     std::vector<float> pressures(points.size());
     for (std::size_t j = 0; j < points.size(); ++j)
         pressures[j] = static_cast<float>(points[j].p);
-    Field broadField{};
+    Field broadField{}, broadSum{}, broadWeights{};
     bool anyPlain = false;
-    const auto makeBroad = [&] {
-        anyPlain = false;
-        for (std::size_t j = 0; j < points.size(); ++j) {
-            plain[j] = kept[j] && !isCentre(points[j].kind);
-            anyPlain = anyPlain || plain[j];
-        }
-        if (anyPlain)
-            broadField = spread(points, pressures, plain, m_broad, Reach, 0.0f);
-    };
+    for (std::size_t j = 0; j < points.size(); ++j) {
+        plain[j] = !isCentre(points[j].kind);
+        anyPlain = anyPlain || plain[j];
+    }
+    if (anyPlain) {
+        accumulate(points, pressures, plain, m_broad, Reach, broadSum, broadWeights);
+        broadField = mean(broadSum, broadWeights, 0.0f);
+    }
     const auto broad = [&](const Point& a) {
         if (!anyPlain)
             return NoReports;
@@ -234,7 +253,7 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
     struct Profile {
         int x, y;
         double depth;
-        std::size_t width;
+        double twoWidthSquared; // 2 R^2
     };
     std::vector<Profile> profiles;
     std::vector<double> broadAt(points.size());
@@ -242,7 +261,6 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
         profiles.clear();
         if (centres.empty())
             return;
-        makeBroad();
         for (std::size_t j = 0; j < points.size(); ++j)
             broadAt[j] = plain[j] ? broad(points[j]) : 0.0;
         for (const Point* c : centres) {
@@ -265,69 +283,111 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
             std::vector<std::pair<const Point*, double>> around;
             for (std::size_t j = 0; j < points.size(); ++j) {
                 const Point& b = points[j];
-                if (kept[j] && !isCentre(b.kind) && distanceSquared(b, *c) < FitRadius * FitRadius)
+                if (!isCentre(b.kind) && distanceSquared(b, *c) < FitRadius * FitRadius)
                     around.emplace_back(&b, b.p - broadAt[j]);
             }
             // The width with the least sum of absolute misfits, which one wrong report
             // cannot sway as far as it would sway a sum of squares.
+            // Between the candidates the width follows the parabola through the misfits of
+            // the best one and its two neighbours, so that it changes smoothly with the data.
+            double index = static_cast<double>(width);
             if (static_cast<int>(around.size()) >= FitReports && depth != 0) {
-                double best = 0;
+                std::array<double, ProfileWidth.size()> misfits{};
                 for (std::size_t k = 0; k <= widest; ++k) {
-                    double misfit = 0;
                     for (const auto& [b, difference] : around)
-                        misfit += std::abs(difference - depth * weight(m_width[k], *b, c->x, c->y));
-                    if (k == 0 || misfit < best) {
-                        best = misfit;
+                        misfits[k] +=
+                            std::abs(difference - depth * weight(m_width[k], *b, c->x, c->y));
+                    if (misfits[k] < misfits[width] || k == 0)
                         width = k;
-                    }
+                }
+                index = static_cast<double>(width);
+                if (width > 0 && width < widest) {
+                    const double before = misfits[width - 1], here = misfits[width],
+                                 after = misfits[width + 1];
+                    const double curve = before - 2 * here + after;
+                    if (curve > 0)
+                        index += std::clamp(0.5 * (before - after) / curve, -0.5, 0.5);
                 }
             }
-            profiles.push_back({c->x, c->y, depth, width});
+            const auto low = static_cast<std::size_t>(index);
+            const double r =
+                low + 1 < ProfileWidth.size()
+                    ? ProfileWidth[low] * std::pow(ProfileWidth[low + 1] / ProfileWidth[low],
+                                                   index - static_cast<double>(low))
+                    : ProfileWidth[low];
+            profiles.push_back({c->x, c->y, depth, 2 * r * r});
         }
     };
     const auto profileAt = [&](int x, int y) {
         double sum = 0;
-        for (const Profile& f : profiles)
-            sum += f.depth * static_cast<double>(at(m_width[f.width], f.x, x)) *
-                   static_cast<double>(at(m_width[f.width], f.y, y));
+        for (const Profile& f : profiles) {
+            const double dx = x - f.x, dy = y - f.y;
+            sum += f.depth * std::exp(-(dx * dx + dy * dy) / f.twoWidthSquared);
+        }
+        return sum;
+    };
+    // The profiles at every node, each the product of its factors along the two axes.
+    const auto profileField = [&] {
+        std::array<std::array<double, Nodes>, Nodes> sum{};
+        for (const Profile& f : profiles) {
+            std::array<double, Nodes> wx{}, wy{};
+            for (std::size_t g = 0; g < Nodes; ++g) {
+                const double dx = static_cast<double>(g) * Step - f.x;
+                const double dy = static_cast<double>(g) * Step - f.y;
+                wx[g] = f.depth * std::exp(-dx * dx / f.twoWidthSquared);
+                wy[g] = std::exp(-dy * dy / f.twoWidthSquared);
+            }
+            for (std::size_t gx = 0; gx < Nodes; ++gx)
+                for (std::size_t gy = 0; gy < Nodes; ++gy)
+                    sum[gx][gy] += wx[gx] * wy[gy];
+        }
         return sum;
     };
 
-    // Quality control of what the profiles leave, against a weighted plane through the
-    // neighbours; the profiles are then fitted again without the reports left out.
+    // 2. Quality control of what the profiles leave, against a weighted plane through the
+    // neighbours; the profiles are then fitted again to the reports as they now count.
     fitProfiles();
     std::vector<double> rest(points.size());
     for (std::size_t i = 0; i < points.size(); ++i)
         rest[i] = points[i].p - profileAt(points[i].x, points[i].y);
-    bool anyLeftOut = false;
+    std::vector<double> shift(points.size(), 0.0);
+    // The plain reports and isobar points in order of x, to find each one's neighbours.
+    std::vector<std::size_t> byX;
+    for (std::size_t j = 0; j < points.size(); ++j)
+        if (!isCentre(points[j].kind))
+            byX.push_back(j);
+    std::sort(byX.begin(), byX.end(),
+              [&](std::size_t a, std::size_t b) { return points[a].x < points[b].x; });
+    struct Neighbour {
+        double w, dx, dy, v;
+    };
+    std::vector<Neighbour> near;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const Point& a = points[i];
         if (isCentre(a.kind))
             continue;
-        double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0, sp = 0, spx = 0, spy = 0;
-        int neighbours = 0;
-        const auto around = [&](std::size_t j) {
-            return j != i && !isCentre(points[j].kind) &&
-                   distanceSquared(a, points[j]) < ControlRadius * ControlRadius;
-        };
-        for (std::size_t j = 0; j < points.size(); ++j) {
-            if (!around(j))
-                continue;
-            const Point& b = points[j];
-            const double w = weight(m_control, a, b.x, b.y);
-            const double dx = b.x - a.x, dy = b.y - a.y, v = rest[j];
-            sw += w;
-            sx += w * dx;
-            sy += w * dy;
-            sxx += w * dx * dx;
-            sxy += w * dx * dy;
-            syy += w * dy * dy;
-            sp += w * v;
-            spx += w * v * dx;
-            spy += w * v * dy;
-            ++neighbours;
+        near.clear();
+        auto k = std::lower_bound(byX.begin(), byX.end(), a.x - ControlRadius + 1,
+                                  [&](std::size_t j, int x) { return points[j].x < x; });
+        for (; k != byX.end() && points[*k].x < a.x + ControlRadius; ++k) {
+            const Point& b = points[*k];
+            if (*k != i && distanceSquared(a, b) < ControlRadius * ControlRadius)
+                near.push_back({weight(m_control, a, b.x, b.y), static_cast<double>(b.x - a.x),
+                                static_cast<double>(b.y - a.y), rest[*k]});
         }
-        if (neighbours < ControlNeighbours || sw <= 0)
+        double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0, sp = 0, spx = 0, spy = 0;
+        for (const Neighbour& b : near) {
+            sw += b.w;
+            sx += b.w * b.dx;
+            sy += b.w * b.dy;
+            sxx += b.w * b.dx * b.dx;
+            sxy += b.w * b.dx * b.dy;
+            syy += b.w * b.dy * b.dy;
+            sp += b.w * b.v;
+            spx += b.w * b.v * b.dx;
+            spy += b.w * b.v * b.dy;
+        }
+        if (static_cast<int>(near.size()) < ControlNeighbours || sw < ControlCloseness)
             continue;
         // The normal equations of v = c0 + c1 dx + c2 dy by Cramer's rule; a degenerate
         // neighbourhood (all in a line) falls back to the weighted mean.
@@ -346,27 +406,41 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
                  det;
         }
         double scatter = 0;
-        for (std::size_t j = 0; j < points.size(); ++j) {
-            if (!around(j))
-                continue;
-            const Point& b = points[j];
-            const double e = rest[j] - (c0 + c1 * (b.x - a.x) + c2 * (b.y - a.y));
-            scatter += weight(m_control, a, b.x, b.y) * e * e;
+        for (const Neighbour& b : near) {
+            const double e = b.v - (c0 + c1 * b.dx + c2 * b.dy);
+            scatter += b.w * e * e;
         }
         scatter = std::sqrt(scatter / sw);
-        if (std::abs(rest[i] - c0) > ControlTolerance + 3.0 * scatter) {
-            kept[i] = false;
-            m_rejected[a.report] = true;
-            anyLeftOut = true;
+        // Within the tolerance T a report counts as it is; beyond it its difference from the
+        // plane shrinks, from T down to nothing at 2 T; beyond that, where the report counts as
+        // the plane's value: a report far out is replaced by what its neighbours say, and one
+        // near the tolerance is only pulled in a little, so that the analysis does not jump
+        // when a report crosses the tolerance.
+        const double deviation = rest[i] - c0, tolerance = ControlTolerance + 3.0 * scatter;
+        const double size = std::abs(deviation);
+        if (size > tolerance) {
+            const double full = ControlReplace * tolerance;
+            const double kept = size >= full ? 0.0 : tolerance * (full - size) / (full - tolerance);
+            shift[i] = std::copysign(kept, deviation) - deviation;
+            m_rejected[a.report] = size >= full;
         }
     }
-    if (anyLeftOut)
+    if (std::any_of(shift.begin(), shift.end(), [](double v) { return v != 0; })) {
+        // The broad field moves by the shifted reports' share only; its weights stay.
+        std::vector<bool> shifted(points.size());
+        std::vector<float> shifts(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            points[i].p += shift[i];
+            pressures[i] = static_cast<float>(points[i].p);
+            shifted[i] = shift[i] != 0;
+            shifts[i] = static_cast<float>(shift[i]);
+        }
+        Field unused{};
+        accumulate(points, shifts, shifted, m_broad, Reach, broadSum, unused);
+        broadField = mean(broadSum, broadWeights, 0.0f);
         fitProfiles();
-    std::vector<Point> used;
-    used.reserve(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i)
-        if (kept[i])
-            used.push_back(points[i]);
+    }
+    const std::vector<Point>& used = points;
 
     // 3. Successive corrections of what the profiles leave, at the nodes and at the reports.
     const std::size_t n = used.size();
@@ -416,12 +490,12 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
     }
 
     // 4. The grid.
+    const auto shapes = profileField();
     for (std::size_t gx = 0; gx < Nodes; ++gx)
         for (std::size_t gy = 0; gy < Nodes; ++gy) {
             if (lowest[gx][gy] <= highest[gx][gy])
                 field[gx][gy] = std::clamp(field[gx][gy], lowest[gx][gy], highest[gx][gy]);
-            const double v = static_cast<double>(field[gx][gy]) +
-                             profileAt(static_cast<int>(gx) * Step, static_cast<int>(gy) * Step);
+            const double v = static_cast<double>(field[gx][gy]) + shapes[gx][gy];
             grid[gx][gy] = std::clamp(nearestSmall(v), LowestValue, HighestValue);
         }
 }

@@ -23,7 +23,7 @@ std::vector<AnalysisReport> planeReports()
     return reports;
 }
 
-TEST(RefinedAnalysis, KeepsAPlaneAndLeavesOutOneReportTenHpaOff)
+TEST(RefinedAnalysis, KeepsAPlaneAndReplacesOneReportTenHpaOff)
 {
     const RefinedAnalysis analysis;
     std::vector<AnalysisReport> reports = planeReports();
@@ -37,17 +37,26 @@ TEST(RefinedAnalysis, KeepsAPlaneAndLeavesOutOneReportTenHpaOff)
     EXPECT_TRUE(std::none_of(analysis.rejected().begin(), analysis.rejected().end(),
                              [](bool r) { return r; }));
 
-    // The wrong report is left out: the grid is the one without it.
+    // The wrong report counts as what its neighbours say: the grid is the one of the plane.
+    const RefinedAnalysis::Grid expected = grid;
     const std::size_t wrong = 60;
-    std::vector<AnalysisReport> without = reports;
-    without.erase(without.begin() + static_cast<std::ptrdiff_t>(wrong));
-    RefinedAnalysis::Grid expected{};
-    analysis.analyse(without, expected);
     reports[wrong].pressure += 1000;
     analysis.analyse(reports, grid);
     EXPECT_TRUE(analysis.rejected()[wrong]);
     EXPECT_EQ(std::count(analysis.rejected().begin(), analysis.rejected().end(), true), 1);
-    EXPECT_EQ(grid, expected);
+    for (std::size_t gx = 0; gx < 26; ++gx)
+        for (std::size_t gy = 0; gy < 26; ++gy)
+            EXPECT_NEAR(grid[gx][gy], expected[gx][gy], 1) << gx << "," << gy;
+
+    // One 3 hPa off, within the tolerance, counts as it is.
+    reports[wrong].pressure -= 700;
+    analysis.analyse(reports, grid);
+    EXPECT_FALSE(analysis.rejected()[wrong]);
+    const auto& node = grid[static_cast<std::size_t>(reports[wrong].x_px / 16)];
+    EXPECT_GT(node[static_cast<std::size_t>(reports[wrong].y_px / 16)] -
+                  expected[static_cast<std::size_t>(reports[wrong].x_px / 16)]
+                          [static_cast<std::size_t>(reports[wrong].y_px / 16)],
+              100);
 }
 
 TEST(RefinedAnalysis, WithoutUsableReportsEveryNodeHolds1013)
