@@ -23,13 +23,14 @@ constexpr int Nodes = 26;
 // Lengths L of the three passes, pixels (a node step is 16 pixels, about 200 km).
 constexpr std::array<double, 3> PassLength = {80.0, 40.0, 20.0};
 // Beyond this many L along an axis a weight is below e^-12 and is left out.
-constexpr double PassCut = 3.5;
+constexpr double PassCut = 3.0;
 // A later pass divides by the sum of its weights plus this, so that its correction fades out
 // where no report is near: one report at distance L corrects a node by 88 % of its difference.
 constexpr float Fade = 0.05f;
 
-// A node's correction stays within the range of the reports this near (pixels).
-constexpr int RangeRadius = 64;
+// The softness S of the range (hundredths of hPa); the range's weights are the second pass's.
+constexpr double RangeSoftness = 50.0;
+constexpr std::size_t RangeTable = 1;
 
 // Candidate widths R of a centre profile exp(-r^2 / (2 R^2)), pixels, and the default width by
 // kind where too few reports lie around a centre to choose one.
@@ -99,30 +100,43 @@ int distanceSquared(const Point& a, const Point& b)
     return dx * dx + dy * dy;
 }
 
-using Field = std::array<std::array<float, Nodes>, Nodes>; // [gx][gy]
+template <std::size_t Size> using Plane = std::array<std::array<float, Size>, Size>; // [gx][gy]
+using Field = Plane<static_cast<std::size_t>(Nodes)>;
+// The broad field and the first pass, whose weights reach far, are summed on every second
+// node only (out to x and y = 416) and taken between those nodes for the others: their fields
+// change little over 32 pixels, and it quarters the work.
+constexpr std::size_t CoarseNodes = 14;
+constexpr int CoarseStep = 2 * Step;
+using Coarse = Plane<CoarseNodes>;
 
-// Adds w v and w at every node for the points that are used, with the weights of the table;
-// points further than cut pixels along x from a node column are left out of it.
-template <std::size_t N>
+// Adds w v and w at every node of a plane with the given node spacing, for the points that
+// are used, with the weights of the table; a point further than cut pixels from a node along
+// either axis is left out of it.
+template <std::size_t Size, int Spacing, std::size_t N>
 void accumulate(const std::vector<Point>& points, const std::vector<float>& values,
                 const std::vector<bool>& use, const std::array<float, N>& table, int cut,
-                Field& sum, Field& sumWeights)
+                Plane<Size>& sum, Plane<Size>& sumWeights)
 {
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (!use[i])
             continue;
         const Point& b = points[i];
-        std::array<float, Nodes> wy{};
-        for (int gy = 0; gy < Nodes; ++gy)
-            wy[static_cast<std::size_t>(gy)] = at(table, b.y, gy * Step);
+        constexpr int Count = static_cast<int>(Size);
         const float v = values[i];
-        const int first = std::max(0, (b.x - cut + Step - 1) / Step);
-        const int last = std::min(Nodes - 1, (b.x + cut) / Step);
+        const int first = std::max(0, (b.x - cut + Spacing - 1) / Spacing);
+        const int last = std::min(Count - 1, (b.x + cut) / Spacing);
+        const auto top =
+            static_cast<std::size_t>(std::clamp((b.y - cut + Spacing - 1) / Spacing, 0, Count));
+        const auto bottom =
+            static_cast<std::size_t>(std::clamp((b.y + cut) / Spacing + 1, 0, Count));
+        std::array<float, Size> wy{};
+        for (std::size_t gy = top; gy < bottom; ++gy)
+            wy[gy] = at(table, b.y, static_cast<int>(gy) * Spacing);
         for (int gx = first; gx <= last; ++gx) {
-            const float wx = at(table, b.x, gx * Step);
+            const float wx = at(table, b.x, gx * Spacing);
             auto& s = sum[static_cast<std::size_t>(gx)];
             auto& w = sumWeights[static_cast<std::size_t>(gx)];
-            for (std::size_t gy = 0; gy < Nodes; ++gy) {
+            for (std::size_t gy = top; gy < bottom; ++gy) {
                 const float u = wx * wy[gy];
                 w[gy] += u;
                 s[gy] += u * v;
@@ -132,24 +146,47 @@ void accumulate(const std::vector<Point>& points, const std::vector<float>& valu
 }
 
 // sum / (sumWeights + fade) at every node; a node without any weight gets 0.
-Field mean(const Field& sum, const Field& sumWeights, float fade)
+template <std::size_t Size>
+Plane<Size> mean(const Plane<Size>& sum, const Plane<Size>& sumWeights, float fade)
 {
-    Field m{};
-    for (std::size_t gx = 0; gx < Nodes; ++gx)
-        for (std::size_t gy = 0; gy < Nodes; ++gy) {
+    Plane<Size> m{};
+    for (std::size_t gx = 0; gx < Size; ++gx)
+        for (std::size_t gy = 0; gy < Size; ++gy) {
             const float w = sumWeights[gx][gy] + fade;
             m[gx][gy] = w > 0 ? sum[gx][gy] / w : 0.0f;
         }
     return m;
 }
 
+// Every node from the nodes of the coarse plane, bilinear.
+Field fine(const Coarse& c)
+{
+    Field f{};
+    for (std::size_t gx = 0; gx < Nodes; ++gx)
+        for (std::size_t gy = 0; gy < Nodes; ++gy) {
+            const std::size_t x = gx / 2, y = gy / 2;
+            const float fx = gx % 2 ? 0.5f : 0.0f, fy = gy % 2 ? 0.5f : 0.0f;
+            const float top = c[x][y] + fx * (c[x + 1][y] - c[x][y]);
+            const float bottom = c[x][y + 1] + fx * (c[x + 1][y + 1] - c[x][y + 1]);
+            f[gx][gy] = top + fy * (bottom - top);
+        }
+    return f;
+}
+
 // The weighted mean sum(w v) / (sum(w) + fade) at every node.
 template <std::size_t N>
 Field spread(const std::vector<Point>& points, const std::vector<float>& values,
-             const std::vector<bool>& use, const std::array<float, N>& table, int cut, float fade)
+             const std::vector<bool>& use, const std::array<float, N>& table, int cut, float fade,
+             bool coarse)
 {
+    if (coarse) {
+        Coarse sum{}, sumWeights{};
+        accumulate<CoarseNodes, CoarseStep>(points, values, use, table, cut, sum, sumWeights);
+        return fine(mean(sum, sumWeights, fade));
+    }
     Field sum{}, sumWeights{};
-    accumulate(points, values, use, table, cut, sum, sumWeights);
+    accumulate<static_cast<std::size_t>(Nodes), Step>(points, values, use, table, cut, sum,
+                                                      sumWeights);
     return mean(sum, sumWeights, fade);
 }
 
@@ -232,15 +269,17 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
     std::vector<float> pressures(points.size());
     for (std::size_t j = 0; j < points.size(); ++j)
         pressures[j] = static_cast<float>(points[j].p);
-    Field broadField{}, broadSum{}, broadWeights{};
+    Field broadField{};
+    Coarse broadSum{}, broadWeights{};
     bool anyPlain = false;
     for (std::size_t j = 0; j < points.size(); ++j) {
         plain[j] = !isCentre(points[j].kind);
         anyPlain = anyPlain || plain[j];
     }
     if (anyPlain) {
-        accumulate(points, pressures, plain, m_broad, Reach, broadSum, broadWeights);
-        broadField = mean(broadSum, broadWeights, 0.0f);
+        accumulate<CoarseNodes, CoarseStep>(points, pressures, plain, m_broad, Reach, broadSum,
+                                            broadWeights);
+        broadField = fine(mean(broadSum, broadWeights, 0.0f));
     }
     const auto broad = [&](const Point& a) {
         if (!anyPlain)
@@ -322,7 +361,10 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
         double sum = 0;
         for (const Profile& f : profiles) {
             const double dx = x - f.x, dy = y - f.y;
-            sum += f.depth * std::exp(-(dx * dx + dy * dy) / f.twoWidthSquared);
+            const double q = (dx * dx + dy * dy) / f.twoWidthSquared;
+            // Beyond e^-40 a profile adds nothing a pressure in hundredths can show.
+            if (q < 40)
+                sum += f.depth * std::exp(-q);
         }
         return sum;
     };
@@ -435,9 +477,10 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
             shifted[i] = shift[i] != 0;
             shifts[i] = static_cast<float>(shift[i]);
         }
-        Field unused{};
-        accumulate(points, shifts, shifted, m_broad, Reach, broadSum, unused);
-        broadField = mean(broadSum, broadWeights, 0.0f);
+        Coarse unused{};
+        accumulate<CoarseNodes, CoarseStep>(points, shifts, shifted, m_broad, Reach, broadSum,
+                                            unused);
+        broadField = fine(mean(broadSum, broadWeights, 0.0f));
         fitProfiles();
     }
     const std::vector<Point>& used = points;
@@ -456,7 +499,7 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
         for (std::size_t i = 0; i < n; ++i)
             difference[i] = static_cast<float>(left[i] - atReport[i]);
         const int cut = pass == 0 ? Reach : static_cast<int>(PassCut * PassLength[pass]);
-        const Field correction = spread(used, difference, all, table, cut, fade);
+        const Field correction = spread(used, difference, all, table, cut, fade, pass == 0);
         for (std::size_t gx = 0; gx < Nodes; ++gx)
             for (std::size_t gy = 0; gy < Nodes; ++gy)
                 field[gx][gy] += correction[gx][gy];
@@ -471,21 +514,59 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
     // The corrections make no new extreme: each node's correction stays within the range of
     // what the profiles leave at the reports around it, so that a wrong report moves no node
     // further than its own error, and no correction overshoots between the reports.
-    std::array<std::array<float, Nodes>, Nodes> lowest, highest;
-    for (auto& column : lowest)
-        column.fill(1e9f);
-    for (auto& column : highest)
-        column.fill(-1e9f);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Point& b = used[i];
-        const auto v = static_cast<float>(left[i]);
-        for (int gx = std::max(0, (b.x - RangeRadius + Step - 1) / Step);
-             gx <= std::min(Nodes - 1, (b.x + RangeRadius) / Step); ++gx)
-            for (int gy = std::max(0, (b.y - RangeRadius + Step - 1) / Step);
-                 gy <= std::min(Nodes - 1, (b.y + RangeRadius) / Step); ++gy) {
-                const auto x = static_cast<std::size_t>(gx), y = static_cast<std::size_t>(gy);
-                lowest[x][y] = std::min(lowest[x][y], v);
-                highest[x][y] = std::max(highest[x][y], v);
+    // The range is a soft one, so that it changes smoothly from node to node: the weighted
+    // means of exp(+-(v - m) / S) over the reports' values v (m their mean), taken back
+    // through the logarithm, lie a little inside the largest and the smallest value of the
+    // reports that weigh most at the node; the range is S wider on either side.
+    Field lowest{}, highest{};
+    {
+        double middle = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            middle += left[i];
+        middle /= static_cast<double>(n);
+        std::vector<float> up(n), down(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double e = std::clamp((left[i] - middle) / RangeSoftness, -80.0, 80.0);
+            up[i] = static_cast<float>(std::exp(e));
+            down[i] = static_cast<float>(std::exp(-e));
+        }
+        const Table& table = m_pass[RangeTable];
+        const int cut = static_cast<int>(PassCut * PassLength[RangeTable]);
+        Field sumUp{}, sumDown{}, sumWeights{};
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point& b = used[i];
+            std::array<float, Nodes> wy{};
+            for (int gy = 0; gy < Nodes; ++gy)
+                wy[static_cast<std::size_t>(gy)] = at(table, b.y, gy * Step);
+            const int first = std::max(0, (b.x - cut + Step - 1) / Step);
+            const int last = std::min(Nodes - 1, (b.x + cut) / Step);
+            const auto top =
+                static_cast<std::size_t>(std::clamp((b.y - cut + Step - 1) / Step, 0, Nodes));
+            const auto bottom =
+                static_cast<std::size_t>(std::clamp((b.y + cut) / Step + 1, 0, Nodes));
+            const float upper = up[i], lower = down[i];
+            for (int gx = first; gx <= last; ++gx) {
+                const float wx = at(table, b.x, gx * Step);
+                const auto x = static_cast<std::size_t>(gx);
+                for (std::size_t gy = top; gy < bottom; ++gy) {
+                    const float u = wx * wy[gy];
+                    sumWeights[x][gy] += u;
+                    sumUp[x][gy] += u * upper;
+                    sumDown[x][gy] += u * lower;
+                }
+            }
+        }
+        const auto softness = static_cast<float>(RangeSoftness), base = static_cast<float>(middle);
+        for (std::size_t gx = 0; gx < Nodes; ++gx)
+            for (std::size_t gy = 0; gy < Nodes; ++gy) {
+                const float w = sumWeights[gx][gy];
+                if (!(w > 1e-30f) || !(sumUp[gx][gy] > 0) || !(sumDown[gx][gy] > 0)) {
+                    lowest[gx][gy] = 1.0f;
+                    highest[gx][gy] = 0.0f;
+                    continue;
+                }
+                highest[gx][gy] = base + softness * (std::log(sumUp[gx][gy] / w) + 1.0f);
+                lowest[gx][gy] = base - softness * (std::log(sumDown[gx][gy] / w) + 1.0f);
             }
     }
 
