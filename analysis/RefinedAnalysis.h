@@ -42,11 +42,14 @@ struct AnalysisReport {
 // 3. Successive corrections (Barnes). What the profiles leave at the reports is spread over
 //    the grid in three passes of Gaussian weights exp(-r^2 / L^2), L = 80, 40 and 20 pixels
 //    (a node step is 16 pixels, about 200 km). Each pass corrects the one before by what is
-//    still left at the reports, evaluated at the reports themselves. The first pass covers the
-//    whole grid; the later ones divide by their sum of weights plus 0.05, so that they fade out
-//    away from the reports and far out at sea the field is the broad field and the centre
-//    profiles, not an extrapolation. A node's total correction stays within the range of what
-//    is left at the reports within 64 pixels: no overshoot between reports.
+//    still left at the reports, taken between the nodes at each report (summed directly for a
+//    report off the grid). The first pass covers the whole grid; the later ones divide by
+//    their sum of weights plus 0.05, so that they fade out away from the reports and far out
+//    at sea the field is the broad field and the centre profiles, not an extrapolation. A
+//    node's total correction stays within a soft range of what is left at the reports that
+//    weigh most there (a soft maximum and minimum with the second pass's weights, 0.5 hPa
+//    wide), so that it makes no new extreme between the reports and a wrong report moves no
+//    node much further than its own error.
 // 4. The grid. Each node takes the sum at its own position (no cell to one side of it), every
 //    node of rows and columns 0..25, brought into 801..1199 hPa. No smoothing follows: the
 //    weights are smooth already.
