@@ -47,9 +47,9 @@ struct AnalysisReport {
 //    their sum of weights plus 0.05, so that they fade out away from the reports and far out
 //    at sea the field is the broad field and the centre profiles, not an extrapolation. A
 //    node's total correction stays within a soft range of what is left at the reports that
-//    weigh most there (a soft maximum and minimum with the second pass's weights, 0.5 hPa
-//    wide), so that it makes no new extreme between the reports and a wrong report moves no
-//    node much further than its own error.
+//    weigh most there (a soft maximum and minimum with the second pass's weights and a
+//    softness of 0.75 hPa), so that it makes no new extreme between the reports and a wrong
+//    report moves no node much further than its own error.
 // 4. The grid. Each node takes the sum at its own position (no cell to one side of it), every
 //    node of rows and columns 0..25, brought into 801..1199 hPa. No smoothing follows: the
 //    weights are smooth already.

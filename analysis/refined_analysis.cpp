@@ -29,7 +29,7 @@ constexpr double PassCut = 3.0;
 constexpr float Fade = 0.05f;
 
 // The softness S of the range (hundredths of hPa); the range's weights are the second pass's.
-constexpr double RangeSoftness = 50.0;
+constexpr double RangeSoftness = 75.0;
 constexpr std::size_t RangeTable = 1;
 
 // Candidate widths R of a centre profile exp(-r^2 / (2 R^2)), pixels, and the default width by
@@ -517,7 +517,7 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
     // The range is a soft one, so that it changes smoothly from node to node: the weighted
     // means of exp(+-(v - m) / S) over the reports' values v (m their mean), taken back
     // through the logarithm, lie a little inside the largest and the smallest value of the
-    // reports that weigh most at the node; the range is S wider on either side.
+    // reports that weigh most at the node.
     Field lowest{}, highest{};
     {
         double middle = 0;
@@ -565,8 +565,8 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
                     highest[gx][gy] = 0.0f;
                     continue;
                 }
-                highest[gx][gy] = base + softness * (std::log(sumUp[gx][gy] / w) + 1.0f);
-                lowest[gx][gy] = base - softness * (std::log(sumDown[gx][gy] / w) + 1.0f);
+                highest[gx][gy] = base + softness * std::log(sumUp[gx][gy] / w);
+                lowest[gx][gy] = base - softness * std::log(sumDown[gx][gy] / w);
             }
     }
 
