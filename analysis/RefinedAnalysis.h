@@ -59,7 +59,8 @@ class RefinedAnalysis {
 
     using Grid = std::array<std::array<std::int32_t, 26>, 26>; // [gx][gy], hundredths of hPa
 
-    // Analyses the reports into grid. Reports without a pressure (0 or less) are ignored.
+    // Analyses the reports into grid. Reports without a pressure (0 or less) or without a
+    // position are ignored.
     // With no usable report at all every node holds 1013 hPa.
     void analyse(const std::vector<AnalysisReport>& reports, Grid& grid) const;
 

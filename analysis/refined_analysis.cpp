@@ -1,4 +1,4 @@
-// The refined analysis: quality control, centre profiles and three passes of successive
+// The refined analysis: centre profiles, quality control and three passes of successive
 // corrections with Gaussian weights (see RefinedAnalysis.h for the method as a whole).
 //
 // Positions are map pixels, whole numbers; node (gx, gy) lies at (16 gx, 16 gy), so every
@@ -22,7 +22,7 @@ constexpr int Nodes = 26;
 
 // Lengths L of the three passes, pixels (a node step is 16 pixels, about 200 km).
 constexpr std::array<double, 3> PassLength = {80.0, 40.0, 20.0};
-// Beyond this many L along an axis a weight is below e^-12 and is left out.
+// Beyond this many L along an axis a weight is below e^-9 and is left out.
 constexpr double PassCut = 3.0;
 // A later pass divides by the sum of its weights plus this, so that its correction fades out
 // where no report is near: one report at distance L corrects a node by 88 % of its difference.
@@ -246,9 +246,10 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
     points.reserve(reports.size());
     for (std::size_t i = 0; i < reports.size(); ++i) {
         const AnalysisReport& r = reports[i];
-        // A report at (0, 0) has no position; one far off the map adds nothing.
-        if (r.pressure <= 0 || (r.x_px == 0 && r.y_px == 0) || std::abs(r.x_px - 200) > 600 ||
-            std::abs(r.y_px - 200) > 600)
+        // A report at (0, 0) has no position; one far off the map adds nothing; a pressure
+        // beyond any weather (above 100000 hPa, or not a number) is no report.
+        if (!(r.pressure > 0 && r.pressure < 1e7) || (r.x_px == 0 && r.y_px == 0) ||
+            std::abs(r.x_px - 200) > 600 || std::abs(r.y_px - 200) > 600)
             continue;
         points.push_back({r.x_px, r.y_px, r.pressure, r.kind, i});
     }

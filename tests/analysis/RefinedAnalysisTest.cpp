@@ -4,6 +4,7 @@
 #include "tools/synthetic_weather.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
@@ -67,11 +68,13 @@ TEST(RefinedAnalysis, KeepsAPlaneAndReplacesOneReportTenHpaOff)
 TEST(RefinedAnalysis, WithoutUsableReportsEveryNodeHolds1013)
 {
     const RefinedAnalysis analysis;
-    // No pressure, no position, far off the map.
+    // No pressure, no position, far off the map, a pressure beyond any weather, not a number.
     const std::vector<AnalysisReport> reports = {
-        { 100, 100,      0, Kind::Plain},
-        {   0,   0, 101000, Kind::Plain},
-        {5000, 100,  99000,   Kind::Low}
+        { 100, 100,            0, Kind::Plain},
+        {   0,   0,       101000, Kind::Plain},
+        {5000, 100,        99000,   Kind::Low},
+        { 120, 100,         1e30, Kind::Plain},
+        { 140, 100, std::nan(""),  Kind::High}
     };
     RefinedAnalysis::Grid grid{};
     analysis.analyse(reports, grid);
