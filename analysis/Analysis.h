@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/RefinedAnalysis.h"
 #include "data/ProgramState.h"
 #include "platform/Machine.h"
 #include "platform/graphics/LineBatch.h"
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,10 +77,15 @@ class Analysis {
     void traceCell(LONG gx, LONG gy, SINGLE I, SINGLE H, std::uint8_t colour);
 
     // Runs the whole schedule of passes from the merged list to the last smoothing, showing
-    // the progress map. When the grid cannot be finished (TooFewReports) the text plane is
-    // given back as it was and nothing has been drawn; the caller draws no isobars then.
-    // Pre: mergedListFits(state).
+    // the progress map, or with the refined method the refined analysis of the merged list
+    // (RefinedAnalysis.h) into the same grid. When the grid cannot be finished (TooFewReports)
+    // the text plane is given back as it was and nothing has been drawn; the caller draws no
+    // isobars then. Pre: mergedListFits(state).
     GridOutcome computeGrid();
+
+    // The method of the next grid computations; the classic one until another is chosen.
+    void setMethod(AnalysisMethod method) { m_method = method; }
+    AnalysisMethod method() const { return m_method; }
 
   private:
     enum class EntryKind : std::uint8_t { Other, High, Low, Typhoon, Isobar };
@@ -97,6 +104,7 @@ class Analysis {
     int positiveNodes() const;
     void putMark(int row, int column, std::string_view mark, std::uint8_t colour);
     void present();
+    GridOutcome computeRefinedGrid();
 
     ProgramState& s;
     platform::Machine& m;
@@ -110,6 +118,10 @@ class Analysis {
     // The isobars' batch of lines, kept so that its mask is not built again for every drawing;
     // it is empty between drawings.
     platform::LineBatch m_lines;
+
+    AnalysisMethod m_method = AnalysisMethod::Classic;
+    // Made on the first refined computation (its weight tables are some 60 kB).
+    std::unique_ptr<RefinedAnalysis> m_refined;
 };
 
 } // namespace nimro10

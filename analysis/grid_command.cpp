@@ -81,6 +81,8 @@ int Analysis::positiveNodes() const
 
 GridOutcome Analysis::computeGrid()
 {
+    if (m_method == AnalysisMethod::Refined)
+        return computeRefinedGrid();
     // A grid the passes cannot finish draws nothing: the text plane gets back what it showed
     // before the progress map.
     const platform::TextPlane shownBefore = m.text;

@@ -108,6 +108,8 @@ void Nimro10::bindHandlers()
         {     "cntCls",      &Nimro10::cntCls_Click},
         {    "cntTizu",     &Nimro10::cntTizu_Click},
         { "cntTouatu2",  &Nimro10::cntTouatu2_Click},
+        { "cntHyoujun",  &Nimro10::cntHyoujun_Click},
+        { "cntSeimitu",  &Nimro10::cntSeimitu_Click},
         {   "cntKigou",    &Nimro10::cntKigou_Click},
         {"cntHuuryoku", &Nimro10::cntHuuryoku_Click},
         {  "cntZensen",   &Nimro10::cntZensen_Click},
@@ -300,6 +302,28 @@ void Nimro10::cntTouatu2_Click()
     showForms();
     if (outcome == GridOutcome::TooFewReports)
         caution(sjis("観測データが少なすぎて、等圧線を描けません。"));
+}
+
+void Nimro10::chooseAnalysis(AnalysisMethod method)
+{
+    if (p.analysis.method() != method)
+        s.KiatuGrid(0, 0) = 0;
+    p.analysis.setMethod(method);
+}
+
+// The chosen method holds for the rest of the session; the message says which one is in use.
+void Nimro10::cntHyoujun_Click()
+{
+    chooseAnalysis(AnalysisMethod::Classic);
+    p.prompts.messageBox(sjis("標準解析で等圧線を計算します。"), Buttons::Ok,
+                         sjis("等圧線の計算方法"));
+}
+
+void Nimro10::cntSeimitu_Click()
+{
+    chooseAnalysis(AnalysisMethod::Refined);
+    p.prompts.messageBox(sjis("精密解析で等圧線を計算します。"), Buttons::Ok,
+                         sjis("等圧線の計算方法"));
 }
 
 void Nimro10::cntKigou_Click()

@@ -81,6 +81,12 @@ class Nimro10 {
     void cntCls_Click();
     void cntTizu_Click();
     void cntTouatu2_Click();
+    void cntHyoujun_Click();
+    void cntSeimitu_Click();
+    // The method of the isobar command's grid computations from now on; the grid computed so
+    // far counts as not computed when the method changes, so that the next isobar command
+    // computes it by the chosen method.
+    void chooseAnalysis(AnalysisMethod method);
     void cntKigou_Click();
     void cntHuuryoku_Click();
     void cntZensen_Click();

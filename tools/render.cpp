@@ -90,6 +90,17 @@ void setInterval(Application& app, ScriptedPrompts&, platform::HeadlessBackend&,
                                     argument + "\"");
 }
 
+// As 天気図 > 等圧線の計算方法: the method of the grid computations from here on.
+void setAnalysis(Application& app, ScriptedPrompts&, platform::HeadlessBackend&,
+                 const std::string& argument)
+{
+    if (argument != "classic" && argument != "refined")
+        throw std::invalid_argument("--analysis needs classic or refined, not \"" + argument +
+                                    "\"");
+    app.mainWindow().chooseAnalysis(argument == "refined" ? AnalysisMethod::Refined
+                                                          : AnalysisMethod::Classic);
+}
+
 void writePng(Application& app, ScriptedPrompts&, platform::HeadlessBackend& backend,
               const std::string& path)
 {
@@ -179,6 +190,8 @@ const std::vector<Option>& options()
          "天気図 > 地図を表示"},
         {"--isobars", nullptr, menuCommand(&N::cntTouatu2_Click),
          "天気図 > 等圧線の表示 (few reports: answered Yes)"},
+        {"--analysis", "classic|refined", setAnalysis,
+         "天気図 > 等圧線の計算方法 > 標準解析|精密解析 (classic until chosen)"},
         {"--symbols", nullptr, menuCommand(&N::cntKigou_Click),
          "天気図 > 天気記号の表示"},
         {"--wind", nullptr, menuCommand(&N::cntHuuryoku_Click),

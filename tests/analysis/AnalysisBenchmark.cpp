@@ -59,6 +59,20 @@ void BM_ComputeGridFullReportSet(benchmark::State& state)
 }
 BENCHMARK(BM_ComputeGridFullReportSet)->Unit(benchmark::kMicrosecond);
 
+// The same report set by the refined analysis (its weight tables are made before the loop).
+void BM_ComputeRefinedGridFullReportSet(benchmark::State& state)
+{
+    AnalysisRig rig;
+    loadWinterReports(rig);
+    rig.analysis.setMethod(AnalysisMethod::Refined);
+    rig.analysis.computeGrid();
+    for (auto _ : state) {
+        const GridOutcome outcome = rig.analysis.computeGrid();
+        benchmark::DoNotOptimize(outcome);
+    }
+}
+BENCHMARK(BM_ComputeRefinedGridFullReportSet)->Unit(benchmark::kMicrosecond);
+
 // Tracing a full grid at 2 hPa into the plane, centre marks included.
 void BM_TraceIsobarsFullGrid(benchmark::State& state)
 {

@@ -137,6 +137,25 @@ std::vector<std::vector<long>> gridOf(const std::string& cntBytes)
     return rows;
 }
 
+// The refined analysis chosen in the menu computes the next isobars, an ordinary isobar file
+// with every node filled and another grid than the classic one; the classic analysis chosen
+// again computes the grid anew, byte for byte the classic file.
+TEST(Roads, AnalysisMethodChosenInTheMenuComputesTheNextIsobars)
+{
+    const Road road("analysis_method", {"WINTER.DAT"});
+    ASSERT_EQ(road.replay(), 0) << road.log();
+    const std::string classic = readBytes(road.file("CLASSIC.CNT"));
+    EXPECT_EQ(classic, readBytes(SourceDir / "tests/tools/WINTER.CNT"));
+    const auto refined = gridOf(readBytes(road.file("REFINED.CNT")));
+    ASSERT_EQ(refined.size(), 26u);
+    for (const auto& row : refined) {
+        ASSERT_EQ(row.size(), 26u);
+        for (long v : row)
+            EXPECT_GT(v, 80000);
+    }
+    EXPECT_NE(refined, gridOf(classic));
+}
+
 // After the isobar file's grid lines: the entry count and the centre and front entries.
 std::string entriesOf(const std::string& cntBytes)
 {

@@ -217,6 +217,33 @@ TEST(Render, IsobarFileLoadThenSaveGivesTheSameBytes)
     EXPECT_EQ(readBytes(dir / "Y.CNT"), readBytes(fixture));
 }
 
+// The refined analysis through the command line: its isobar file is an ordinary one (loaded
+// and saved again it keeps its bytes), it differs from the classic file, and choosing the
+// classic method again gives the classic file byte for byte. A method without a name fails.
+TEST(Render, AnalysisChoosesTheMethodOfTheNextIsobars)
+{
+    const TempFolder folder("nimro_tools_analysis");
+    const fs::path& dir = folder.path();
+    const std::string refined = (dir / "R.CNT").string(), again = (dir / "A.CNT").string(),
+                      classic = (dir / "C.CNT").string();
+    std::ostringstream err;
+    ASSERT_EQ(
+        render({"--load-obs", Samples + "WINTER.DAT", "--analysis", "refined", "--isobars",
+                "--save-cnt", refined, "--analysis", "classic", "--isobars", "--save-cnt", classic},
+               err),
+        0)
+        << err.str();
+    ASSERT_EQ(render({"--load-cnt", refined, "--save-cnt", again}, err), 0) << err.str();
+    EXPECT_EQ(readBytes(again), readBytes(refined));
+    EXPECT_NE(readBytes(refined), readBytes(classic));
+    EXPECT_EQ(readBytes(classic), readBytes(std::string(NIMRO_TEST_DIR) + "/tools/WINTER.CNT"));
+
+    std::ostringstream wrong;
+    EXPECT_EQ(render({"--analysis", "fine"}, wrong), 1);
+    EXPECT_NE(wrong.str().find("--analysis needs classic or refined"), std::string::npos)
+        << wrong.str();
+}
+
 // An isobar file read over one with more entries takes nothing of it: the save gives the
 // second file's bytes, and a further load and save do not grow it.
 TEST(Render, IsobarFileOverALongerOneSavesItsOwnEntriesOnly)
