@@ -7,6 +7,7 @@
 
 #include "analysis/GridView.h"
 #include "analysis/RefinedAnalysis.h"
+#include "platform/runtime/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -578,7 +579,7 @@ void RefinedAnalysis::analyse(const std::vector<AnalysisReport>& reports, Grid& 
             if (lowest[gx][gy] <= highest[gx][gy])
                 field[gx][gy] = std::clamp(field[gx][gy], lowest[gx][gy], highest[gx][gy]);
             const double v = static_cast<double>(field[gx][gy]) + shapes[gx][gy];
-            grid[gx][gy] = std::clamp(nearestSmall(v), LowestValue, HighestValue);
+            grid[gx][gy] = std::clamp(platform::nearestSmall(v), LowestValue, HighestValue);
         }
 }
 

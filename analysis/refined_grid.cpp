@@ -16,9 +16,9 @@ GridOutcome Analysis::computeRefinedGrid()
     const LONG last = lastEntry();
     for (LONG k = 0; k <= last; ++k) {
         AnalysisReport r;
-        r.x_px = s.TitenIti(k, 0);
-        r.y_px = s.TitenIti(k, 1);
-        r.pressure = static_cast<double>(s.TitenKiatu(k, 4));
+        r.x_px = s.TitenIti(k, Col::X);
+        r.y_px = s.TitenIti(k, Col::Y);
+        r.pressure = static_cast<double>(s.TitenKiatu(k, Col::Pressure));
         if (k >= firstFishery) {
             switch (kindOf(k)) {
             case EntryKind::High:

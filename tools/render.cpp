@@ -191,7 +191,7 @@ const std::vector<Option>& options()
         {"--isobars", nullptr, menuCommand(&N::cntTouatu2_Click),
          "天気図 > 等圧線の表示 (few reports: answered Yes)"},
         {"--analysis", "classic|refined", setAnalysis,
-         "天気図 > 等圧線の計算方法 > 標準解析|精密解析 (classic until chosen)"},
+         "天気図 > 等圧線の計算方法 > 標準解析|精密解析"},
         {"--symbols", nullptr, menuCommand(&N::cntKigou_Click),
          "天気図 > 天気記号の表示"},
         {"--wind", nullptr, menuCommand(&N::cntHuuryoku_Click),

@@ -419,11 +419,11 @@ bool loadReports(const Situation& situation, const Analysis& projection, Program
 {
     const auto whole = [](double v) { return static_cast<float>(std::nearbyint(v)); };
     for (int row = 0; row < state.TenkiSuu; ++row) {
-        const double x = state.TenkiIti(row, 0), y = state.TenkiIti(row, 1);
+        const double x = state.TenkiIti(row, Col::X), y = state.TenkiIti(row, Col::Y);
         const bool silent =
             std::find(situation.silentStations.begin(), situation.silentStations.end(), row) !=
             situation.silentStations.end();
-        state.TenkiData(row, 4) =
+        state.TenkiData(row, Col::Pressure) =
             (x == 0 && y == 0) || silent ? 0.0f : whole(truth(situation, projection, x, y));
     }
 
@@ -470,17 +470,17 @@ bool loadReports(const Situation& situation, const Analysis& projection, Program
     for (int i = 0; i < shipRows; ++i) {
         const auto [lon, lat] = situation.ships[static_cast<std::size_t>(i)];
         const Pixel p = project(projection, lon, lat);
-        state.SenpakuIti(i, 0) = static_cast<float>(lon);
-        state.SenpakuIti(i, 1) = static_cast<float>(lat);
-        state.SenpakuData(i, 4) = whole(truth(situation, projection, p.x, p.y));
+        state.SenpakuIti(i, Col::Longitude) = static_cast<float>(lon);
+        state.SenpakuIti(i, Col::Latitude) = static_cast<float>(lat);
+        state.SenpakuData(i, Col::Pressure) = whole(truth(situation, projection, p.x, p.y));
     }
     state.GyogyouSuu = static_cast<INTEGER>(fisheryRows);
     for (int i = 0; i < fisheryRows; ++i) {
         const Entry& e = fishery[static_cast<std::size_t>(i)];
         state.GyogyouSyurui(i) = e.kind;
-        state.GyogyouIti(i, 0) = static_cast<float>(e.lon);
-        state.GyogyouIti(i, 1) = static_cast<float>(e.lat);
-        state.GyogyouData(i, 4) = e.hpa;
+        state.GyogyouIti(i, Col::Longitude) = static_cast<float>(e.lon);
+        state.GyogyouIti(i, Col::Latitude) = static_cast<float>(e.lat);
+        state.GyogyouData(i, Col::Pressure) = e.hpa;
     }
     return fisheryRows == static_cast<int>(fishery.size());
 }
@@ -501,9 +501,10 @@ Measures measure(const Situation& situation, AnalysisMethod method)
     // Where the stations and ships reported, as the merged list placed them.
     std::vector<Pixel> reported;
     for (LONG k = 0; k <= s.TenkiSuu + s.SenpakuSuu; ++k)
-        if (s.TitenKiatu(k, 4) > 0 && (s.TitenIti(k, 0) != 0 || s.TitenIti(k, 1) != 0))
-            reported.push_back(
-                {static_cast<double>(s.TitenIti(k, 0)), static_cast<double>(s.TitenIti(k, 1))});
+        if (s.TitenKiatu(k, Col::Pressure) > 0 &&
+            (s.TitenIti(k, Col::X) != 0 || s.TitenIti(k, Col::Y) != 0))
+            reported.push_back({static_cast<double>(s.TitenIti(k, Col::X)),
+                                static_cast<double>(s.TitenIti(k, Col::Y))});
     std::vector<double> inside, all, far;
     for (int gx = 1; gx <= 24; ++gx)
         for (int gy = 1; gy <= 24; ++gy) {
@@ -546,9 +547,9 @@ Measures measure(const Situation& situation, AnalysisMethod method)
         rows.push_back(k);
     for (LONG row : rows) {
         loadReports(situation, analysis, s);
-        if (s.TenkiData(row, 4) <= 0)
+        if (s.TenkiData(row, Col::Pressure) <= 0)
             continue;
-        s.TenkiData(row, 4) += 10;
+        s.TenkiData(row, Col::Pressure) += 10;
         analysis.computeGrid();
         const NodeGrid changed = gridOf(s);
         for (std::size_t i = 0; i < grid.size(); ++i) {
