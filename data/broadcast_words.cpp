@@ -576,7 +576,7 @@ Text lastWords(const Text& chunk)
         --end;
     if (const std::size_t mark = end == 0 ? npos : chunk.find_last_of(U"。、,", end - 1);
         mark != npos) {
-        const Text joined = bareName(withoutLineEnds(chunk.substr(mark + 1, end - mark - 1)));
+        Text joined = bareName(withoutLineEnds(chunk.substr(mark + 1, end - mark - 1)));
         if (plausible(joined))
             return joined;
     }

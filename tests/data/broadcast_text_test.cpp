@@ -528,7 +528,8 @@ std::string fullWidthDigit(int d)
     return broadcast::toUtf8(broadcast::Text(1, U'０' + static_cast<char32_t>(d)));
 }
 
-std::string replaced(std::string text, std::vector<std::pair<std::string, std::string>> pairs)
+std::string replaced(std::string text,
+                     const std::vector<std::pair<std::string, std::string>>& pairs)
 {
     for (const auto& [from, to] : pairs)
         for (std::size_t at = text.find(from); at != std::string::npos;
