@@ -29,11 +29,9 @@ struct Direction {
     LONG dx, dy;
 };
 constexpr std::array<Direction, 4> AxisDirections = {
-    {{6, 1, 0}, {4, -1, 0}, {2, 0, 1}, {8, 0, -1}}
-};
+    {{6, 1, 0}, {4, -1, 0}, {2, 0, 1}, {8, 0, -1}}};
 constexpr std::array<Direction, 4> DiagonalDirections = {
-    {{3, 1, 1}, {9, 1, -1}, {7, -1, -1}, {1, -1, 1}}
-};
+    {{3, 1, 1}, {9, 1, -1}, {7, -1, -1}, {1, -1, 1}}};
 
 // The distances to the nearest filled node in the eight directions of node (gx, gy), 0 where
 // none lies within reach. Along an axis only the changing coordinate must be interior, so a
@@ -382,8 +380,7 @@ void Analysis::TenGaisou(LONG x, LONG y)
     if (!interior(x, y))
         return;
     constexpr std::array<std::pair<LONG, LONG>, 8> Order = {
-        {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}
-    };
+        {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
     const ConstGridView<LONG> grid(s.KiatuGrid);
     double sum = 0;
     double n = 0;

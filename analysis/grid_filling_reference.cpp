@@ -33,18 +33,8 @@ void searchDistances(ProgramState& s, LONG gx, LONG gy)
         int index;
         LONG dx, dy;
     };
-    constexpr Direction Axes[] = {
-        {6,  1,  0},
-        {4, -1,  0},
-        {2,  0,  1},
-        {8,  0, -1}
-    };
-    constexpr Direction Diagonals[] = {
-        {3,  1,  1},
-        {9,  1, -1},
-        {7, -1, -1},
-        {1, -1,  1}
-    };
+    constexpr Direction Axes[] = {{6, 1, 0}, {4, -1, 0}, {2, 0, 1}, {8, 0, -1}};
+    constexpr Direction Diagonals[] = {{3, 1, 1}, {9, 1, -1}, {7, -1, -1}, {1, -1, 1}};
     for (const Direction& dir : Axes)
         for (LONG d = 1; d <= Reach; ++d) {
             const LONG x = gx + d * dir.dx, y = gy + d * dir.dy;
@@ -90,10 +80,10 @@ void interpolateNode(ProgramState& s, LONG gx, LONG gy)
         LONG dx1, dy1, dx2, dy2;
     };
     constexpr Line Lines[] = {
-        {4, 6, -1,  0,  1, 0}, // west-east
-        {9, 1,  1, -1, -1, 1}, // north-east to south-west
-        {8, 2,  0, -1,  0, 1}, // north-south
-        {7, 3, -1, -1,  1, 1}, // north-west to south-east
+        {4, 6, -1, 0, 1, 0},  // west-east
+        {9, 1, 1, -1, -1, 1}, // north-east to south-west
+        {8, 2, 0, -1, 0, 1},  // north-south
+        {7, 3, -1, -1, 1, 1}, // north-west to south-east
     };
     if (chosen < 0)
         return;

@@ -29,18 +29,16 @@ struct Band {
     SINGLE slope;
     SINGLE addend;
 };
-constexpr std::array<Band, 10> Bands = {
-    {{10.0f, 50},
-     {10.0f, 50},
-     {10.0f, 50},
-     {9.6f, 48},
-     {9.2f, 46},
-     {8.8f, 44},
-     {8.4f, 42},
-     {8.0f, 40},
-     {7.6f, 38},
-     {6.8f, 34}}
-};
+constexpr std::array<Band, 10> Bands = {{{10.0f, 50},
+                                         {10.0f, 50},
+                                         {10.0f, 50},
+                                         {9.6f, 48},
+                                         {9.2f, 46},
+                                         {8.8f, 44},
+                                         {8.4f, 42},
+                                         {8.0f, 40},
+                                         {7.6f, 38},
+                                         {6.8f, 34}}};
 
 } // namespace
 
@@ -135,8 +133,7 @@ void Analysis::IdoHankei(SINGLE lat, SINGLE& r) const
         return;
     SINGLE V = 233;
     constexpr std::array<std::pair<SINGLE, SINGLE>, 9> Steps = {
-        {{55, 32}, {50, 34}, {45, 38}, {40, 40}, {35, 42}, {30, 44}, {25, 46}, {20, 48}, {15, 50}}
-    };
+        {{55, 32}, {50, 34}, {45, 38}, {40, 40}, {35, 42}, {30, 44}, {25, 46}, {20, 48}, {15, 50}}};
     for (const auto& [limit, add] : Steps)
         if (lat < limit)
             V += add;

@@ -268,7 +268,7 @@ void addPlaneFiles(Console& console, OutputSet& outputs, const platform::Graphic
         {".G1", 1, "  １プレーン終了"},
         {".E1", 2, "  ２プレーン終了"},
         {".R1", 0, "  ３プレーン終了"},
-        {".B1", 3,                        ""},
+        {".B1", 3, ""},
     };
     console.printLine(sjis("べたファイル保存中"));
     for (const PlaneOutput& plane : Planes) {

@@ -342,12 +342,11 @@ Text withoutLineEnds(const Text& text)
 Text shipLabelsAsSeparators(Text text)
 {
     constexpr std::pair<std::u32string_view, std::u32string_view> Labels[] = {
-        {U"(位置)",       U"、"},
+        {U"(位置)", U"、"},
         {U"(風向)", U"、風向"},
         {U"(風力)", U"、風力"},
         {U"(天気)", U"、天気"},
-        {U"(気圧)", U"、気圧"}
-    };
+        {U"(気圧)", U"、気圧"}};
     for (const auto& [label, as] : Labels)
         for (std::size_t p = text.find(label); p != npos; p = text.find(label, p + as.size()))
             text.replace(p, label.size(), as);
@@ -634,10 +633,10 @@ std::vector<Point> readPoints(const Text& t)
 std::optional<CentreWord> findCentreWord(const Text& clause)
 {
     constexpr std::pair<std::u32string_view, int> Words[] = {
-        {U"熱帯低気圧",     FisheryKind::Low},
-        {         U"台風", FisheryKind::Typhoon},
-        {      U"低気圧",     FisheryKind::Low},
-        {      U"高気圧",    FisheryKind::High},
+        {U"熱帯低気圧", FisheryKind::Low},
+        {U"台風", FisheryKind::Typhoon},
+        {U"低気圧", FisheryKind::Low},
+        {U"高気圧", FisheryKind::High},
     };
     std::optional<CentreWord> found;
     std::size_t at = 0;
@@ -658,12 +657,8 @@ std::vector<FrontWord> findFrontWords(const Text& t)
 {
     // The seasonal fronts are stationary ones.
     constexpr std::pair<std::u32string_view, int> Names[] = {
-        {U"温暖前線", 3},
-        {U"寒冷前線", 4},
-        {U"停滞前線", 5},
-        {U"閉塞前線", 6},
-        {U"梅雨前線", 5},
-        {U"秋雨前線", 5},
+        {U"温暖前線", 3}, {U"寒冷前線", 4}, {U"停滞前線", 5},
+        {U"閉塞前線", 6}, {U"梅雨前線", 5}, {U"秋雨前線", 5},
     };
     std::vector<FrontWord> fronts;
     for (const auto& [w, kind] : Names)

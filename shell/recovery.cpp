@@ -111,8 +111,7 @@ void SessionRecovery::update()
     if (now->isobars) {
         const std::array<platform::dosfs::FileWrite, 2> files = {
             platform::dosfs::FileWrite{m_observationPath, now->observations},
-            platform::dosfs::FileWrite{     m_isobarPath,     *now->isobars}
-        };
+            platform::dosfs::FileWrite{m_isobarPath, *now->isobars}};
         if (m_fs.writeFiles(files))
             m_written = now;
         return;

@@ -258,8 +258,7 @@ std::optional<std::string> parseSteps(const std::vector<std::string>& args,
             if (i + 2 >= args.size())
                 return args[i] + " needs " + option->argument;
             list = FileList{
-                args[i], args[i + 1], {args.begin() + static_cast<long>(i) + 2, args.end()}
-            };
+                args[i], args[i + 1], {args.begin() + static_cast<long>(i) + 2, args.end()}};
             return std::nullopt;
         }
         if (!option->run)

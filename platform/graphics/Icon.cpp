@@ -31,9 +31,7 @@ double distanceToSegment(Point p, Point a, Point b)
 
 constexpr Point Continent{0, 66};
 constexpr double ContinentRadius = 18;
-constexpr std::array<Point, 5> Arc = {
-    {{19, 53}, {25, 44}, {28, 34}, {31, 24}, {38, 12}}
-};
+constexpr std::array<Point, 5> Arc = {{{19, 53}, {25, 44}, {28, 34}, {31, 24}, {38, 12}}};
 constexpr Point Low{44, 30};
 
 } // namespace

@@ -16,9 +16,7 @@ constexpr int IconMaxSize = 512;
 
 // Colour numbers of the icon and their colours.
 enum IconColour : std::uint8_t { IconSea, IconLand, IconIsobar, IconCentre, IconFrame };
-constexpr Palette IconPalette = {
-    {{3, 6, 11}, {6, 11, 4}, {15, 15, 15}, {14, 2, 2}, {1, 2, 5}}
-};
+constexpr Palette IconPalette = {{{3, 6, 11}, {6, 11, 4}, {15, 15, 15}, {14, 2, 2}, {1, 2, 5}}};
 
 // The icon as size x size colour numbers of IconPalette, row by row from the top left.
 // Pre: IconMinSize <= size <= IconMaxSize.

@@ -257,9 +257,7 @@ void fillFrom(GraphicsPlane& plane, long startX, long startY, std::uint8_t fillC
               std::uint8_t border)
 {
     const FillArea area(plane, border);
-    std::vector<Seed> stack{
-        Seed{startX, startY}
-    };
+    std::vector<Seed> stack{Seed{startX, startY}};
     std::vector<Span> spans;
     while (!stack.empty()) {
         const Seed s = stack.back();

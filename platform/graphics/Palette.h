@@ -15,24 +15,22 @@ using Palette = std::array<Rgb12, 16>;
 
 // Colour numbers 0..15: black, blue, green, cyan, red, magenta, brown, light grey, dark grey
 // and the bright forms up to 15 white.
-constexpr Palette DefaultPalette = {
-    {{0, 0, 0},
-     {0, 0, 10},
-     {0, 10, 0},
-     {0, 10, 10},
-     {10, 0, 0},
-     {10, 0, 10},
-     {10, 10, 0},
-     {12, 12, 12},
-     {7, 7, 7},
-     {0, 0, 15},
-     {0, 15, 0},
-     {0, 15, 15},
-     {15, 0, 0},
-     {15, 0, 15},
-     {15, 15, 0},
-     {15, 15, 15}}
-};
+constexpr Palette DefaultPalette = {{{0, 0, 0},
+                                     {0, 0, 10},
+                                     {0, 10, 0},
+                                     {0, 10, 10},
+                                     {10, 0, 0},
+                                     {10, 0, 10},
+                                     {10, 10, 0},
+                                     {12, 12, 12},
+                                     {7, 7, 7},
+                                     {0, 0, 15},
+                                     {0, 15, 0},
+                                     {0, 15, 15},
+                                     {15, 0, 0},
+                                     {15, 0, 15},
+                                     {15, 15, 0},
+                                     {15, 15, 15}}};
 
 // Entry n shows grey level n on all three components.
 constexpr Palette greyPalette()

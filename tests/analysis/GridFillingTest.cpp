@@ -27,17 +27,17 @@ TEST(GridHokan, NearerEndWeighsMoreAndEqualSpansKeepWestEast)
         LONG expected; // at node (10, 10)
     };
     const Case cases[] = {
-        {      "west 1000 at 1, east 1004 at 3",{{9, 10, 100000}, {13, 10, 100400}},100100                                                                                     },
+        {"west 1000 at 1, east 1004 at 3", {{9, 10, 100000}, {13, 10, 100400}}, 100100},
         {"west-east and north-south spans of 4",
          {{8, 10, 100000}, {12, 10, 100400}, {10, 8, 102000}, {10, 12, 102400}},
-         100200                                                                             },
-        {       "shorter north-south span wins",
+         100200},
+        {"shorter north-south span wins",
          {{7, 10, 100000}, {13, 10, 100600}, {10, 9, 102000}, {10, 11, 102400}},
-         102200                                                                             },
-        {                    "diagonal reach 3",  {{7, 7, 100000}, {13, 13, 100600}}, 100300},
-        {          "diagonal at 4 is not found",  {{6, 6, 100000}, {14, 14, 100600}},      0},
-        {                        "axis reach 5", {{5, 10, 100000}, {15, 10, 100600}}, 100300},
-        {              "axis at 6 is not found", {{4, 10, 100000}, {16, 10, 100600}},      0},
+         102200},
+        {"diagonal reach 3", {{7, 7, 100000}, {13, 13, 100600}}, 100300},
+        {"diagonal at 4 is not found", {{6, 6, 100000}, {14, 14, 100600}}, 0},
+        {"axis reach 5", {{5, 10, 100000}, {15, 10, 100600}}, 100300},
+        {"axis at 6 is not found", {{4, 10, 100000}, {16, 10, 100600}}, 0},
     };
     for (const Case& c : cases) {
         AnalysisRig rig;
@@ -50,11 +50,7 @@ TEST(GridHokan, NearerEndWeighsMoreAndEqualSpansKeepWestEast)
 TEST(KyoriSagasi, BoundaryNodeFindsNodesOfItsOwnBoundaryColumn)
 {
     AnalysisRig rig;
-    setNodes(rig.s(), {
-                          {0,  7, 100000},
-                          {3, 10, 100100},
-                          {0, 25, 100200}
-    });
+    setNodes(rig.s(), {{0, 7, 100000}, {3, 10, 100100}, {0, 25, 100200}});
     rig.analysis.KyoriSagasi(0, 10, 5);
     EXPECT_EQ(rig.s().HoukouKyori(8), 3) << "north along column 0";
     EXPECT_EQ(rig.s().HoukouKyori(6), 3);
@@ -69,12 +65,12 @@ TEST(TenGaisou, DirectionsAreAveragedInDoubleAndRounded)
         LONG expected; // at node (10, 10)
     };
     const Case cases[] = {
-        {"near 1010, far 1012",{{11, 10, 101000}, {12, 10, 101200}},100867                                                                              },
-        {     "two directions",
+        {"near 1010, far 1012", {{11, 10, 101000}, {12, 10, 101200}}, 100867},
+        {"two directions",
          {{11, 10, 101000}, {12, 10, 101200}, {9, 9, 100000}, {8, 8, 100100}},
-         100400                                                                      },
-        {         "north only",            {{10, 9, 101000}, {10, 8, 100000}}, 101667},
-        {"no usable direction",                            {{11, 10, 101000}},      0},
+         100400},
+        {"north only", {{10, 9, 101000}, {10, 8, 100000}}, 101667},
+        {"no usable direction", {{11, 10, 101000}}, 0},
     };
     for (const Case& c : cases) {
         AnalysisRig rig;
@@ -91,18 +87,13 @@ TEST(GridGaisou, ReportsEnoughAtSixHundredNodesAndKeepFillingOtherwise)
     int filled = 0;
     for (long gy = 0; gy <= 25 && filled < 600; ++gy)
         for (long gx = 0; gx <= 25 && filled < 600; ++gx, ++filled)
-            setNodes(s, {
-                            {gx, gy, 101000}
-            });
+            setNodes(s, {{gx, gy, 101000}});
     LONG flag = 0;
     rig.analysis.GridGaisou(flag);
     EXPECT_EQ(flag, -1);
 
     AnalysisRig sparse;
-    setNodes(sparse.s(), {
-                             { 5,  5, 101000},
-                             {20, 20, 101000}
-    });
+    setNodes(sparse.s(), {{5, 5, 101000}, {20, 20, 101000}});
     const auto before = sparse.s().KiatuGrid;
     sparse.analysis.GridGaisou(flag);
     EXPECT_EQ(flag, 1);
@@ -116,22 +107,13 @@ TEST(GridHeikatu, FilledNodesMoveHalfwayEmptyNodesTakeTheMeanCentresStay)
     ProgramState& s = rig.s();
     for (long gx = 4; gx <= 6; ++gx)
         for (long gy = 4; gy <= 6; ++gy)
-            setNodes(s, {
-                            {gx, gy, 100800}
-            });
-    setNodes(s, {
-                    {5, 5, 100000}
-    });
+            setNodes(s, {{gx, gy, 100800}});
+    setNodes(s, {{5, 5, 100000}});
     for (long gx = 14; gx <= 16; ++gx)
         for (long gy = 14; gy <= 16; ++gy)
             if (gx != 15 || gy != 15)
-                setNodes(s, {
-                                {gx, gy, 100800}
-                });
-    setNodes(s, {
-                    {20, 20,  95000},
-                    {20, 21, 101000}
-    });
+                setNodes(s, {{gx, gy, 100800}});
+    setNodes(s, {{20, 20, 95000}, {20, 21, 101000}});
     s.CenterMark(20, 20) = -1;
     s.WorkGrid(20, 20) = 99999; // a stale ring value must not come back
     for (int pass = 0; pass < 3; ++pass) {
@@ -147,11 +129,7 @@ TEST(GridHeikatu, FilledNodesMoveHalfwayEmptyNodesTakeTheMeanCentresStay)
 TEST(GridHeikatu, TheCornerNodeTakesItsOnlyInteriorNeighbour)
 {
     AnalysisRig rig;
-    setNodes(rig.s(), {
-                          {1, 1, 101000},
-                          {1, 0,  90000},
-                          {0, 1,  90000}
-    });
+    setNodes(rig.s(), {{1, 1, 101000}, {1, 0, 90000}, {0, 1, 90000}});
     rig.analysis.GridHeikatu();
     EXPECT_EQ(rig.s().KiatuGrid(0, 0), 101000);
 }

@@ -31,18 +31,12 @@ TEST(GridHeikin, CellsAreClosedInXAndOpenAtTheTopInY)
         std::vector<Node> filled;
     };
     const Case cases[] = {
-        {  32,  40, {{2, 3}, {3, 3}}},
-        {  40,  32,         {{3, 2}}},
-        {  32,  32, {{2, 2}, {3, 2}}},
-        {  33,  31,         {{3, 2}}},
-        {   0,   0, {{0, 0}, {1, 0}}},
-        {-100, 500,               {}},
+        {32, 40, {{2, 3}, {3, 3}}}, {40, 32, {{3, 2}}},       {32, 32, {{2, 2}, {3, 2}}},
+        {33, 31, {{3, 2}}},         {0, 0, {{0, 0}, {1, 0}}}, {-100, 500, {}},
     };
     for (const Case& c : cases) {
         AnalysisRig rig;
-        pointsOnly(rig, {
-                            {{c.x, c.y}, 101200}
-        });
+        pointsOnly(rig, {{{c.x, c.y}, 101200}});
         rig.analysis.GridHeikin();
         std::vector<Node> filled;
         for (long gx = 0; gx <= 25; ++gx)
@@ -57,13 +51,11 @@ TEST(GridHeikin, MeanOfTwoReportsAndCentresMarkedOnlyWithAPressure)
 {
     AnalysisRig rig;
     ProgramState& s = rig.s();
-    pointsOnly(rig, {
-                        {{100, 100}, 101200},
-                        { {101, 99}, 101300},
-                        {    {0, 0},      0},
-                        {{200, 200},      0},
-                        {{210, 210},  99000}
-    });
+    pointsOnly(rig, {{{100, 100}, 101200},
+                     {{101, 99}, 101300},
+                     {{0, 0}, 0},
+                     {{200, 200}, 0},
+                     {{210, 210}, 99000}});
     s.TenkiSuu = 2; // entries 3 and 4 are fishery entries
     s.TitenName(3) = platform::sjis("高気圧");
     s.TitenName(4) = platform::sjis("低気圧");
@@ -88,28 +80,12 @@ std::map<Node, int> sampleCounts(long R)
 TEST(RingSamples, AccumulatedSinglePrecisionAngleGivesTheStatedSampleLists)
 {
     const std::map<Node, int> ring1 = {
-        {{12, 12}, 8},
-        {{11, 12}, 8},
-        {{11, 11}, 7},
-        {{12, 11}, 7},
-        {{13, 12}, 1}
-    };
+        {{12, 12}, 8}, {{11, 12}, 8}, {{11, 11}, 7}, {{12, 11}, 7}, {{13, 12}, 1}};
     EXPECT_EQ(sampleCounts(1), ring1);
-    const std::map<Node, int> ring2 = {
-        {{10, 10}, 3},
-        {{10, 12}, 3},
-        {{10, 13}, 3},
-        {{12, 10}, 3},
-        {{12, 13}, 3},
-        {{13, 10}, 3},
-        {{13, 13}, 3},
-        {{10, 11}, 2},
-        {{11, 10}, 2},
-        {{11, 13}, 2},
-        {{13, 12}, 2},
-        {{13, 11}, 1},
-        {{14, 12}, 1}
-    };
+    const std::map<Node, int> ring2 = {{{10, 10}, 3}, {{10, 12}, 3}, {{10, 13}, 3}, {{12, 10}, 3},
+                                       {{12, 13}, 3}, {{13, 10}, 3}, {{13, 13}, 3}, {{10, 11}, 2},
+                                       {{11, 10}, 2}, {{11, 13}, 2}, {{13, 12}, 2}, {{13, 11}, 1},
+                                       {{14, 12}, 1}};
     EXPECT_EQ(sampleCounts(2), ring2);
 }
 
@@ -117,10 +93,7 @@ TEST(TyuusinWa, EmptyRingNodesTakeTheCountWeightedMeanAndFilledNodesStay)
 {
     AnalysisRig rig;
     ProgramState& s = rig.s();
-    pointsOnly(rig, {
-                        {    {0, 0}, 0},
-                        {{184, 184}, 0}
-    }); // a high at node (12, 12), no pressure
+    pointsOnly(rig, {{{0, 0}, 0}, {{184, 184}, 0}}); // a high at node (12, 12), no pressure
     s.TenkiSuu = 0;
     s.TitenName(1) = platform::sjis("高気圧");
     s.KiatuGrid(12, 12) = 100000; // sampled 8 times
@@ -137,13 +110,11 @@ TEST(TouatuTenSet, ChainsOfOnePressureBecomeLinesAndAChangeBreaksTheChain)
 {
     AnalysisRig rig;
     ProgramState& s = rig.s();
-    pointsOnly(rig, {
-                        {    {0, 0},      0},
-                        { {80, 160}, 100800},
-                        { {80, 224}, 100800},
-                        {{144, 288}, 100800},
-                        { {200, 40}, 101200}
-    });
+    pointsOnly(rig, {{{0, 0}, 0},
+                     {{80, 160}, 100800},
+                     {{80, 224}, 100800},
+                     {{144, 288}, 100800},
+                     {{200, 40}, 101200}});
     s.TenkiSuu = 0;
     for (long k = 1; k <= 4; ++k)
         s.TitenName(k) = platform::sjis("等圧線");
@@ -153,17 +124,8 @@ TEST(TouatuTenSet, ChainsOfOnePressureBecomeLinesAndAChangeBreaksTheChain)
         for (long gy = 0; gy <= 25; ++gy)
             if (s.KiatuGrid(gx, gy) == 100800)
                 filled.push_back({gx, gy});
-    const std::vector<Node> expected = {
-        {5, 10},
-        {5, 11},
-        {5, 12},
-        {5, 13},
-        {5, 14},
-        {6, 15},
-        {7, 16},
-        {8, 17},
-        {9, 18}
-    };
+    const std::vector<Node> expected = {{5, 10}, {5, 11}, {5, 12}, {5, 13}, {5, 14},
+                                        {6, 15}, {7, 16}, {8, 17}, {9, 18}};
     EXPECT_EQ(filled, expected);
     EXPECT_EQ(s.KiatuGrid(13, 3), 101200);
 }
@@ -171,10 +133,7 @@ TEST(TouatuTenSet, ChainsOfOnePressureBecomeLinesAndAChangeBreaksTheChain)
 TEST(TouatuTenSet, APointWithoutPressureEmptiesItsNode)
 {
     AnalysisRig rig;
-    pointsOnly(rig, {
-                        {  {0, 0}, 0},
-                        {{80, 80}, 0}
-    });
+    pointsOnly(rig, {{{0, 0}, 0}, {{80, 80}, 0}});
     rig.s().TenkiSuu = 0;
     rig.s().TitenName(1) = platform::sjis("等圧線");
     rig.s().KiatuGrid(5, 5) = 101000;
@@ -189,18 +148,14 @@ TEST(TouatuTenSet, NodesAndMarksOutsideTheArraysOrThePlaneAreSkippedOneByOne)
         Node inside;   // a node of the line that must still be written
     };
     const Case cases[] = {
-        {  {80, 400},                {80, 800},  {5, 25}}, // column line through row 25 and beyond
-        { {-160, 96},                {160, 96},   {0, 6}}, // row line from off the arrays
-        { {400, 400}, {2000000000, 2000000000}, {25, 25}}, // far away along a slope
-        {{-3000, 80},              {160, 2000}, {-1, -1}}, // sloped, nothing inside needed
+        {{80, 400}, {80, 800}, {5, 25}},                  // column line through row 25 and beyond
+        {{-160, 96}, {160, 96}, {0, 6}},                  // row line from off the arrays
+        {{400, 400}, {2000000000, 2000000000}, {25, 25}}, // far away along a slope
+        {{-3000, 80}, {160, 2000}, {-1, -1}},             // sloped, nothing inside needed
     };
     for (const Case& c : cases) {
         AnalysisRig rig;
-        pointsOnly(rig, {
-                            {{0, 0},      0},
-                            {c.from, 101000},
-                            {  c.to, 101000}
-        });
+        pointsOnly(rig, {{{0, 0}, 0}, {c.from, 101000}, {c.to, 101000}});
         rig.s().TenkiSuu = 0;
         rig.s().TitenName(1) = platform::sjis("等圧線");
         rig.s().TitenName(2) = platform::sjis("等圧線");

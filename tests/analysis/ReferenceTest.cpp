@@ -88,9 +88,7 @@ void randomScene(Draws& r, RigPair& rigs)
         const std::string name = platform::sjis(r.pick(kinds));
         const long x = r.chance(30) ? r.pick(margins) : r.in(0, 399);
         const long y = r.chance(30) ? r.pick(margins) : r.in(0, 399);
-        entries.push_back({
-            name, {x, y}
-        });
+        entries.push_back({name, {x, y}});
     }
     rigs.both([&](AnalysisRig& rig) {
         ProgramState& s = rig.s();

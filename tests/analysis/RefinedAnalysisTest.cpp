@@ -69,13 +69,11 @@ TEST(RefinedAnalysis, WithoutUsableReportsEveryNodeHolds1013)
 {
     const RefinedAnalysis analysis;
     // No pressure, no position, far off the map, a pressure beyond any weather, not a number.
-    const std::vector<AnalysisReport> reports = {
-        { 100, 100,            0, Kind::Plain},
-        {   0,   0,       101000, Kind::Plain},
-        {5000, 100,        99000,   Kind::Low},
-        { 120, 100,         1e30, Kind::Plain},
-        { 140, 100, std::nan(""),  Kind::High}
-    };
+    const std::vector<AnalysisReport> reports = {{100, 100, 0, Kind::Plain},
+                                                 {0, 0, 101000, Kind::Plain},
+                                                 {5000, 100, 99000, Kind::Low},
+                                                 {120, 100, 1e30, Kind::Plain},
+                                                 {140, 100, std::nan(""), Kind::High}};
     RefinedAnalysis::Grid grid{};
     analysis.analyse(reports, grid);
     for (const auto& column : grid)

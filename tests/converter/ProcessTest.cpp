@@ -84,13 +84,13 @@ TEST_F(OskraProcess, EndOfInputAtAnyQuestionWritesNothing)
         const char* argument;
     };
     const Case cases[] = {
-        {         "", "FORG.001"}, // at the plane-file question
-        {      "y\n", "FORG.001"}, // at the plane files' name
+        {"", "FORG.001"},          // at the plane-file question
+        {"y\n", "FORG.001"},       // at the plane files' name
         {"y\nA\ny\n", "FORG.001"}, // at the 400 x 400 name
         {"n\nn\ny\n", "FORG.001"}, // at the 800 x 800 name
         {"n\ny\nB\n", "FORG.001"}, // at the 800 x 800 question
-        {         "",    nullptr}, // at the drive question
-        {     "./\n",    nullptr}, // at the file name
+        {"", nullptr},             // at the drive question
+        {"./\n", nullptr},         // at the file name
     };
     put("HIMA.G1", "old");
     for (const Case& c : cases) {
@@ -127,9 +127,9 @@ TEST_F(OskraProcess, AnUnusableRecordingEndsTheRunBeforeTheQuestions)
         const char* reason;
     };
     const Case cases[] = {
-        { "NONE.001",                      "が見つかりません"},
-        {"SHORT.001",                            "は短すぎます"},
-        {  "DIR.001",                               "はフォルダ"},
+        {"NONE.001", "が見つかりません"},
+        {"SHORT.001", "は短すぎます"},
+        {"DIR.001", "はフォルダ"},
         {"/dev/zero", "は通常のファイルではありません"},
     };
     for (const Case& c : cases) {
@@ -151,11 +151,11 @@ TEST_F(OskraProcess, NamesShiftJisCannotHoldAreRefusedAndAskedAgain)
     };
     using namespace std::string_literals;
     const std::vector<Case> cases = {
-        { "y\nPREC😀\n\nn\nn\n",   HimaPlanes},
-        {  "y\nHI\0MA\n\nn\nn\n"s,   HimaPlanes}, // a NUL would end the name early
+        {"y\nPREC😀\n\nn\nn\n", HimaPlanes},
+        {"y\nHI\0MA\n\nn\nn\n"s, HimaPlanes}, // a NUL would end the name early
         {"n\ny\ncafé\nCAFE\nn\n", {"CAFE.bmp"}},
-        {      "n\nn\ny\nX\xff\n",           {}}, // a byte that is no UTF-8, then the input ends
-        {    "y😀\ny\n\nn\nn\n",   HimaPlanes},
+        {"n\nn\ny\nX\xff\n", {}}, // a byte that is no UTF-8, then the input ends
+        {"y😀\ny\n\nn\nn\n", HimaPlanes},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.answers, "FORG.001");
@@ -209,12 +209,13 @@ TEST_F(OskraProcess, BaseNamesThatWouldReplaceTheRecordingAreRefused)
         const char* answers;
         std::set<std::string> files;
     } cases[] = {
-        {"REC.BMP",nullptr,  "n\nn\ny\nREC\nOUT\n",{"REC.BMP", "OUT.BMP"}                                                       },
-        { "rec.b1",
-         nullptr,  "y\nREC\nOUT\nn\nn\n",
-         {"rec.b1", "OUT.G1", "OUT.E1", "OUT.R1", "OUT.B1", "OUT.RGB"}                   },
-        {  "R.bmp",    nullptr,  "n\ny\n./R\nOUT\nn\n",              {"R.bmp", "OUT.bmp"}},
-        {  "L.001", "REAL.BMP", "n\nn\ny\nREAL\nOUT\n",  {"L.001", "REAL.BMP", "OUT.BMP"}},
+        {"REC.BMP", nullptr, "n\nn\ny\nREC\nOUT\n", {"REC.BMP", "OUT.BMP"}},
+        {"rec.b1",
+         nullptr,
+         "y\nREC\nOUT\nn\nn\n",
+         {"rec.b1", "OUT.G1", "OUT.E1", "OUT.R1", "OUT.B1", "OUT.RGB"}},
+        {"R.bmp", nullptr, "n\ny\n./R\nOUT\nn\n", {"R.bmp", "OUT.bmp"}},
+        {"L.001", "REAL.BMP", "n\nn\ny\nREAL\nOUT\n", {"L.001", "REAL.BMP", "OUT.BMP"}},
     };
     const std::string recording = oskra::test::patternReceiverFile();
     for (const auto& c : cases) {

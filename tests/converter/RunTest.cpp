@@ -94,12 +94,7 @@ TEST(OskraRun, SamplePlaneFilesAreTheConversionOfTheSampleRecording)
     ASSERT_TRUE(fs.readFile(samples + "FORG.001", receiver));
     ASSERT_EQ(receiver.size(), oskra::ReceiverFile_bytes);
     const oskra::Converted converted = oskra::convertPicture(receiver, false);
-    const std::pair<const char*, int> planes[] = {
-        {"B1", 3},
-        {"R1", 0},
-        {"G1", 1},
-        {"E1", 2}
-    };
+    const std::pair<const char*, int> planes[] = {{"B1", 3}, {"R1", 0}, {"G1", 1}, {"E1", 2}};
     for (const auto& [extension, bit] : planes) {
         std::string bytes;
         ASSERT_TRUE(fs.readFile(samples + "hima." + extension, bytes)) << extension;

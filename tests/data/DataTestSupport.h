@@ -85,10 +85,10 @@ inline std::vector<std::pair<const char*, std::string>> utf8Copies(const std::st
         if (c != '\r')
             lf += c;
     return {
-        {        "UTF-8",                           utf8},
-        {  "UTF-8, mark",          "\xEF\xBB\xBF" + utf8},
+        {"UTF-8", utf8},
+        {"UTF-8, mark", "\xEF\xBB\xBF" + utf8},
         {"UTF-8, Ctrl-Z", "\xEF\xBB\xBF" + utf8 + "\x1A"},
-        {    "UTF-8, LF",                             lf},
+        {"UTF-8, LF", lf},
     };
 }
 

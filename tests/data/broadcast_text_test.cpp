@@ -56,32 +56,32 @@ struct StationCase {
 TEST(BroadcastText, ReadsStationValuesInEachForm)
 {
     const StationCase cases[] = {
-        {          "day0_12.txt",    Ishigaki,  {true, 14, 4, 2, 1016, 21}},
-        {          "day0_12.txt",        Naha,  {true, 15, 4, 1, 1015, 22}},
-        {          "day0_12.txt", Minamidaito,  {true, 11, 3, 3, 1017, 23}},
-        {          "day0_12.txt",     Urakawa,   {true, 3, 9, 4, 1000, -2}},
-        {          "day0_12.txt",      Nemuro,    {true, 4, 5, 2, 997, -4}},
-        {          "day0_12.txt",    Wakkanai,       {true, 0, 0, 0, 0, 0}},
-        {          "day0_12.txt",   Poronaisk,   {true, 1, 3, 4, 998, -12}},
-        {          "day0_12.txt", Vladivostok,  {true, 1, 4, 0, 1026, -10}},
-        {          "day0_12.txt",       Seoul,       {true, 0, 0, 0, 0, 0}},
-        {          "day0_12.txt",   Changchun, {true, 0, 0, 10, 1022, -15}},
-        {          "day0_12.txt",    HongKong,  {true, 12, 2, 8, 1011, 19}},
-        {          "day0_12.txt",        Fuji,    {true, 4, 8, 10, 0, -17}},
-        {          "day0_12.txt",           6,      {false, 0, 0, 0, 0, 0}},
-        {          "tabular.txt",    Ishigaki,  {true, 11, 4, 2, 1025, 21}},
-        {          "tabular.txt",       Akita,   {true, 1, 3, 4, 1021, -2}},
-        {          "tabular.txt", Vladivostok,  {true, 0, 2, 1, 1030, -15}},
-        {  "transcript_utf8.txt",    Ishigaki,  {true, 14, 4, 2, 1016, 21}},
-        {  "transcript_utf8.txt",        Naha,  {true, 15, 3, 0, 1015, 22}},
-        {  "transcript_utf8.txt", Vladivostok,       {true, 0, 0, 0, 0, 0}},
-        {  "transcript_utf8.txt",       Busan,    {true, 2, 2, 1, 1023, 5}},
-        {  "transcript_utf8.txt",   Changchun,  {true, 0, 0, 0, 1022, -15}},
-        {  "transcript_sjis.txt",       Busan,    {true, 2, 2, 1, 1023, 5}},
-        {  "transcript_sjis.txt",   Changchun,  {true, 0, 0, 0, 1022, -15}},
-        { "transcript_utf16.txt",       Busan,    {true, 2, 2, 1, 1023, 5}},
-        {"transcript_labels.txt",        Naha,  {true, 15, 3, 2, 1015, -2}},
-        {"transcript_labels.txt",      Nemuro,     {true, 4, 5, 4, 997, 0}},
+        {"day0_12.txt", Ishigaki, {true, 14, 4, 2, 1016, 21}},
+        {"day0_12.txt", Naha, {true, 15, 4, 1, 1015, 22}},
+        {"day0_12.txt", Minamidaito, {true, 11, 3, 3, 1017, 23}},
+        {"day0_12.txt", Urakawa, {true, 3, 9, 4, 1000, -2}},
+        {"day0_12.txt", Nemuro, {true, 4, 5, 2, 997, -4}},
+        {"day0_12.txt", Wakkanai, {true, 0, 0, 0, 0, 0}},
+        {"day0_12.txt", Poronaisk, {true, 1, 3, 4, 998, -12}},
+        {"day0_12.txt", Vladivostok, {true, 1, 4, 0, 1026, -10}},
+        {"day0_12.txt", Seoul, {true, 0, 0, 0, 0, 0}},
+        {"day0_12.txt", Changchun, {true, 0, 0, 10, 1022, -15}},
+        {"day0_12.txt", HongKong, {true, 12, 2, 8, 1011, 19}},
+        {"day0_12.txt", Fuji, {true, 4, 8, 10, 0, -17}},
+        {"day0_12.txt", 6, {false, 0, 0, 0, 0, 0}},
+        {"tabular.txt", Ishigaki, {true, 11, 4, 2, 1025, 21}},
+        {"tabular.txt", Akita, {true, 1, 3, 4, 1021, -2}},
+        {"tabular.txt", Vladivostok, {true, 0, 2, 1, 1030, -15}},
+        {"transcript_utf8.txt", Ishigaki, {true, 14, 4, 2, 1016, 21}},
+        {"transcript_utf8.txt", Naha, {true, 15, 3, 0, 1015, 22}},
+        {"transcript_utf8.txt", Vladivostok, {true, 0, 0, 0, 0, 0}},
+        {"transcript_utf8.txt", Busan, {true, 2, 2, 1, 1023, 5}},
+        {"transcript_utf8.txt", Changchun, {true, 0, 0, 0, 1022, -15}},
+        {"transcript_sjis.txt", Busan, {true, 2, 2, 1, 1023, 5}},
+        {"transcript_sjis.txt", Changchun, {true, 0, 0, 0, 1022, -15}},
+        {"transcript_utf16.txt", Busan, {true, 2, 2, 1, 1023, 5}},
+        {"transcript_labels.txt", Naha, {true, 15, 3, 2, 1015, -2}},
+        {"transcript_labels.txt", Nemuro, {true, 4, 5, 4, 997, 0}},
     };
     for (const StationCase& c : cases) {
         const Broadcast b = read(readFixture(std::string("broadcast/") + c.fixture));
@@ -131,19 +131,13 @@ TEST(BroadcastText, ReadsCentresFrontsAndIsobarsAndLeavesForecastsAndWarningArea
         float latitude, longitude, pressure;
     };
     const Row expected[] = {
-        {   "低気圧",    44,                                 151,  968},
-        {"寒冷前線",    44,                                 151,    0},
-        {"寒冷前線",    40,                                 148,    0},
-        {"寒冷前線",    36,                                 144,    0},
-        {"寒冷前線",    33,                                 140,    0},
-        {      "台風", 22.5f, static_cast<float>(139 + 50.0 / 60),  994},
-        {   "高気圧",    38,                                 125, 1030},
-        {"停滞前線",    30,                                 125,    0},
-        {"停滞前線",    28,                                 135,    0},
-        {"停滞前線",    30,                                 145,    0},
-        {   "等圧線",    30,                                 120, 1012},
-        {   "等圧線",    32,                                 128, 1012},
-        {   "等圧線",    34,                                 135, 1012},
+        {"低気圧", 44, 151, 968},  {"寒冷前線", 44, 151, 0},
+        {"寒冷前線", 40, 148, 0},  {"寒冷前線", 36, 144, 0},
+        {"寒冷前線", 33, 140, 0},  {"台風", 22.5f, static_cast<float>(139 + 50.0 / 60), 994},
+        {"高気圧", 38, 125, 1030}, {"停滞前線", 30, 125, 0},
+        {"停滞前線", 28, 135, 0},  {"停滞前線", 30, 145, 0},
+        {"等圧線", 30, 120, 1012}, {"等圧線", 32, 128, 1012},
+        {"等圧線", 34, 135, 1012},
     };
     ASSERT_EQ(b.fishery.size(), std::size(expected));
     for (std::size_t i = 0; i < b.fishery.size(); ++i) {
@@ -265,28 +259,11 @@ TEST(BroadcastText, ReadsWhatIsNotWhereItIsExpected)
 TEST(BroadcastText, WeatherWordsReadAsTheNearestKind)
 {
     const std::pair<const char*, int> cases[] = {
-        {            "快晴",  0},
-        {            "晴れ",  1},
-        {         "くもり",  2},
-        {            "曇り",  2},
-        {            "煙霧", 10},
-        {      "ちり煙霧", 10},
-        {"砂じんあらし", 10},
-        {      "地ふぶき",  4},
-        {               "霧",  9},
-        {            "霧雨",  3},
-        {               "雨",  3},
-        {         "雨強し",  3},
-        {      "にわか雨",  3},
-        {         "みぞれ",  5},
-        {               "雪",  4},
-        {         "雪強し",  4},
-        {      "にわか雪",  4},
-        {         "あられ",  6},
-        {         "ひょう",  7},
-        {               "雷",  8},
-        {         "雷強し",  8},
-        {      "天気不明", 10},
+        {"快晴", 0},      {"晴れ", 1},          {"くもり", 2},   {"曇り", 2},   {"煙霧", 10},
+        {"ちり煙霧", 10}, {"砂じんあらし", 10}, {"地ふぶき", 4}, {"霧", 9},     {"霧雨", 3},
+        {"雨", 3},        {"雨強し", 3},        {"にわか雨", 3}, {"みぞれ", 5}, {"雪", 4},
+        {"雪強し", 4},    {"にわか雪", 4},      {"あられ", 6},   {"ひょう", 7}, {"雷", 8},
+        {"雷強し", 8},    {"天気不明", 10},
     };
     for (const auto& [word, kind] : cases) {
         const Broadcast b = read(stationLine("那覇", word));
@@ -301,29 +278,29 @@ TEST(BroadcastText, WeatherWordsReadAsTheNearestKind)
 TEST(BroadcastText, StationNamesMatchAcrossWidthsBlanksAndOtherSpellings)
 {
     const std::pair<const char*, int> cases[] = {
-        {            "石　垣　島",    Ishigaki},
-        {                "石 垣 島",    Ishigaki},
-        {            "ｳﾗｼﾞｵ", Vladivostok},
-        {               "ウラジオ", Vladivostok},
-        {      "ウラジオストク", Vladivostok},
-        {                  "プサン",       Busan},
-        {                  "釜　山",       Busan},
-        {         "ﾁｪｼﾞｭ島",          39},
-        {            "チェジュ島",          39},
-        {                  "済州島",          39},
-        {         "ポロナイスク",   Poronaisk},
-        {      "ﾎﾟﾛﾅｲｽｸ",   Poronaisk},
-        {            "シャンハイ",          46},
-        {                     "上海",          46},
-        {            "ﾃﾁｭｰﾍ",          33},
-        {"ルドナヤプリスタニ",          33},
-        {                  "清　水",           7},
-        {                  "武　漢",          47},
-        {               "ウーハン",          47},
-        {         "ハバロフスク",          32},
-        {               "ラワーグ",          50},
-        {               "チンタオ",          45},
-        {                  "台　北",          40},
+        {"石　垣　島", Ishigaki},
+        {"石 垣 島", Ishigaki},
+        {"ｳﾗｼﾞｵ", Vladivostok},
+        {"ウラジオ", Vladivostok},
+        {"ウラジオストク", Vladivostok},
+        {"プサン", Busan},
+        {"釜　山", Busan},
+        {"ﾁｪｼﾞｭ島", 39},
+        {"チェジュ島", 39},
+        {"済州島", 39},
+        {"ポロナイスク", Poronaisk},
+        {"ﾎﾟﾛﾅｲｽｸ", Poronaisk},
+        {"シャンハイ", 46},
+        {"上海", 46},
+        {"ﾃﾁｭｰﾍ", 33},
+        {"ルドナヤプリスタニ", 33},
+        {"清　水", 7},
+        {"武　漢", 47},
+        {"ウーハン", 47},
+        {"ハバロフスク", 32},
+        {"ラワーグ", 50},
+        {"チンタオ", 45},
+        {"台　北", 40},
     };
     for (const auto& [name, station] : cases) {
         const Broadcast b = read(stationLine(name));
@@ -551,20 +528,12 @@ TEST(BroadcastText, LineEndsMarksAndEncodingsReadTheSame)
     std::string utf8Lf = utf8;
     std::erase(utf8Lf, '\r');
     const std::string expected = everything(read(sjisText));
-    std::vector<std::pair<std::string, std::string>> halfWidth{
-        {"－", "-"}
-    };
+    std::vector<std::pair<std::string, std::string>> halfWidth{{"－", "-"}};
     for (int d = 0; d < 10; ++d)
         halfWidth.emplace_back(fullWidthDigit(d), std::to_string(d));
-    const std::string halfBlanks = replaced(utf8, {
-                                                      {"　", " "}
-    });
-    const std::string tabs = replaced(utf8, {
-                                                {"　", "\t"}
-    });
-    const std::string blankLines = replaced(utf8, {
-                                                      {"\r\n", " \r\n\r\n"}
-    });
+    const std::string halfBlanks = replaced(utf8, {{"　", " "}});
+    const std::string tabs = replaced(utf8, {{"　", "\t"}});
+    const std::string blankLines = replaced(utf8, {{"\r\n", " \r\n\r\n"}});
     // clang-format off
     const std::pair<const char*, std::string> variants[] = {
         {"LF", lf},
@@ -766,20 +735,27 @@ TEST(BroadcastCheck, FindsEachTypoOnOneLine)
 {
     const std::string broadcast = readFixture("broadcast/day0_12.txt");
     const Typo typos[] = {
-        {                    [](ProgramState& s) { s.TenkiData(Naha, 4) = 1016; },
-         "那覇: 気圧 放送 1015 / 入力 1016",     {Naha}                             },
-        {                     [](ProgramState& s) { s.TenkiData(Nemuro, 5) = 4; },
-         "根室: 気温 放送 -4 / 入力 4",   {Nemuro}                                  },
-        {                  [](ProgramState& s) { s.TenkiData(Ishigaki, 1) = 12; },
-         "石垣島: 風向 放送 北東 / 入力 東", {Ishigaki}                         },
-        {                      [](ProgramState& s) { s.TenkiData(Seoul, 2) = 3; },
-         "ソウル: 風力 放送 0 / 入力 3",    {Seoul}                                },
-        {                        [](ProgramState& s) { s.SenpakuData(0, 3) = 4; },
-         "船舶 北緯38度 東経143度: 天気 放送 雨 / 入力 雪",         {}      },
-        {                      [](ProgramState& s) { s.GyogyouData(0, 4) = 986; },
-         "低気圧 北緯44度 東経151度: 気圧 放送 968 / 入力 986",         {}   },
+        {[](ProgramState& s) { s.TenkiData(Naha, 4) = 1016; },
+         "那覇: 気圧 放送 1015 / 入力 1016",
+         {Naha}},
+        {[](ProgramState& s) { s.TenkiData(Nemuro, 5) = 4; },
+         "根室: 気温 放送 -4 / 入力 4",
+         {Nemuro}},
+        {[](ProgramState& s) { s.TenkiData(Ishigaki, 1) = 12; },
+         "石垣島: 風向 放送 北東 / 入力 東",
+         {Ishigaki}},
+        {[](ProgramState& s) { s.TenkiData(Seoul, 2) = 3; },
+         "ソウル: 風力 放送 0 / 入力 3",
+         {Seoul}},
+        {[](ProgramState& s) { s.SenpakuData(0, 3) = 4; },
+         "船舶 北緯38度 東経143度: 天気 放送 雨 / 入力 雪",
+         {}},
+        {[](ProgramState& s) { s.GyogyouData(0, 4) = 986; },
+         "低気圧 北緯44度 東経151度: 気圧 放送 968 / 入力 986",
+         {}},
         {[](ProgramState& s) { s.fisheryList.remove(s.fisheryList.count() - 1); },
-         "等圧線 北緯34度 東経135度: 放送にあり、入力にない",         {}},
+         "等圧線 北緯34度 東経135度: 放送にあり、入力にない",
+         {}},
     };
     for (const Typo& typo : typos) {
         ProgramState s = throughObservationFile(broadcast);

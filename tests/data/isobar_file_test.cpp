@@ -105,13 +105,13 @@ TEST(IsobarFile, MalformedFileChangesNothing)
     const std::string positionNoNumber = grid + sjis(" 1 \r\n台風, A , 3 \r\n");
     const std::string notText = std::string("\x01\x02") + valid;
     const Case cases[] = {
-        {         "grid values missing",          gridCut},
-        {             "entries missing",       entriesCut},
-        {"count beyond the merged list",      countBeyond},
-        {              "negative count",    countNegative},
-        {"grid value that is no number",     gridNoNumber},
-        {  "position that is no number", positionNoNumber},
-        {                    "not text",          notText},
+        {"grid values missing", gridCut},
+        {"entries missing", entriesCut},
+        {"count beyond the merged list", countBeyond},
+        {"negative count", countNegative},
+        {"grid value that is no number", gridNoNumber},
+        {"position that is no number", positionNoNumber},
+        {"not text", notText},
     };
     for (const Case& c : cases) {
         ProgramState s = analysedState();
@@ -136,11 +136,11 @@ TEST(IsobarFile, ValueBeyondItsRangeIsRefusedNamingItsLine)
         const char* message; // UTF-8; nullptr: the file loads
     };
     const Case cases[] = {
-        {                                                        hugeNode,"4行目の気圧が正しくありません。"                                                                          },
-        {                      grid + sjis(" 1 \r\n台風, 570 , 3 \r\n"), "28行目の位置が正しくありません。"},
-        {     grid + sjis(" 2 \r\n台風, 5 , 3 \r\n台風, 5 ,-25 \r\n"),
-         "29行目の位置が正しくありません。"                                                                  },
-        {grid + sjis(" 2 \r\n台風,-59 ,-24 \r\n台風, 569 , 380 \r\n"),                                           nullptr},
+        {hugeNode, "4行目の気圧が正しくありません。"},
+        {grid + sjis(" 1 \r\n台風, 570 , 3 \r\n"), "28行目の位置が正しくありません。"},
+        {grid + sjis(" 2 \r\n台風, 5 , 3 \r\n台風, 5 ,-25 \r\n"),
+         "29行目の位置が正しくありません。"},
+        {grid + sjis(" 2 \r\n台風,-59 ,-24 \r\n台風, 569 , 380 \r\n"), nullptr},
     };
     for (const Case& c : cases)
         test::expectLoadOutcome(analysedState(), c.bytes, c.message, loadIsobarText);
@@ -175,11 +175,11 @@ TEST(IsobarFile, AFileCutRightAfterACommaIsRefusedNamingTheLine)
         const char* message; // UTF-8; nullptr: the file loads
     };
     const Case cases[] = {
-        {       "cut after the last comma", valid.substr(0, valid.rfind(',') + 1),
-         "31行目の途中でファイルが終わっています。"                    },
-        {"cut after the grid's last comma",  grid.substr(0,  grid.rfind(',') + 1),
-         "26行目の途中でファイルが終わっています。"                    },
-        {"no line end after the last line", valid.substr(0,     valid.size() - 2), nullptr},
+        {"cut after the last comma", valid.substr(0, valid.rfind(',') + 1),
+         "31行目の途中でファイルが終わっています。"},
+        {"cut after the grid's last comma", grid.substr(0, grid.rfind(',') + 1),
+         "26行目の途中でファイルが終わっています。"},
+        {"no line end after the last line", valid.substr(0, valid.size() - 2), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -110,15 +110,15 @@ TEST(ObservationFile, MalformedFileChangesNothing)
     const std::string nulBytes = std::string(4, '\0') + valid;
     const std::string halfCharacter = valid.substr(0, 1);
     const Case cases[] = {
-        {       "file ends inside the stations", endsInStations},
-        {"file ends inside the fishery section",  endsInFishery},
-        {                          "empty file",             ""},
-        {             "station count above 101",     countAbove},
-        {                      "negative count",  countNegative},
-        {      "merged list beyond 101 entries",         merged},
-        {             "force that is no number",  forceNoNumber},
-        {                           "NUL bytes",       nulBytes},
-        {           "broken two-byte character",  halfCharacter},
+        {"file ends inside the stations", endsInStations},
+        {"file ends inside the fishery section", endsInFishery},
+        {"empty file", ""},
+        {"station count above 101", countAbove},
+        {"negative count", countNegative},
+        {"merged list beyond 101 entries", merged},
+        {"force that is no number", forceNoNumber},
+        {"NUL bytes", nulBytes},
+        {"broken two-byte character", halfCharacter},
     };
     for (const Case& c : cases) {
         ProgramState s = filledState();
@@ -152,24 +152,24 @@ TEST(ObservationFile, ValueNoFormCouldGiveIsRefusedNamingItsLine)
         const char* message; // UTF-8; nullptr: the file loads
     };
     const Case cases[] = {
-        {  oneOfEach("A,,3,," + huge + ",20",                                                      ship,         fishery),        "3行目の気圧が正しくありません。"},
-        {          oneOfEach("A,,3,,9999,20",                                                      ship,         fishery),        "3行目の気圧が正しくありません。"},
-        {           oneOfEach("A,,3,,850,20",                                                      ship,         fishery),        "3行目の気圧が正しくありません。"},
-        {         oneOfEach("A,,99,,1013,20",                                                      ship,         fishery),        "3行目の風力が正しくありません。"},
-        {     oneOfEach("A,,3,,1013," + huge,                                                      ship,         fishery),        "3行目の気温が正しくありません。"},
-        {         oneOfEach("A,,3,,1013,-41",                                                      ship,         fishery),        "3行目の気温が正しくありません。"},
-        {                  oneOfEach(station,                                         "70,130,,3,,1008",         fishery),        "7行目の北緯が正しくありません。"},
-        {                  oneOfEach(station,                                          "30,99,,3,,1008",         fishery),        "7行目の東経が正しくありません。"},
-        {                  oneOfEach(station,                                         "30,130,,3,,1101",         fishery),        "7行目の気圧が正しくありません。"},
-        {                  oneOfEach(station,                                                      ship,  "A,40,170,996"),       "11行目の東経が正しくありません。"},
-        {                  oneOfEach(station,                                                      ship,  "A,40,145,500"),       "11行目の気圧が正しくありません。"},
-        {           oneOfEach("A,,3,,1e3,20",                                                      ship,         fishery),  "3行目に数値でないデータがあります。"},
-        {         oneOfEach("A,,3,,1013,nan",                                                      ship,         fishery),  "3行目に数値でないデータがあります。"},
-        {                  oneOfEach(station,                                       "0x10,130,,3,,1008",         fishery),  "7行目に数値でないデータがあります。"},
-        {                  oneOfEach(station,                                                      ship,  "A,40,145,inf"), "11行目に数値でないデータがあります。"},
-        {sjis("各地の天気,-1\r\nh\r\n"), "1行目のデータの数が正しくありません。"                 },
-        {          oneOfEach("A,,12,,0,40.5",                                            "14,168,,0,,0",    "A,60,100,0"),                                                 nullptr                    },
-        {        oneOfEach("A,,0,,900,-40.5",                                        "60,100,,12,,1100", "A,14,168,1100"),                                                 nullptr                                     },
+        {oneOfEach("A,,3,," + huge + ",20", ship, fishery), "3行目の気圧が正しくありません。"},
+        {oneOfEach("A,,3,,9999,20", ship, fishery), "3行目の気圧が正しくありません。"},
+        {oneOfEach("A,,3,,850,20", ship, fishery), "3行目の気圧が正しくありません。"},
+        {oneOfEach("A,,99,,1013,20", ship, fishery), "3行目の風力が正しくありません。"},
+        {oneOfEach("A,,3,,1013," + huge, ship, fishery), "3行目の気温が正しくありません。"},
+        {oneOfEach("A,,3,,1013,-41", ship, fishery), "3行目の気温が正しくありません。"},
+        {oneOfEach(station, "70,130,,3,,1008", fishery), "7行目の北緯が正しくありません。"},
+        {oneOfEach(station, "30,99,,3,,1008", fishery), "7行目の東経が正しくありません。"},
+        {oneOfEach(station, "30,130,,3,,1101", fishery), "7行目の気圧が正しくありません。"},
+        {oneOfEach(station, ship, "A,40,170,996"), "11行目の東経が正しくありません。"},
+        {oneOfEach(station, ship, "A,40,145,500"), "11行目の気圧が正しくありません。"},
+        {oneOfEach("A,,3,,1e3,20", ship, fishery), "3行目に数値でないデータがあります。"},
+        {oneOfEach("A,,3,,1013,nan", ship, fishery), "3行目に数値でないデータがあります。"},
+        {oneOfEach(station, "0x10,130,,3,,1008", fishery), "7行目に数値でないデータがあります。"},
+        {oneOfEach(station, ship, "A,40,145,inf"), "11行目に数値でないデータがあります。"},
+        {sjis("各地の天気,-1\r\nh\r\n"), "1行目のデータの数が正しくありません。"},
+        {oneOfEach("A,,12,,0,40.5", "14,168,,0,,0", "A,60,100,0"), nullptr},
+        {oneOfEach("A,,0,,900,-40.5", "60,100,,12,,1100", "A,14,168,1100"), nullptr},
     };
     for (const Case& c : cases)
         test::expectLoadOutcome(test::startedState(), c.bytes, c.message, loadObservationText);
@@ -197,11 +197,15 @@ TEST(ObservationFile, SectionTitlesAndStationCountAreChecked)
         return bytes;
     };
     const Case cases[] = {
-        {          "55 stations",                 fiftyFive, "各地の天気が５４地点より多くなっています。"                                       },
-        { "no station title", swapped("各地の天気",                                                         "地点"),"気象観測データのファイルではありません。"},
-        { "ship title missing", swapped("船舶の報告",                                                            "船"),"気象観測データのファイルではありません。"},
-        { "fishery title missing",    swapped("漁業気象",                                                         "漁業"),"気象観測データのファイルではありません。"},
-        { "an isobar file",            std::string(26,                                                     '1') + "\r\n","気象観測データのファイルではありません。"},
+        {"55 stations", fiftyFive, "各地の天気が５４地点より多くなっています。"},
+        {"no station title", swapped("各地の天気", "地点"),
+         "気象観測データのファイルではありません。"},
+        {"ship title missing", swapped("船舶の報告", "船"),
+         "気象観測データのファイルではありません。"},
+        {"fishery title missing", swapped("漁業気象", "漁業"),
+         "気象観測データのファイルではありません。"},
+        {"an isobar file", std::string(26, '1') + "\r\n",
+         "気象観測データのファイルではありません。"},
     };
     for (const Case& c : cases) {
         ProgramState s = filledState();
@@ -274,16 +278,16 @@ TEST(ObservationFile, ExtensionIsForcedOrTheSaveStops)
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {        "ABC.TXT",         "ABC.DAT"},
-        {            "ABC",         "ABC.DAT"},
-        {           ".ABC",      std::nullopt},
-        {          "A.B.C",         "A.B.DAT"}, // only the last extension is replaced
+        {"ABC.TXT", "ABC.DAT"},
+        {"ABC", "ABC.DAT"},
+        {".ABC", std::nullopt},
+        {"A.B.C", "A.B.DAT"}, // only the last extension is replaced
         {"WINTER.2024.DAT", "WINTER.2024.DAT"},
-        {    "WINTER.2024",      "WINTER.DAT"}, // ".2024" is its last extension
-        {             "A.",           "A.DAT"},
-        {     "winter.dat",      "winter.dat"}, // the extension, in the case typed
-        {         ".A.DAT",      std::nullopt},
-        {               "",      std::nullopt},
+        {"WINTER.2024", "WINTER.DAT"}, // ".2024" is its last extension
+        {"A.", "A.DAT"},
+        {"winter.dat", "winter.dat"}, // the extension, in the case typed
+        {".A.DAT", std::nullopt},
+        {"", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fixExtension(c.name, ".DAT"), c.expected) << c.name;
@@ -336,16 +340,16 @@ TEST(ObservationFile, AFileCutRightAfterACommaIsRefusedNamingTheLine)
         const char* message; // UTF-8; nullptr: the file loads
     };
     const Case cases[] = {
-        {                   "cut after the last comma",winter.substr(0,          winter.rfind(',') + 1),
-         "85行目の途中でファイルが終わっています。"                                                       },
-        {           "cut after the last comma, Ctrl-Z", winter.substr(0, winter.rfind(',') + 1) + "\x1A",
-         "85行目の途中でファイルが終わっています。"                                                       },
-        { "cut after the first comma of the last line",
-         beforeLastLine + lastLine.substr(0,         lastLine.find(',') + 1),
-         "85行目の途中でファイルが終わっています。"                                                       },
-        {            "no line end after the last line", winter.substr(0,              winter.size() - 2),             nullptr},
+        {"cut after the last comma", winter.substr(0, winter.rfind(',') + 1),
+         "85行目の途中でファイルが終わっています。"},
+        {"cut after the last comma, Ctrl-Z", winter.substr(0, winter.rfind(',') + 1) + "\x1A",
+         "85行目の途中でファイルが終わっています。"},
+        {"cut after the first comma of the last line",
+         beforeLastLine + lastLine.substr(0, lastLine.find(',') + 1),
+         "85行目の途中でファイルが終わっています。"},
+        {"no line end after the last line", winter.substr(0, winter.size() - 2), nullptr},
         {"a last field left empty before the line end",
-         winter.substr(0, winter.rfind(',') + 1) + "\r\n",             nullptr                                               },
+         winter.substr(0, winter.rfind(',') + 1) + "\r\n", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -386,12 +390,12 @@ TEST(ObservationFile, AFileInAnotherEncodingSaysWhatIsWrong)
         const char* message;
     };
     const Case cases[] = {
-        {   "UTF-8 with a character Shift-JIS lacks",                  emoji,
-         "UTF-8のファイルの3行目に、シフトJISにない文字があります。"                                                                                },
-        {"marked UTF-8 with a byte that is no UTF-8",                 broken,
-         "UTF-8のファイルの2行目に、UTF-8でないバイトがあります。"                                                                                    },
-        {                                   "UTF-16",                  utf16, "UTF-16のファイルは読めません（シフトJISかUTF-8で保存して下さい）。"},
-        {                   "UTF-8 of control bytes", "\xEF\xBB\xBF\x01\x02",                                             "テキストファイルではありません。"},
+        {"UTF-8 with a character Shift-JIS lacks", emoji,
+         "UTF-8のファイルの3行目に、シフトJISにない文字があります。"},
+        {"marked UTF-8 with a byte that is no UTF-8", broken,
+         "UTF-8のファイルの2行目に、UTF-8でないバイトがあります。"},
+        {"UTF-16", utf16, "UTF-16のファイルは読めません（シフトJISかUTF-8で保存して下さい）。"},
+        {"UTF-8 of control bytes", "\xEF\xBB\xBF\x01\x02", "テキストファイルではありません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

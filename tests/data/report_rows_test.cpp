@@ -61,11 +61,9 @@ TEST(RowLimit, NewRowsStopAtTheRowAndMergedBounds)
         bool shipAllowed, fisheryAllowed;
     };
     const Case cases[] = {
-        { 0,  0,  true,  true},
-        {45,  0,  true,  true}, // 54 + 1 + 45 + 1 = 101
-        {46,  0, false, false}, // the merged list is full
-        {20, 26, false, false},
-        {20, 25,  true,  true},
+        {0, 0, true, true},     {45, 0, true, true}, // 54 + 1 + 45 + 1 = 101
+        {46, 0, false, false},                       // the merged list is full
+        {20, 26, false, false}, {20, 25, true, true},
     };
     for (const Case& c : cases) {
         ProgramState s = test::startedState();

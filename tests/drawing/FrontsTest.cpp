@@ -64,12 +64,7 @@ TEST(Fronts, SegmentWithAnEndOnOrBeyondTheEdgeDrawsNothing)
     struct Case {
         LONG x1, y1, x2, y2;
     };
-    const Case cases[] = {
-        { 0, 50, 100, 80},
-        {50,  0, 100, 80},
-        {50, 50,   0, 80},
-        {50, 50, 100, -3}
-    };
+    const Case cases[] = {{0, 50, 100, 80}, {50, 0, 100, 80}, {50, 50, 0, 80}, {50, 50, 100, -3}};
     for (const Case& c : cases) {
         ProgramState s;
         platform::Machine m;
@@ -90,10 +85,10 @@ TEST(Fronts, NearVerticalSegmentEndsWithItsLineInsteadOfLoopingForever)
         INTEGER spacing;
     };
     const Case cases[] = {
-        {100,  50, 101, 350,  24},
-        {101, 350, 100,  50,  32},
-        {100,  50, 160,  90,   0},
-        {100,  50, 160,  90, -24},
+        {100, 50, 101, 350, 24},
+        {101, 350, 100, 50, 32},
+        {100, 50, 160, 90, 0},
+        {100, 50, 160, 90, -24},
     };
     for (const Case& c : cases) {
         ProgramState s;
@@ -115,12 +110,8 @@ TEST(Fronts, HalfDiscsAboveTheLineAndTrianglesBelowIt)
         LONG x1, y1, x2, y2;
     };
     const Case cases[] = {
-        { true,  50, 200, 250, 200},
-        { true, 250, 220,  50, 180},
-        {false,  50, 180, 250, 230},
-        {false, 250, 230,  50, 180},
-        { true,  50, 100, 150, 260},
-        {false,  50, 260, 150, 100},
+        {true, 50, 200, 250, 200},  {true, 250, 220, 50, 180}, {false, 50, 180, 250, 230},
+        {false, 250, 230, 50, 180}, {true, 50, 100, 150, 260}, {false, 50, 260, 150, 100},
     };
     for (const Case& c : cases) {
         ProgramState s;
@@ -148,14 +139,12 @@ TEST(Fronts, HalfDiscsAboveTheLineAndTrianglesBelowIt)
 TEST(Fronts, OnlyConsecutiveEntriesOfOneKindAreJoined)
 {
     ProgramState s;
-    setFronts(s, {
-                     {    Warm,  50,  50},
-                     {    Warm, 120,  60},
-                     {    Cold, 200, 100},
-                     {    Warm, 260, 120},
-                     {Occluded, 300, 300},
-                     {Occluded, 350, 320}
-    });
+    setFronts(s, {{Warm, 50, 50},
+                  {Warm, 120, 60},
+                  {Cold, 200, 100},
+                  {Warm, 260, 120},
+                  {Occluded, 300, 300},
+                  {Occluded, 350, 320}});
     platform::Machine m, expected;
     Fronts(s, m).drawFronts();
     Fronts reference(s, expected);
@@ -168,13 +157,7 @@ TEST(Fronts, GreyPaletteFrontsAreWhiteAndTheGreyPaletteIsLoadedAgain)
 {
     ProgramState s;
     s.MonoMode = -1;
-    setFronts(s,
-              {
-                  {Stationary,  50,  50},
-                  {Stationary, 150,  90},
-                  {      Cold, 200, 100},
-                  {      Cold, 300,  40}
-    });
+    setFronts(s, {{Stationary, 50, 50}, {Stationary, 150, 90}, {Cold, 200, 100}, {Cold, 300, 40}});
     platform::Machine m;
     m.graphics.setPalette(platform::DefaultPalette);
     Fronts(s, m).drawFronts();
@@ -189,11 +172,7 @@ TEST(Fronts, ListRunningPastTheArraysStopsAtTheLastEntry)
 {
     ProgramState s;
     s.TenkiSuu = 98;
-    setFronts(s, {
-                     {Cold,  50, 50},
-                     {Cold, 150, 90},
-                     {Cold, 250, 40}
-    });
+    setFronts(s, {{Cold, 50, 50}, {Cold, 150, 90}, {Cold, 250, 40}});
     s.TitenLast = 140;
     platform::Machine m;
     Fronts(s, m).drawFronts();

@@ -22,23 +22,9 @@ TEST(OverlayOrder, StationsOutsideTheListedOnesAndTheSummitGetNoSymbol)
         bool visited;
     };
     const Case cases[] = {
-        { 0,  true},
-        { 4,  true},
-        { 5, false},
-        { 6, false},
-        { 7,  true},
-        { 8, false},
-        {10, false},
-        {11,  true},
-        {12, false},
-        {39,  true},
-        {40, false},
-        {42, false},
-        {43,  true},
-        {44,  true},
-        {45,  true},
-        {52,  true},
-        {53, false},
+        {0, true},   {4, true},  {5, false},  {6, false}, {7, true},   {8, false},
+        {10, false}, {11, true}, {12, false}, {39, true}, {40, false}, {42, false},
+        {43, true},  {44, true}, {45, true},  {52, true}, {53, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(stationVisited(points, c.station), c.visited) << "station " << c.station;

@@ -18,14 +18,7 @@ void fillGrid(ProgramState& s, LONG (*pressure)(int gx, int gy))
 // A small map outline so that the floor shows its polyline rule.
 void setOutline(ProgramState& s)
 {
-    const float points[][2] = {
-        { 60, 300},
-        {200, 120},
-        {340, 200},
-        {  0,   0},
-        {100, 100},
-        {300, 360}
-    };
+    const float points[][2] = {{60, 300}, {200, 120}, {340, 200}, {0, 0}, {100, 100}, {300, 360}};
     for (int i = 0; i < 6; ++i) {
         s.TizuTen(i, 0) = points[i][0];
         s.TizuTen(i, 1) = points[i][1];
@@ -41,10 +34,10 @@ TEST(PressureView3D, FloorCornersLandWhereTheShearedMapPutsThem)
         double x, y, z, screenX, screenY;
     };
     const Case cases[] = {
-        { 16,  16, 101300, 208.0,  62.0 + 32.0 / 3.0},
+        {16, 16, 101300, 208.0, 62.0 + 32.0 / 3.0},
         {383, 383, 101300, 391.5, 62.0 + 766.0 / 3.0},
-        {  0,   0,  85000, 200.0,             1040.0},
-        {  0,   0,      0, 200.0,             6140.0},
+        {0, 0, 85000, 200.0, 1040.0},
+        {0, 0, 0, 200.0, 6140.0},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(view.RittaiX(c.x, c.y, c.z), c.screenX) << c.x << "," << c.y;
@@ -58,11 +51,7 @@ TEST(PressureView3D, GridCountsAsComputedOnlyWhenTheCornerNodeIsNotZero)
         LONG corner;
         bool computed;
     };
-    for (const Case c : {
-             Case{     0, false},
-             Case{101300,  true},
-             Case{    -5,  true}
-    }) {
+    for (const Case c : {Case{0, false}, Case{101300, true}, Case{-5, true}}) {
         ProgramState s;
         s.KiatuGrid(1, 1) = 101300;
         s.KiatuGrid(0, 0) = c.corner;

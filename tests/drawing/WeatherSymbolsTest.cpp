@@ -40,11 +40,7 @@ TEST(WeatherSymbols, SymbolsAreWhiteUnderTheGreyPaletteAndBrownOtherwise)
         INTEGER monoMode;
         std::uint8_t colour;
     };
-    for (const Case c : {
-             Case{-1, 15},
-             Case{ 0,  6},
-             Case{ 1,  6}
-    }) {
+    for (const Case c : {Case{-1, 15}, Case{0, 6}, Case{1, 6}}) {
         ProgramState s;
         s.MonoMode = c.monoMode;
         platform::Machine m;

@@ -31,11 +31,7 @@ TEST(WindSymbols, OutOfRangeDirectionsAndCalmDrawNothing)
         INTEGER direction;
         INTEGER force;
     };
-    for (const Case c : {
-             Case{-1, 5},
-             Case{16, 5},
-             Case{ 3, 0}
-    }) {
+    for (const Case c : {Case{-1, 5}, Case{16, 5}, Case{3, 0}}) {
         ProgramState s;
         platform::Machine m;
         WindSymbols(s, m).HuuryokuKigou(200, 200, c.direction, c.force);
@@ -68,13 +64,8 @@ TEST(WindSymbols, ArrowPointsFromTheWindsDirectionAlongTheLocalMeridian)
         int signY; // sign of its lean in y (negative: upwards)
     };
     const Case cases[] = {
-        {263,  0,  0, -1},
-        {100,  0,  1, -1},
-        {400,  0, -1, -1},
-        {263,  2, -1, -1},
-        {263,  4, -1,  0},
-        {263,  8,  0,  1},
-        {263, 12,  1,  0},
+        {263, 0, 0, -1}, {100, 0, 1, -1}, {400, 0, -1, -1}, {263, 2, -1, -1},
+        {263, 4, -1, 0}, {263, 8, 0, 1},  {263, 12, 1, 0},
     };
     for (const Case& c : cases) {
         ProgramState s;

@@ -30,11 +30,7 @@ TEST(WinterMap, MapWithSymbolsWindsAndAColdFrontMatchesGolden)
     s.TitenIti(s.TenkiSuu + 1, 0) = 330;
     s.TitenIti(s.TenkiSuu + 1, 1) = 300;
     const std::string cold = platform::sjis("寒冷前線");
-    const LONG front[][2] = {
-        {300, 250},
-        {340, 290},
-        {390, 340}
-    };
+    const LONG front[][2] = {{300, 250}, {340, 290}, {390, 340}};
     for (int k = 0; k < 3; ++k) {
         const int i = s.TenkiSuu + 2 + k;
         s.TitenName(i) = cold;

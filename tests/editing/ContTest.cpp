@@ -40,11 +40,11 @@ struct ListCase {
 TEST(SequenceList, AddReplacesBeforeTheLastEntryElseAppendsAndSelectsTheNext)
 {
     const ListCase cases[] = {
-        {             {}, -1,                {"p"}, 0},
-        {{"a", "b", "c"},  2, {"a", "b", "c", "p"}, 3},
-        {{"a", "b", "c"},  0,      {"p", "b", "c"}, 1},
-        {{"a", "b", "c"},  1,      {"a", "p", "c"}, 2},
-        {     {"a", "b"}, -1,      {"a", "b", "p"}, 2}, // entries but no selection: append
+        {{}, -1, {"p"}, 0},
+        {{"a", "b", "c"}, 2, {"a", "b", "c", "p"}, 3},
+        {{"a", "b", "c"}, 0, {"p", "b", "c"}, 1},
+        {{"a", "b", "c"}, 1, {"a", "p", "c"}, 2},
+        {{"a", "b"}, -1, {"a", "b", "p"}, 2}, // entries but no selection: append
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.items.size() << " entries, selected " << c.selected);
@@ -58,10 +58,10 @@ TEST(SequenceList, AddReplacesBeforeTheLastEntryElseAppendsAndSelectsTheNext)
 TEST(SequenceList, DeleteRemovesTheSelectedEntryAndSelectsTheOneBefore)
 {
     const ListCase cases[] = {
-        {          {"a"},  0,         {}, -1},
-        {{"a", "b", "c"},  1, {"a", "c"},  0},
-        {{"a", "b", "c"},  0, {"b", "c"}, -1},
-        {     {"a", "b"}, -1, {"a", "b"}, -1},
+        {{"a"}, 0, {}, -1},
+        {{"a", "b", "c"}, 1, {"a", "c"}, 0},
+        {{"a", "b", "c"}, 0, {"b", "c"}, -1},
+        {{"a", "b"}, -1, {"a", "b"}, -1},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.items.size() << " entries, selected " << c.selected);
@@ -75,11 +75,8 @@ TEST(SequenceList, DeleteRemovesTheSelectedEntryAndSelectsTheOneBefore)
 TEST(ContAdd, AsksAgainUntilCancelledAndListsFullNames)
 {
     EditingRig rig;
-    rig.prompts.files = {
-        ScriptedPrompts::FileAnswer{"C:\\MAPS", "A.CNT"},
-        ScriptedPrompts::FileAnswer{    "C:\\", "B.CNT"},
-        std::nullopt
-    };
+    rig.prompts.files = {ScriptedPrompts::FileAnswer{"C:\\MAPS", "A.CNT"},
+                         ScriptedPrompts::FileAnswer{"C:\\", "B.CNT"}, std::nullopt};
 
     rig.cont.form().button("cmdLoad").click();
 
@@ -283,9 +280,9 @@ TEST(ContDisplay, ClosingTheWindowDuringAHoldAsksFirst)
         bool ends;
     };
     const Case cases[] = {
-        { true,  true, 1,  true},
-        { true, false, 1, false},
-        {false, false, 0,  true},
+        {true, true, 1, true},
+        {true, false, 1, false},
+        {false, false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "by user " << c.byUser << ", answer " << c.answer);

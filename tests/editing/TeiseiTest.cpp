@@ -71,16 +71,16 @@ TEST(TeiseiClicks, PressPicksTheNodeBelowTheRowReadsItOutAndStepsByTheButton)
         LONG change;
     };
     const Case cases[] = {
-        {20, 10,  MouseButton::Right,   "+", 10, 11,  200},
-        {21, 10,   MouseButton::Left,   "+", 10, 11,   50}, // 10.5 goes to the even 10
-        {23, 10,   MouseButton::Left,   "-", 12, 11,  -50}, // 11.5 goes to the even 12
-        {23, 10,  MouseButton::Right,   "-", 12, 11, -200},
-        { 7,  0, MouseButton::Middle,   "+",  4,  1,   50}, // row 0 picks node row 1
-        { 0, 24,  MouseButton::Right,   "+",  0, 25,  200}, // the map's corner
-        {50,  5,   MouseButton::Left,   "-", 25,  6,  -50}, // the last column that counts
-        {51,  5,  MouseButton::Right,   "+", -1, -1,    0}, // the control panel's side
-        {30,  5,  MouseButton::Right,    "", 15,  6,    0}, // inspect
-        {30,  5,  MouseButton::Right, "abc", 15,  6,    0}, // a text an entry form left
+        {20, 10, MouseButton::Right, "+", 10, 11, 200},
+        {21, 10, MouseButton::Left, "+", 10, 11, 50},  // 10.5 goes to the even 10
+        {23, 10, MouseButton::Left, "-", 12, 11, -50}, // 11.5 goes to the even 12
+        {23, 10, MouseButton::Right, "-", 12, 11, -200},
+        {7, 0, MouseButton::Middle, "+", 4, 1, 50},   // row 0 picks node row 1
+        {0, 24, MouseButton::Right, "+", 0, 25, 200}, // the map's corner
+        {50, 5, MouseButton::Left, "-", 25, 6, -50},  // the last column that counts
+        {51, 5, MouseButton::Right, "+", -1, -1, 0},  // the control panel's side
+        {30, 5, MouseButton::Right, "", 15, 6, 0},    // inspect
+        {30, 5, MouseButton::Right, "abc", 15, 6, 0}, // a text an entry form left
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "column " << c.column << " row " << c.row << " mode \""
@@ -116,7 +116,7 @@ TEST(TeiseiClicks, ChangePastTheLongRangeSaturatesInsteadOfWrapping)
     };
     const Case cases[] = {
         {"+", Highest - 10, Highest},
-        {"-",  Lowest + 10,  Lowest},
+        {"-", Lowest + 10, Lowest},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -141,10 +141,10 @@ TEST(SyuuseiByouga, ErasesOnlyTheInteriorCellsAroundTheNode)
     };
     const Case cases[] = {
         {10, 11, {{9, 10}, {10, 10}, {9, 11}, {10, 11}}},
-        { 1,  1,                               {{1, 1}}},
-        { 0,  1,                                     {}},
-        {24, 12,                   {{23, 11}, {23, 12}}},
-        {12, 25,                                     {}},
+        {1, 1, {{1, 1}}},
+        {0, 1, {}},
+        {24, 12, {{23, 11}, {23, 12}}},
+        {12, 25, {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "node " << k.gx << ", " << k.gy);
@@ -189,12 +189,12 @@ struct IntervalCase {
 TEST(TeiseiInterval, AcceptsHalfToTenHpaAndWarnsOtherwise)
 {
     const IntervalCase cases[] = {
-        {"0.5",  true,   50,  25},
-        { "10",  true, 1000, 500},
-        {"0.4", false,  200, 100},
-        { "11", false,  200, 100},
-        {"abc", false,  200, 100},
-        {   "", false,  200, 100}, // an empty answer (also Cancel) ends without a word
+        {"0.5", true, 50, 25},
+        {"10", true, 1000, 500},
+        {"0.4", false, 200, 100},
+        {"11", false, 200, 100},
+        {"abc", false, 200, 100},
+        {"", false, 200, 100}, // an empty answer (also Cancel) ends without a word
     };
     for (const IntervalCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "answer \"" << c.answer << "\"");

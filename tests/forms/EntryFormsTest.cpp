@@ -125,10 +125,10 @@ struct KeysCase {
 TEST(EntryForms, TypedKeysAreFilteredPerField)
 {
     const KeysCase cases[] = {
-        {"Huuryoku", 1, "1a -2",  "12"},
-        {   "Kiatu", 3, "-9x8.",  "98"},
-        {    "Ondo", 4, "-5a .", "-5."},
-        {    "Ondo", 4, "/Ｚ3",  "/3"},
+        {"Huuryoku", 1, "1a -2", "12"},
+        {"Kiatu", 3, "-9x8.", "98"},
+        {"Ondo", 4, "-5a .", "-5."},
+        {"Ondo", 4, "/Ｚ3", "/3"},
     };
     for (const auto& c : cases) {
         Rig<nimro10::Tenki_Nyuuryoku> rig;
@@ -147,17 +147,12 @@ struct LeaveCase {
 TEST(EntryForms, PressureShorthandAndClampOnLeaving)
 {
     const LeaveCase cases[] = {
-        {   "7", " 1007", 1007},
-        {  "81",  " 981",  981},
-        {  "13",  "1013", 1013},
-        { "850",  " 900",  900},
-        {"1200", " 1100", 1070},
+        {"7", " 1007", 1007}, {"81", " 981", 981},     {"13", "1013", 1013},
+        {"850", " 900", 900}, {"1200", " 1100", 1070},
     };
     for (const auto& c : cases) {
         Rig<nimro10::Tenki_Nyuuryoku> rig;
-        rig.run({
-            repeat(Key::Tab, 3), {typed(c.typed), key(Key::Tab)}
-        });
+        rig.run({repeat(Key::Tab, 3), {typed(c.typed), key(Key::Tab)}});
         EXPECT_EQ(rig.box("Kiatu").text(), c.shown) << c.typed;
         EXPECT_EQ(rig.bar("KiatuVS").value(), c.bar) << c.typed;
     }
@@ -168,12 +163,10 @@ TEST(EntryForms, PressureShorthandAndClampOnLeaving)
 TEST(EntryForms, StationRowTypedWithTheKeyboardAlone)
 {
     Rig<nimro10::Tenki_Nyuuryoku> rig;
-    rig.run({
-        repeat(Key::Up, 7),
-        {   key(Key::Tab),    typed("3"), key(Key::Tab), key(Key::Down)},
-        {   key(Key::Tab), typed("1013"), key(Key::Tab), typed("20"), key(Key::Tab)},
-        {key(Key::Return)              }
-    });
+    rig.run({repeat(Key::Up, 7),
+             {key(Key::Tab), typed("3"), key(Key::Tab), key(Key::Down)},
+             {key(Key::Tab), typed("1013"), key(Key::Tab), typed("20"), key(Key::Tab)},
+             {key(Key::Return)}});
     const std::string row = rig.state.stationList.item(0);
     EXPECT_EQ(row, sjis("石垣島") + "  " + sjis("北") + "      3 " + sjis("晴れ") + "   1013 20");
     EXPECT_EQ(row.size(), 32u);
@@ -195,9 +188,7 @@ template <class F> void typingKeepsTheSelection(platform::ItemList& (*rows)(Prog
     rows(rig.state).select(1);
     auto& list = rig.entry.form().comboBox("KansokuData");
     rig.loop.setFocus(&list);
-    rig.run({
-        {typed("x"), key(Key::Backspace), typed("1")}
-    });
+    rig.run({{typed("x"), key(Key::Backspace), typed("1")}});
     EXPECT_EQ(rows(rig.state).selected(), 1);
 }
 
@@ -271,12 +262,15 @@ struct HelpCase {
 TEST(EntryForms, HelpBoxesHaveTheirTitlesAndLines)
 {
     const HelpCase cases[] = {
-        {helpBox<nimro10::Tenki_Nyuuryoku>(),                      " 「各地の天気」の説明 ", 14,
-         "　　風向、天気はカーソルキーで選んで［ＴＡＢ］", "入力してある行で「データの入力」をクリックすると変更されます。"},
-        {        helpBox<nimro10::Kaiyou1>(), " 「船舶、海洋ブイからの報告」の説明 ", 15,
-         "　　北緯、東経、気圧は数値を入力して［ＴＡＢ］",                               "「削除」で現在カーソルがある行が消えます。"},
-        {        helpBox<nimro10::Gyogyou>(),                                "漁業気象の説明 ", 15,
-         "　　北緯、東経、気圧は数値を入力して［ＴＡＢ］",                   "「中心から」は低気圧から出る前線の入力に使います。"},
+        {helpBox<nimro10::Tenki_Nyuuryoku>(), " 「各地の天気」の説明 ", 14,
+         "　　風向、天気はカーソルキーで選んで［ＴＡＢ］",
+         "入力してある行で「データの入力」をクリックすると変更されます。"},
+        {helpBox<nimro10::Kaiyou1>(), " 「船舶、海洋ブイからの報告」の説明 ", 15,
+         "　　北緯、東経、気圧は数値を入力して［ＴＡＢ］",
+         "「削除」で現在カーソルがある行が消えます。"},
+        {helpBox<nimro10::Gyogyou>(), "漁業気象の説明 ", 15,
+         "　　北緯、東経、気圧は数値を入力して［ＴＡＢ］",
+         "「中心から」は低気圧から出る前線の入力に使います。"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.shown.title, sjis(c.title));
@@ -360,10 +354,8 @@ TEST(EntryForms, PickingARowLeavesTheFieldsAsTheyAre)
     using platform::MouseEvent;
     // The list's third row lies on screen row 10.
     const int x = 20, y = 10 * 16 + 8;
-    rig.run({
-        {MouseEvent{MouseEvent::Kind::Press, platform::MouseButton::Left, x, y},
-         MouseEvent{MouseEvent::Kind::Release, platform::MouseButton::Left, x, y}}
-    });
+    rig.run({{MouseEvent{MouseEvent::Kind::Press, platform::MouseButton::Left, x, y},
+              MouseEvent{MouseEvent::Kind::Release, platform::MouseButton::Left, x, y}}});
     const auto& f = rig.entry.form();
     ASSERT_EQ(rig.state.stationList.selected(), 2);
     EXPECT_EQ(f.comboBox("KansokuData").text(), rig.state.stationList.item(2));

@@ -51,12 +51,7 @@ struct TargetCase {
 TEST(ShipEntry, TargetRowAndSelectionFollowTheRule)
 {
     const TargetCase cases[] = {
-        {0, -1, 0, 0},
-        {1, -1, 1, 1},
-        {3, -1, 3, 3},
-        {3,  1, 1, 2},
-        {3,  2, 3, 3},
-        {1,  0, 1, 1},
+        {0, -1, 0, 0}, {1, -1, 1, 1}, {3, -1, 3, 3}, {3, 1, 1, 2}, {3, 2, 3, 3}, {1, 0, 1, 1},
     };
     for (const auto& c : cases) {
         ProgramState s = freshState();
@@ -235,19 +230,22 @@ struct FisheryCase {
 TEST(FisheryEntry, TargetRowsAndMarkersFollowTheRule)
 {
     using A = Action;
+    // The kinds, short so that the table stays within the page.
+    const std::string Hi = "高気圧", Lo = "低気圧", Cold = "寒冷前線", Warm = "温暖前線",
+                      Ty = "台風", Centre = "中心から", There = "そこから";
     // clang-format off
     const FisheryCase cases[] = {
-        {{},                                -1, A::High,      {"高気圧"},                                     0},
-        {{"高気圧", "低気圧"},              -1, A::Typhoon,   {"高気圧", "低気圧", "台風"},                   2},
-        {{"高気圧", "低気圧", "寒冷前線"},   0, A::Typhoon,   {"台風", "低気圧", "寒冷前線"},                 1},
-        {{"高気圧", "低気圧"},               1, A::Typhoon,   {"高気圧", "低気圧", "台風"},                   2},
-        {{"高気圧"},                         0, A::Centre,    {"高気圧"},                                     0},
-        {{"低気圧"},                        -1, A::Centre,    {"低気圧"},                                    -1},
-        {{"低気圧"},                         0, A::Centre,    {"低気圧", "中心から"},                         1},
-        {{"高気圧", "温暖前線"},             1, A::There,     {"高気圧", "温暖前線", "そこから"},             2},
-        {{"高気圧", "温暖前線"},             1, A::Centre,    {"高気圧", "温暖前線"},                         1},
-        {{"高気圧", "低気圧", "中心から"},   2, A::High,      {"高気圧", "低気圧", "高気圧"},                 2},
-        {{"高気圧", "低気圧", "中心から"},   2, A::WarmFront, {"高気圧", "低気圧", "温暖前線", "温暖前線"},   3},
+        {{},               -1, A::High,      {Hi},                  0},
+        {{Hi, Lo},         -1, A::Typhoon,   {Hi, Lo, Ty},          2},
+        {{Hi, Lo, Cold},    0, A::Typhoon,   {Ty, Lo, Cold},        1},
+        {{Hi, Lo},          1, A::Typhoon,   {Hi, Lo, Ty},          2},
+        {{Hi},              0, A::Centre,    {Hi},                  0},
+        {{Lo},             -1, A::Centre,    {Lo},                 -1},
+        {{Lo},              0, A::Centre,    {Lo, Centre},          1},
+        {{Hi, Warm},        1, A::There,     {Hi, Warm, There},     2},
+        {{Hi, Warm},        1, A::Centre,    {Hi, Warm},            1},
+        {{Hi, Lo, Centre},  2, A::High,      {Hi, Lo, Hi},          2},
+        {{Hi, Lo, Centre},  2, A::WarmFront, {Hi, Lo, Warm, Warm},  3},
     };
     // clang-format on
     for (const auto& c : cases) {

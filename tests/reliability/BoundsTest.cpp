@@ -75,10 +75,10 @@ TEST(RowBounds, EnteringRowsBeyondTheLimitIsRefusedWithAMessage)
         int accepted;
     };
     const Case cases[] = {
-        {54,  true,  46},
-        {54, false,  46},
-        { 0,  true, 100},
-        { 0, false, 100},
+        {54, true, 46},
+        {54, false, 46},
+        {0, true, 100},
+        {0, false, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -115,35 +115,37 @@ TEST(MergedListBounds, ReportSetBeyondTheMergedListIsRefused)
         void (*command)(Rig&);
     };
     const Case cases[] = {
-        {     "isobar file with 47 entries after 54 stations",
+        {"isobar file with 47 entries after 54 stations",
          [](Rig& r) { r.disk.addFile("DATA/MANY.CNT", isobarFile(47)); },
          [](Rig& r) {
-         r.answer("DATA/MANY.CNT");
-         r.main().cntTLoad_Click();
-         }                                             },
-        {        "46 ships typed over 46 isobar file entries",
+             r.answer("DATA/MANY.CNT");
+             r.main().cntTLoad_Click();
+         }},
+        {"46 ships typed over 46 isobar file entries",
          [](Rig& r) {
-         r.disk.addFile("DATA/FULL.CNT", isobarFile(46));
-         r.answer("DATA/FULL.CNT");
-         r.main().cntTLoad_Click();
-         platform::ui::Form& ships = openForm(r, true);
-         for (int i = 0; i < 46; ++i)
-         ships.button("Tugi").click();
-         ships.button("Modoru").click();
-         r.prompts.clearMessages();
-         }, [](Rig& r) { r.main().cntTouatu2_Click(); }},
+             r.disk.addFile("DATA/FULL.CNT", isobarFile(46));
+             r.answer("DATA/FULL.CNT");
+             r.main().cntTLoad_Click();
+             platform::ui::Form& ships = openForm(r, true);
+             for (int i = 0; i < 46; ++i)
+                 ships.button("Tugi").click();
+             ships.button("Modoru").click();
+             r.prompts.clearMessages();
+         },
+         [](Rig& r) { r.main().cntTouatu2_Click(); }},
         {"saving 100 ships typed after a file of no stations",
          [](Rig& r) {
-         loadStations(r, 0);
-         platform::ui::Form& ships = openForm(r, true);
-         for (int i = 0; i < 100; ++i)
-         ships.button("Tugi").click();
-         ships.button("Modoru").click();
-         r.prompts.clearMessages();
-         },                                   [](Rig& r) {
-                                   r.answer("DATA/SHIPS.DAT");
-                                   r.main().cntSave_Click();
-                                   }        },
+             loadStations(r, 0);
+             platform::ui::Form& ships = openForm(r, true);
+             for (int i = 0; i < 100; ++i)
+                 ships.button("Tugi").click();
+             ships.button("Modoru").click();
+             r.prompts.clearMessages();
+         },
+         [](Rig& r) {
+             r.answer("DATA/SHIPS.DAT");
+             r.main().cntSave_Click();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

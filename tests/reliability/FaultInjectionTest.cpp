@@ -49,11 +49,9 @@ struct SaveFaultCase {
 };
 
 const SaveFaultCase SaveFaults[] = {
-    {             "create fails",   SaveFault::Create},
-    {              "write fails",    SaveFault::Write},
-    {             "rename fails",   SaveFault::Rename},
-    {"disk full after 100 bytes", SaveFault::DiskFull},
-    {         "read-only folder", SaveFault::ReadOnly},
+    {"create fails", SaveFault::Create},       {"write fails", SaveFault::Write},
+    {"rename fails", SaveFault::Rename},       {"disk full after 100 bytes", SaveFault::DiskFull},
+    {"read-only folder", SaveFault::ReadOnly},
 };
 
 void inject(MemoryFileSystem& disk, SaveFault fault, std::size_t freeBytes = 100,
@@ -171,10 +169,10 @@ TEST(FailedLoad, FileGoneBetweenDialogAndOpenChangesNothing)
         bool vanishes;
     };
     const Case cases[] = {
-        {"observation file vanishes", Command::Observation, "DATA/SPRING.DAT",  true},
-        { "observation file missing", Command::Observation,   "DATA/NONE.DAT", false},
-        {     "isobar file vanishes",     Command::Isobars,   "DATA/HIGH.CNT",  true},
-        {      "isobar file missing",     Command::Isobars,   "DATA/NONE.CNT", false},
+        {"observation file vanishes", Command::Observation, "DATA/SPRING.DAT", true},
+        {"observation file missing", Command::Observation, "DATA/NONE.DAT", false},
+        {"isobar file vanishes", Command::Isobars, "DATA/HIGH.CNT", true},
+        {"isobar file missing", Command::Isobars, "DATA/NONE.CNT", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,12 +207,12 @@ TEST(FailedDelete, ObservationAndIsobarDeleteTellAndGoOn)
         Fault fault;
     };
     const Case cases[] = {
-        {   "observation, read-only", false,    Fault::ReadOnly},
-        {   "observation, file held", false,    Fault::FileHeld},
+        {"observation, read-only", false, Fault::ReadOnly},
+        {"observation, file held", false, Fault::FileHeld},
         {"observation, already gone", false, Fault::AlreadyGone},
-        {       "isobars, read-only",  true,    Fault::ReadOnly},
-        {       "isobars, file held",  true,    Fault::FileHeld},
-        {    "isobars, already gone",  true, Fault::AlreadyGone},
+        {"isobars, read-only", true, Fault::ReadOnly},
+        {"isobars, file held", true, Fault::FileHeld},
+        {"isobars, already gone", true, Fault::AlreadyGone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,11 +259,11 @@ TEST(FailedPictureSave, AFaultAtOnePlaneKeepsTheWholeOldPicture)
         bool oldFiles;
     };
     const Case cases[] = {
-        {       "create fails at .g1",   SaveFault::Create,  true},
-        {        "write fails at .g1",    SaveFault::Write,  true},
-        {       "rename fails at .g1",   SaveFault::Rename,  true},
+        {"create fails at .g1", SaveFault::Create, true},
+        {"write fails at .g1", SaveFault::Write, true},
+        {"rename fails at .g1", SaveFault::Rename, true},
         {"disk full after two planes", SaveFault::DiskFull, false},
-        {          "read-only folder", SaveFault::ReadOnly,  true},
+        {"read-only folder", SaveFault::ReadOnly, true},
     };
     const std::array<const char*, 4> ext = {".b1", ".r1", ".g1", ".e1"};
     for (const Case& c : cases) {
@@ -303,9 +301,9 @@ TEST(FailedPictureLoad, MissingPlaneLeavesScreenAndDataAsTheyWere)
         bool vanishes;
     };
     const Case cases[] = {
-        {".r1 vanishes after the dialog", "HIMA.R1",  true},
-        {                  ".g1 missing", "HIMA.G1", false},
-        {                  ".e1 missing", "HIMA.E1", false},
+        {".r1 vanishes after the dialog", "HIMA.R1", true},
+        {".g1 missing", "HIMA.G1", false},
+        {".e1 missing", "HIMA.E1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -345,9 +343,9 @@ TEST(FailedPictureDelete, GoesOnPastAFileItCannotDeleteAndNamesIt)
         bool readOnly;
     };
     const Case cases[] = {
-        {     ".G1 missing",                           {},  true, false},
-        {        ".B1 held",                      {".b1"}, false, false},
-        {"read-only folder", {".b1", ".r1", ".g1", ".e1"}, false,  true},
+        {".G1 missing", {}, true, false},
+        {".B1 held", {".b1"}, false, false},
+        {"read-only folder", {".b1", ".r1", ".g1", ".e1"}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -405,17 +403,19 @@ TEST(FailedSequenceDisplay, UnreadableFileIsNamedAndSkipped)
         bool vanishes;
     };
     const Case cases[] = {
-        {  "missing in the middle",
+        {"missing in the middle",
          {"DATA/A.CNT", "DATA/NONE.CNT", "DATA/B.CNT"},
          {"DATA/A.CNT", "DATA/B.CNT"},
-         "NONE.CNT", false                                                                            },
-        {          "vanishes last",    {"DATA/A.CNT", "DATA/B.CNT"}, {"DATA/A.CNT"},    "B.CNT",  true},
-        {     "not an isobar file", {"DATA/TEXT.CNT", "DATA/A.CNT"}, {"DATA/A.CNT"}, "TEXT.CNT", false},
-        {  "the only file missing",               {"DATA/NONE.CNT"},             {}, "NONE.CNT", false},
+         "NONE.CNT",
+         false},
+        {"vanishes last", {"DATA/A.CNT", "DATA/B.CNT"}, {"DATA/A.CNT"}, "B.CNT", true},
+        {"not an isobar file", {"DATA/TEXT.CNT", "DATA/A.CNT"}, {"DATA/A.CNT"}, "TEXT.CNT", false},
+        {"the only file missing", {"DATA/NONE.CNT"}, {}, "NONE.CNT", false},
         {"missing deep in folders",
          {"DATA/" + std::string(300, 'D') + "/NONE.CNT"},
          {},
-         "NONE.CNT", false                                                                            },
+         "NONE.CNT",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

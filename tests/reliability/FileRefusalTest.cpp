@@ -44,53 +44,60 @@ TEST(RefusedFiles, MenuCommandsRefuseAndKeepTheFile)
 {
     const std::string oversizeText(platform::dosfs::TextFileLimit_bytes + 1, ' ');
     const MenuCase cases[] = {
-        {           "save over a read-only observation file",
+        {"save over a read-only observation file",
          [](Rig& r) {
-         r.disk.addFile("DATA/RO.DAT", "old");
-         r.disk.setReadOnlyFile("DATA/RO.DAT");
-         r.answer("DATA/RO.DAT");
-         },     [](Rig& r) { r.main().cntSave_Click(); }, "は読み出し専用です（上書きできません）",
-         "DATA/RO.DAT", 3                                                                                                        },
-        {               "save isobars over a read-only file",
+             r.disk.addFile("DATA/RO.DAT", "old");
+             r.disk.setReadOnlyFile("DATA/RO.DAT");
+             r.answer("DATA/RO.DAT");
+         },
+         [](Rig& r) { r.main().cntSave_Click(); }, "は読み出し専用です（上書きできません）",
+         "DATA/RO.DAT", 3},
+        {"save isobars over a read-only file",
          [](Rig& r) {
-         r.disk.addFile("DATA/RO.CNT", "old");
-         r.disk.setReadOnlyFile("DATA/RO.CNT");
-         r.answer("DATA/RO.CNT");
-         },    [](Rig& r) { r.main().cntTSave_Click(); }, "は読み出し専用です（上書きできません）",
-         "DATA/RO.CNT", 3                                                                                                        },
-        {              "delete a read-only observation file",
+             r.disk.addFile("DATA/RO.CNT", "old");
+             r.disk.setReadOnlyFile("DATA/RO.CNT");
+             r.answer("DATA/RO.CNT");
+         },
+         [](Rig& r) { r.main().cntTSave_Click(); }, "は読み出し専用です（上書きできません）",
+         "DATA/RO.CNT", 3},
+        {"delete a read-only observation file",
          [](Rig& r) {
-         r.disk.addFile("DATA/RO.DAT", "old");
-         r.disk.setReadOnlyFile("DATA/RO.DAT");
-         r.answer("DATA/RO.DAT");
-         },      [](Rig& r) { r.main().cntDel_Click(); },    "は読み出し専用です（削除できません）",
-         "DATA/RO.DAT", 3                                                                                                        },
-        {            "save a picture over a read-only plane",
+             r.disk.addFile("DATA/RO.DAT", "old");
+             r.disk.setReadOnlyFile("DATA/RO.DAT");
+             r.answer("DATA/RO.DAT");
+         },
+         [](Rig& r) { r.main().cntDel_Click(); }, "は読み出し専用です（削除できません）",
+         "DATA/RO.DAT", 3},
+        {"save a picture over a read-only plane",
          [](Rig& r) {
-         for (const char* e : {".b1", ".r1", ".g1", ".e1"})
-         r.disk.addFile(std::string("DATA/P") + e, "old");
-         r.disk.setReadOnlyFile("DATA/P.e1");
-         r.answer("DATA/P.B1");
-         },    [](Rig& r) { r.main().cntGazou_Click(); }, "は読み出し専用です（上書きできません）",
-         "DATA/P.b1", 3                                                                                                          },
-        {        "load an observation file that is a device",
+             for (const char* e : {".b1", ".r1", ".g1", ".e1"})
+                 r.disk.addFile(std::string("DATA/P") + e, "old");
+             r.disk.setReadOnlyFile("DATA/P.e1");
+             r.answer("DATA/P.B1");
+         },
+         [](Rig& r) { r.main().cntGazou_Click(); }, "は読み出し専用です（上書きできません）",
+         "DATA/P.b1", 3},
+        {"load an observation file that is a device",
          [](Rig& r) {
-         r.disk.addDevice("DATA/DEV.DAT");
-         r.answer("DATA/DEV.DAT");
-         },     [](Rig& r) { r.main().cntLoad_Click(); },             "は通常のファイルではありません", nullptr, 0},
-        {  "load an isobar file beyond any text file's size",
+             r.disk.addDevice("DATA/DEV.DAT");
+             r.answer("DATA/DEV.DAT");
+         },
+         [](Rig& r) { r.main().cntLoad_Click(); }, "は通常のファイルではありません", nullptr, 0},
+        {"load an isobar file beyond any text file's size",
          [&](Rig& r) {
-         r.disk.addFile("DATA/BIG.CNT", oversizeText);
-         r.answer("DATA/BIG.CNT");
-         },    [](Rig& r) { r.main().cntTLoad_Click(); },                                     "は大きすぎます", nullptr, 0},
+             r.disk.addFile("DATA/BIG.CNT", oversizeText);
+             r.answer("DATA/BIG.CNT");
+         },
+         [](Rig& r) { r.main().cntTLoad_Click(); }, "は大きすぎます", nullptr, 0},
         {"load a picture whose plane is longer than a plane",
          [](Rig& r) {
-         for (const char* e : {".b1", ".r1", ".g1", ".e1"})
-         r.disk.addFile(std::string("DATA/P") + e, std::string(32000, 'x'));
-         r.disk.addFile("DATA/P.r1", std::string(32001, 'x'));
-         r.answer("DATA/P.B1");
-         }, [](Rig& r) { r.main().cntHimawari_Click(); },    "は大きすぎます（32000 バイトまでです）",
-         nullptr, 0                                                                                                              },
+             for (const char* e : {".b1", ".r1", ".g1", ".e1"})
+                 r.disk.addFile(std::string("DATA/P") + e, std::string(32000, 'x'));
+             r.disk.addFile("DATA/P.r1", std::string(32001, 'x'));
+             r.answer("DATA/P.B1");
+         },
+         [](Rig& r) { r.main().cntHimawari_Click(); }, "は大きすぎます（32000 バイトまでです）",
+         nullptr, 0},
     };
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,24 +141,24 @@ TEST(RefusedFiles, ACountThatDoesNotMatchTheLinesOrAFieldThatIsNoNumberSaysSo)
         std::string bytes;
         std::string message; // UTF-8
     } cases[] = {
-        {      "one station more than lines", "DATA/A.DAT",
-         replaced(winter,       sjis("各地の天気, 54 "),sjis("各地の天気, 55 ")),
+        {"one station more than lines", "DATA/A.DAT",
+         replaced(winter, sjis("各地の天気, 54 "), sjis("各地の天気, 55 ")),
          "「各地の天気」の件数（55）と行の数（54）が合いません。"},
-        {        "one ship fewer than lines", "DATA/B.DAT",
-         replaced(winter,                                 sjis("船舶の報告, 8 "),  sjis("船舶の報告, 7 ")),
+        {"one ship fewer than lines", "DATA/B.DAT",
+         replaced(winter, sjis("船舶の報告, 8 "), sjis("船舶の報告, 7 ")),
          "「船舶の報告」の件数（7）と行の数（8）が合いません。"},
-        {"three isobar entries on two lines", "DATA/C.CNT",                              grid + " 3 \r\n" + low + low,
-         "等圧線データの件数（3）と行の数（2）が合いません。"                              },
-        {             "a count of 40 digits", "DATA/G.DAT",
-         replaced(winter,                                sjis("各地の天気, 54 "),
-         sjis("各地の天気, ") + std::string(40, '9') + " "),
+        {"three isobar entries on two lines", "DATA/C.CNT", grid + " 3 \r\n" + low + low,
+         "等圧線データの件数（3）と行の数（2）が合いません。"},
+        {"a count of 40 digits", "DATA/G.DAT",
+         replaced(winter, sjis("各地の天気, 54 "),
+                  sjis("各地の天気, ") + std::string(40, '9') + " "),
          "「各地の天気」の件数（" + std::string(40, '9') + "）と行の数（54）が合いません。"},
-        {  "a pressure in exponent notation", "DATA/D.DAT",                                           replaced(winter,                                                    " 1022 ",                      " 1e3 "),
+        {"a pressure in exponent notation", "DATA/D.DAT", replaced(winter, " 1022 ", " 1e3 "),
          "3行目に数値でないデータがあります。"},
-        {      "a grid value in hexadecimal", "DATA/E.CNT",
-         replaced(grid,                                                  " 101300 ",         " 0x10 ") + " 0 \r\n", "1行目に数値でないデータがあります。"},
-        {                "nan as a position", "DATA/F.CNT", grid + " 1 \r\n" + sjis("低気圧") + ", nan , 131 \r\n",
-         "28行目に数値でないデータがあります。"                              },
+        {"a grid value in hexadecimal", "DATA/E.CNT",
+         replaced(grid, " 101300 ", " 0x10 ") + " 0 \r\n", "1行目に数値でないデータがあります。"},
+        {"nan as a position", "DATA/F.CNT", grid + " 1 \r\n" + sjis("低気圧") + ", nan , 131 \r\n",
+         "28行目に数値でないデータがあります。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,19 +217,19 @@ TEST_F(RefusedFilesOnDisk, NimroRenderRefusesWithTheReason)
         std::string args;
         const char* reason;
     } cases[] = {
-        {                 "--load-obs PIPE.DAT",                   "は通常のファイルではありません"},
-        {                "--load-obs /dev/zero",                   "は通常のファイルではありません"},
-        {                  "--load-obs DIR.DAT",                                           "はフォルダです"},
-        {                  "--load-cnt BIG.CNT",                                           "は大きすぎます"},
-        {"--load-obs BIG.CNT --save-obs RO.DAT",                                           "は大きすぎます"},
-        {                   "--save-obs RO.DAT",       "は読み出し専用です（上書きできません）"},
-        {                 "--load-obs LOOP.DAT",       "を開けません（リンクが循環しています）"},
-        {       "--load-obs " + std::string(300,                                                     'N') + ".DAT","を開けません（名前が長すぎます）"},
-        {            "--save-obs LOOPDIR/X.DAT", "を作成できません（リンクが循環しています）"                                                                 },
-        {       "--save-cnt " + std::string(300,                                                   'D') + "/X.CNT","を作成できません（名前が長すぎます）"},
-        {                  "--map --png RO.DAT",       "は読み出し専用です（上書きできません）"                                               },
-        {                "--map --png PIPE.DAT",                   "は通常のファイルではありません"},
-        {                 "--map --png DIR.DAT",                                           "はフォルダです"                                     },
+        {"--load-obs PIPE.DAT", "は通常のファイルではありません"},
+        {"--load-obs /dev/zero", "は通常のファイルではありません"},
+        {"--load-obs DIR.DAT", "はフォルダです"},
+        {"--load-cnt BIG.CNT", "は大きすぎます"},
+        {"--load-obs BIG.CNT --save-obs RO.DAT", "は大きすぎます"},
+        {"--save-obs RO.DAT", "は読み出し専用です（上書きできません）"},
+        {"--load-obs LOOP.DAT", "を開けません（リンクが循環しています）"},
+        {"--load-obs " + std::string(300, 'N') + ".DAT", "を開けません（名前が長すぎます）"},
+        {"--save-obs LOOPDIR/X.DAT", "を作成できません（リンクが循環しています）"},
+        {"--save-cnt " + std::string(300, 'D') + "/X.CNT", "を作成できません（名前が長すぎます）"},
+        {"--map --png RO.DAT", "は読み出し専用です（上書きできません）"},
+        {"--map --png PIPE.DAT", "は通常のファイルではありません"},
+        {"--map --png DIR.DAT", "はフォルダです"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -251,9 +258,9 @@ TEST_F(RefusedFilesOnDisk, ADosEndOfFileMarkAfterTheLastLineLoads)
         const char* option;
         bool loads;
     } cases[] = {
-        { "Z.DAT",        winter + "\x1A", "--load-obs",  true},
-        { "Z.CNT", cnt.str() + "\x1A\x1A", "--load-cnt",  true},
-        {"ZX.DAT",       winter + "\x1AX", "--load-obs", false},
+        {"Z.DAT", winter + "\x1A", "--load-obs", true},
+        {"Z.CNT", cnt.str() + "\x1A\x1A", "--load-cnt", true},
+        {"ZX.DAT", winter + "\x1AX", "--load-obs", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,14 +294,14 @@ TEST_F(RefusedFilesOnDisk, ACutFileIsRefusedAndAUtf8CopyLoads)
         const char* reason; // nullptr: loads, and saves the Shift-JIS bytes
         const std::string& shiftJis;
     } cases[] = {
-        {  "CUT.DAT",                     winter.substr(0, winter.rfind(',') + 1),                                                                                "obs",
+        {"CUT.DAT", winter.substr(0, winter.rfind(',') + 1), "obs",
          "85行目の途中でファイルが終わっています。", winter},
-        {  "CUT.CNT",                        cnt.substr(0,    cnt.rfind(',') + 1),                                                                                "cnt",
-         "38行目の途中でファイルが終わっています。",    cnt},
-        {   "U8.DAT", mark + platform::sjisToUtf8(winter),                  "obs",                                                                              nullptr, winter       },
-        {   "U8.CNT",           platform::sjisToUtf8(cnt),                  "cnt",                                                                              nullptr,    cnt       },
-        {"EMOJI.DAT",                               emoji,                  "obs", "UTF-8のファイルの85行目に、シフトJISにない文字があります。",
-         winter       },
+        {"CUT.CNT", cnt.substr(0, cnt.rfind(',') + 1), "cnt",
+         "38行目の途中でファイルが終わっています。", cnt},
+        {"U8.DAT", mark + platform::sjisToUtf8(winter), "obs", nullptr, winter},
+        {"U8.CNT", platform::sjisToUtf8(cnt), "cnt", nullptr, cnt},
+        {"EMOJI.DAT", emoji, "obs", "UTF-8のファイルの85行目に、シフトJISにない文字があります。",
+         winter},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,8 +350,8 @@ TEST_F(RefusedFilesOnDisk, NimroReplayRefusesAScriptThatIsNoScript)
         const char* script;
         const char* reason;
     } cases[] = {
-        {  "DIR.DAT",               "is a folder"},
-        {  "BIG.CNT", "is larger than any script"},
+        {"DIR.DAT", "is a folder"},
+        {"BIG.CNT", "is larger than any script"},
         {"/dev/zero", "is larger than any script"},
     };
     for (const auto& c : cases) {

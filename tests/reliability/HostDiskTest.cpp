@@ -179,7 +179,8 @@ TEST_F(HostDisk, APlantedSaveRecordNeverActsOutsideItsFolder)
         }},
         {"a record of the older pattern", [&] {
             put(outside / temporary, "evil");
-            put(in / (gone + ".3.set"), entry('R', out + "/" + temporary, out + "/VICTIM.DAT") + "E");
+            put(in / (gone + ".3.set"),
+                entry('R', out + "/" + temporary, out + "/VICTIM.DAT") + "E");
         }},
     };
     // clang-format on
@@ -233,14 +234,14 @@ TEST_F(HostDisk, TheFileNamedIsTheFileActedOn)
         const char *upper, *lower, *dotted; // WINTER.DAT, winter.dat, WINTER.2024.DAT after
     };
     const Case cases[] = {
-        {     "--load-obs SUMMER.DAT --save-obs winter.dat",  true, "winter", "summer", "spring"},
-        {     "--load-obs SUMMER.DAT --save-obs WINTER.DAT",  true, "summer", "spring", "spring"},
-        {         "--load-obs SUMMER.DAT --save-obs WINTER",  true, "summer", "spring", "spring"},
-        {     "--load-obs SUMMER.DAT --save-obs Winter.dat", false, "winter", "spring", "spring"},
-        {         "--load-obs SUMMER.DAT --save-obs winter", false, "winter", "spring", "spring"},
-        {                           "--load-obs Winter.dat", false, "winter", "spring", "spring"},
-        {"--load-obs SUMMER.DAT --save-obs WINTER.2024.DAT",  true, "winter", "spring", "summer"},
-        {"--load-obs SUMMER.DAT --save-obs WINTER.2024.TXT",  true, "winter", "spring", "summer"},
+        {"--load-obs SUMMER.DAT --save-obs winter.dat", true, "winter", "summer", "spring"},
+        {"--load-obs SUMMER.DAT --save-obs WINTER.DAT", true, "summer", "spring", "spring"},
+        {"--load-obs SUMMER.DAT --save-obs WINTER", true, "summer", "spring", "spring"},
+        {"--load-obs SUMMER.DAT --save-obs Winter.dat", false, "winter", "spring", "spring"},
+        {"--load-obs SUMMER.DAT --save-obs winter", false, "winter", "spring", "spring"},
+        {"--load-obs Winter.dat", false, "winter", "spring", "spring"},
+        {"--load-obs SUMMER.DAT --save-obs WINTER.2024.DAT", true, "winter", "spring", "summer"},
+        {"--load-obs SUMMER.DAT --save-obs WINTER.2024.TXT", true, "winter", "spring", "summer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -353,10 +354,10 @@ TEST_F(HostDisk, ASaveBeyondTheFileSizeLimitFailsLikeAFullDisk)
         std::string command, input, reason;
     };
     const Case cases[] = {
-        {render() + " --load-obs WINTER.DAT --save-obs OLD.DAT",               "", "ディスクがいっぱい"},
-        {  render() + " --load-picture HIMA --save-picture OLD",               "", "ディスクがいっぱい"},
-        {                      std::string(OSKRA) + " FORG.001", "y\nOLD\nn\nn\n", "ディスクがいっぱい"},
-        {                                  replay + " save.txt",               "",   "message box \"注　意\""},
+        {render() + " --load-obs WINTER.DAT --save-obs OLD.DAT", "", "ディスクがいっぱい"},
+        {render() + " --load-picture HIMA --save-picture OLD", "", "ディスクがいっぱい"},
+        {std::string(OSKRA) + " FORG.001", "y\nOLD\nn\nn\n", "ディスクがいっぱい"},
+        {replay + " save.txt", "", "message box \"注　意\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -421,10 +422,10 @@ TEST_F(HostDisk, SavesGoOnWhereTheHostCannotSetModes)
         std::size_t size;
     };
     const Case cases[] = {
-        {    "--load-obs ../WINTER.DAT --save-obs NEW.DAT", "NEW.DAT",     0},
-        {    "--load-obs ../SUMMER.DAT --save-obs NEW.DAT", "NEW.DAT",     0},
-        {      "--load-picture ../HIMA --save-picture PIC",  "PIC.b1", 32000},
-        {"--load-picture ../HIMA --cls --save-picture PIC",  "PIC.b1", 32000},
+        {"--load-obs ../WINTER.DAT --save-obs NEW.DAT", "NEW.DAT", 0},
+        {"--load-obs ../SUMMER.DAT --save-obs NEW.DAT", "NEW.DAT", 0},
+        {"--load-picture ../HIMA --save-picture PIC", "PIC.b1", 32000},
+        {"--load-picture ../HIMA --cls --save-picture PIC", "PIC.b1", 32000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

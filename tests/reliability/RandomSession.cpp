@@ -438,14 +438,14 @@ std::string RandomSession::boundsFault() const
     };
     const long rows = s.TenkiSuu + 1 + s.shipList.count() + s.fisheryList.count();
     const Bound bounds[] = {
-        {                                       "TenkiSuu",            s.TenkiSuu,            nimro10::MaxRows},
-        {                                     "SenpakuSuu",          s.SenpakuSuu,            nimro10::MaxRows},
-        {                                     "GyogyouSuu",          s.GyogyouSuu,            nimro10::MaxRows},
-        {                                      "TitenLast",           s.TitenLast, nimro10::MergedListSize - 1},
-        {                             "station list lines", s.stationList.count(),            nimro10::MaxRows},
-        {                                "ship list lines",    s.shipList.count(),            nimro10::MaxRows},
-        {                             "fishery list lines", s.fisheryList.count(),            nimro10::MaxRows},
-        {"stations + placeholder + ship and fishery lines",                  rows,     nimro10::MergedListSize},
+        {"TenkiSuu", s.TenkiSuu, nimro10::MaxRows},
+        {"SenpakuSuu", s.SenpakuSuu, nimro10::MaxRows},
+        {"GyogyouSuu", s.GyogyouSuu, nimro10::MaxRows},
+        {"TitenLast", s.TitenLast, nimro10::MergedListSize - 1},
+        {"station list lines", s.stationList.count(), nimro10::MaxRows},
+        {"ship list lines", s.shipList.count(), nimro10::MaxRows},
+        {"fishery list lines", s.fisheryList.count(), nimro10::MaxRows},
+        {"stations + placeholder + ship and fishery lines", rows, nimro10::MergedListSize},
     };
     for (const Bound& b : bounds)
         if (b.value < 0 || b.value > b.high)

@@ -112,17 +112,10 @@ TEST(CloudSection, PressRuleRoundsHalvesToEvenAndIgnoresTheRightOfColumn50)
         std::optional<std::pair<LONG, LONG>> node;
     };
     const Case cases[] = {
-        {  50,   0, std::pair{25, 1}},
-        {50.5,   0,     std::nullopt},
-        {  51,   0,     std::nullopt},
-        {   1,   0,  std::pair{0, 1}},
-        {   2,   0,  std::pair{1, 1}},
-        {   3,   0,  std::pair{2, 1}},
-        {   5,   0,  std::pair{2, 1}},
-        {   7,   0,  std::pair{4, 1}},
-        {   0,  24, std::pair{0, 25}},
-        {   0, 1.5,  std::pair{0, 2}},
-        {   0, 2.5,  std::pair{0, 4}},
+        {50, 0, std::pair{25, 1}}, {50.5, 0, std::nullopt},   {51, 0, std::nullopt},
+        {1, 0, std::pair{0, 1}},   {2, 0, std::pair{1, 1}},   {3, 0, std::pair{2, 1}},
+        {5, 0, std::pair{2, 1}},   {7, 0, std::pair{4, 1}},   {0, 24, std::pair{0, 25}},
+        {0, 1.5, std::pair{0, 2}}, {0, 2.5, std::pair{0, 4}},
     };
     for (const Case& c : cases) {
         const std::optional<SectionNode> node = sectionNodeForPress(c.column, c.row);

@@ -185,16 +185,16 @@ TEST(PictureBaseName, NameUpToTheLastDotAfterTheDirectoryWithOneBackslash)
     };
     const std::string hyou = platform::sjis("C:\\表"); // trail byte 0x5C
     const Case cases[] = {
-        {      "C:\\",        "X.B1", BaseNameUse::LoadOrSave,              "C:\\X"},
-        {  "C:\\DATA",        "X.B1", BaseNameUse::LoadOrSave,        "C:\\DATA\\X"},
-        {"C:\\DATA\\",        "X.B1", BaseNameUse::LoadOrSave,        "C:\\DATA\\X"},
-        {  "C:\\DATA",      "A.B.B1", BaseNameUse::LoadOrSave,      "C:\\DATA\\A.B"},
-        {  "C:\\DATA", "SAT.1221.B1",     BaseNameUse::Delete, "C:\\DATA\\SAT.1221"},
-        {  "C:\\DATA",           "X", BaseNameUse::LoadOrSave,        "C:\\DATA\\X"},
-        {  "C:\\DATA",           "X",     BaseNameUse::Delete,        "C:\\DATA\\X"},
-        {  "C:\\DATA",         ".B1", BaseNameUse::LoadOrSave,         std::nullopt},
-        {  "C:\\DATA",         ".B1",     BaseNameUse::Delete,         "C:\\DATA\\"},
-        {hyou.c_str(),        "X.B1", BaseNameUse::LoadOrSave,         hyou + "\\X"},
+        {"C:\\", "X.B1", BaseNameUse::LoadOrSave, "C:\\X"},
+        {"C:\\DATA", "X.B1", BaseNameUse::LoadOrSave, "C:\\DATA\\X"},
+        {"C:\\DATA\\", "X.B1", BaseNameUse::LoadOrSave, "C:\\DATA\\X"},
+        {"C:\\DATA", "A.B.B1", BaseNameUse::LoadOrSave, "C:\\DATA\\A.B"},
+        {"C:\\DATA", "SAT.1221.B1", BaseNameUse::Delete, "C:\\DATA\\SAT.1221"},
+        {"C:\\DATA", "X", BaseNameUse::LoadOrSave, "C:\\DATA\\X"},
+        {"C:\\DATA", "X", BaseNameUse::Delete, "C:\\DATA\\X"},
+        {"C:\\DATA", ".B1", BaseNameUse::LoadOrSave, std::nullopt},
+        {"C:\\DATA", ".B1", BaseNameUse::Delete, "C:\\DATA\\"},
+        {hyou.c_str(), "X.B1", BaseNameUse::LoadOrSave, hyou + "\\X"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pictureBaseName(c.directory, c.name, c.use), c.expected)

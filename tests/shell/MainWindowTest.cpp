@@ -223,9 +223,9 @@ TEST(MainWindow, IsobarLoadHidesTheFormsAfterItsDialog)
         std::size_t asked;
     };
     const Case cases[] = {
-        {   "cancelled",    nullptr,               "", 1},
-        {"missing file", "NONE.CNT",               "", 2},
-        {    "bad file",  "BAD.CNT", "no isobars\r\n", 2},
+        {"cancelled", nullptr, "", 1},
+        {"missing file", "NONE.CNT", "", 2},
+        {"bad file", "BAD.CNT", "no isobars\r\n", 2},
     };
     for (const Case& c : cases) {
         TestApp t;
@@ -282,7 +282,7 @@ TEST(MainWindow, MenuBarOverAMapWindowNeverChangesTheMap)
         void (nimro10::Nimro10::*open)();
     };
     const Case cases[] = {
-        {   "correction", &nimro10::Nimro10::cntSyusei_Click},
+        {"correction", &nimro10::Nimro10::cntSyusei_Click},
         {"cross-section", &nimro10::Nimro10::cntDanmen_Click},
     };
     for (const Case& c : cases) {
@@ -333,14 +333,18 @@ struct IsobarCheckCase {
 TEST(MainWindow, IsobarCommandChecksThePressuresFirst)
 {
     const IsobarCheckCase cases[] = {
-        {      "no pressure",0,            {},  "気圧が入力されていません", false                                                },
-        { "19 pressures, No",
-         19,  {Answer::No},
-         "データの数が少ないですが\r\n等圧線を描きますか", false                             },
+        {"no pressure", 0, {}, "気圧が入力されていません", false},
+        {"19 pressures, No",
+         19,
+         {Answer::No},
+         "データの数が少ないですが\r\n等圧線を描きますか",
+         false},
         {"19 pressures, Yes",
-         19, {Answer::Yes},
-         "データの数が少ないですが\r\n等圧線を描きますか",  true                             },
-        {     "20 pressures", 20,            {},                                                    nullptr,  true},
+         19,
+         {Answer::Yes},
+         "データの数が少ないですが\r\n等圧線を描きますか",
+         true},
+        {"20 pressures", 20, {}, nullptr, true},
     };
     for (const auto& c : cases) {
         TestApp t;
@@ -368,9 +372,9 @@ TEST(MainWindow, IsobarRefusalLeavesThePictureAsItWas)
         std::vector<void (nimro10::Nimro10::*)()> before;
     };
     const Case cases[] = {
-        {           "map",                                   {&nimro10::Nimro10::cntTizu_Click}},
-        {      "grey map", {&nimro10::Nimro10::cntTizu_Click, &nimro10::Nimro10::cntMono_Click}},
-        {"cleared screen",                                    {&nimro10::Nimro10::cntCls_Click}},
+        {"map", {&nimro10::Nimro10::cntTizu_Click}},
+        {"grey map", {&nimro10::Nimro10::cntTizu_Click, &nimro10::Nimro10::cntMono_Click}},
+        {"cleared screen", {&nimro10::Nimro10::cntCls_Click}},
     };
     for (const Case& c : cases) {
         TestApp t;
@@ -422,7 +426,7 @@ TEST(MainWindow, IsobarCommandRefusesAnOverfullPointList)
 TEST(MainWindow, DeleteCommandsRepeatUntilCancelled)
 {
     const std::vector<std::pair<const char*, void (nimro10::Nimro10::*)()>> commands = {
-        { "cntDel",  &nimro10::Nimro10::cntDel_Click},
+        {"cntDel", &nimro10::Nimro10::cntDel_Click},
         {"cntTDel", &nimro10::Nimro10::cntTDel_Click},
     };
     for (const auto& [name, command] : commands) {

@@ -194,9 +194,9 @@ TEST_F(RecoveryTest, ATypedRowComesBackAfterAKillOrAClosedWindow)
         platform::ui::Answer answer;
     };
     const Case cases[] = {
-        {       "killed, brought back",  true, platform::ui::Answer::Yes},
+        {"killed, brought back", true, platform::ui::Answer::Yes},
         {"window closed, brought back", false, platform::ui::Answer::Yes},
-        {           "killed, declined",  true,  platform::ui::Answer::No},
+        {"killed, declined", true, platform::ui::Answer::No},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -69,24 +69,28 @@ TEST_F(WorkFolderTest, DocumentsFolderFollowsUserDirsThenDocumentsThenHome)
         std::string expected;                // relative to home ("" is home itself)
     };
     const Case cases[] = {
-        {          "named folder",
-         "# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", {"Dokumente", "Documents"},
-         "Dokumente"                                                                                              },
+        {"named folder",
+         "# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+         {"Dokumente", "Documents"},
+         "Dokumente"},
         {"last assignment counts",
-         "XDG_DOCUMENTS_DIR=\"$HOME/A\"\nXDG_DOCUMENTS_DIR=\"$HOME/B\"\n",                 {"A", "B"},
-         "B"                                                                                                      },
-        {         "escaped quote",
-         "XDG_DOCUMENTS_DIR=\"$HOME/my \\\"docs\\\"\"\n",            {"my \"docs\""},
-         "my \"docs\""                                                                                            },
-        {  "indented, other keys",
-         "  XDG_MUSIC_DIR=\"$HOME/M\"\n  XDG_DOCUMENTS_DIR=\"$HOME/D\"\n",                 {"M", "D"},
-         "D"                                                                                                      },
-        {  "named folder missing",   "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n",              {"Documents"}, "Documents"},
-        {"relative value refused",    "XDG_DOCUMENTS_DIR=\"Dokumente\"\n",              {"Dokumente"},          ""},
-        {   "$HOME alone is home",        "XDG_DOCUMENTS_DIR=\"$HOME\"\n",              {"Documents"},          ""},
-        {     "$HOMEX is no home",       "XDG_DOCUMENTS_DIR=\"$HOMEX\"\n",              {"Documents"}, "Documents"},
-        {    "no file, Documents",                           std::nullopt,              {"Documents"}, "Documents"},
-        { "no file, no Documents",                           std::nullopt,                         {},          ""},
+         "XDG_DOCUMENTS_DIR=\"$HOME/A\"\nXDG_DOCUMENTS_DIR=\"$HOME/B\"\n",
+         {"A", "B"},
+         "B"},
+        {"escaped quote",
+         "XDG_DOCUMENTS_DIR=\"$HOME/my \\\"docs\\\"\"\n",
+         {"my \"docs\""},
+         "my \"docs\""},
+        {"indented, other keys",
+         "  XDG_MUSIC_DIR=\"$HOME/M\"\n  XDG_DOCUMENTS_DIR=\"$HOME/D\"\n",
+         {"M", "D"},
+         "D"},
+        {"named folder missing", "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n", {"Documents"}, "Documents"},
+        {"relative value refused", "XDG_DOCUMENTS_DIR=\"Dokumente\"\n", {"Dokumente"}, ""},
+        {"$HOME alone is home", "XDG_DOCUMENTS_DIR=\"$HOME\"\n", {"Documents"}, ""},
+        {"$HOMEX is no home", "XDG_DOCUMENTS_DIR=\"$HOMEX\"\n", {"Documents"}, "Documents"},
+        {"no file, Documents", std::nullopt, {"Documents"}, "Documents"},
+        {"no file, no Documents", std::nullopt, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,11 +173,8 @@ TEST_F(WorkFolderTest, AHomeThatLeadsNowhereIsAProblem)
         bool problem;
     };
     const Case cases[] = {
-        {        nullptr,  true},
-        {             "",  true},
-        {"home/relative",  true},
-        {   file.c_str(),  true},
-        {   home.c_str(), false},
+        {nullptr, true},       {"", true}, {"home/relative", true}, {file.c_str(), true},
+        {home.c_str(), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(nimro10::homeProblem(c.home).empty(), !c.problem) << (c.home ? c.home : "unset");

@@ -33,9 +33,7 @@ bool updatingGoldens()
 }
 
 // Colours of the diff picture of a page: 0 unchanged black, 1 unchanged other, 2 different.
-constexpr platform::Palette DiffPalette = {
-    {{0, 0, 0}, {4, 4, 4}, {15, 0, 0}}
-};
+constexpr platform::Palette DiffPalette = {{{0, 0, 0}, {4, 4, 4}, {15, 0, 0}}};
 
 std::vector<std::uint8_t> regionIndices(const platform::GraphicsPlane& graphics, int page,
                                         Region region)

@@ -88,9 +88,9 @@ struct FailingScript {
 TEST(Replay, FailsNamingTheLineAndTheBox)
 {
     const FailingScript cases[] = {
-        {                                  "key GRPH\n", "line 1: the event script ran out inside message box"},
-        {                         "key Return\nbogus\n",                             "line 2: unknown command"},
-        {"key Return\nkey GRPH\nkey Left\nkey Return\n",                             "メニュー説明(1/4)"},
+        {"key GRPH\n", "line 1: the event script ran out inside message box"},
+        {"key Return\nbogus\n", "line 2: unknown command"},
+        {"key Return\nkey GRPH\nkey Left\nkey Return\n", "メニュー説明(1/4)"},
     };
     for (const auto& c : cases) {
         std::ostringstream err;
@@ -144,17 +144,17 @@ TEST(Render, ProcessRefusesFileNamesItCannotUse)
     const char* const noSjis = "which Shift-JIS cannot hold";
     const char* const noName = "names no file";
     const Case cases[] = {
-        {    "--save-obs", "PREC\U0001F600.DAT", noSjis},
-        {    "--load-obs", "P\U0001F600REC.DAT", noSjis},
-        {    "--save-cnt",       "PREC\xff.DAT", noSjis},
-        {"--save-picture",         "PREC\u00e9", noSjis},
-        {    "--save-obs",                  ".", noName},
-        {    "--save-obs",                 "..", noName},
-        {    "--save-cnt",                   "", noName},
-        {    "--save-cnt",              "/tmp/", noName},
-        {"--save-picture",                   "", noName},
-        {"--save-picture",                ".b1", noName},
-        {"--load-picture",                   "", noName},
+        {"--save-obs", "PREC\U0001F600.DAT", noSjis},
+        {"--load-obs", "P\U0001F600REC.DAT", noSjis},
+        {"--save-cnt", "PREC\xff.DAT", noSjis},
+        {"--save-picture", "PREC\u00e9", noSjis},
+        {"--save-obs", ".", noName},
+        {"--save-obs", "..", noName},
+        {"--save-cnt", "", noName},
+        {"--save-cnt", "/tmp/", noName},
+        {"--save-picture", "", noName},
+        {"--save-picture", ".b1", noName},
+        {"--load-picture", "", noName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " '" + c.name + "'");
@@ -184,13 +184,13 @@ struct FailingRender {
 TEST(Render, FailsWithTheCommandsMessage)
 {
     const FailingRender cases[] = {
-        {                               {"--3d"},"「天気図」の「等圧線」で計算してから"                                                 },
-        {                          {"--isobars"},                   "気圧が入力されていません"},
-        {{"--load-obs", "/nonexistent/NONE.DAT"},                                             "--load-obs"},
-        {                            {"--bogus"},                                         "unknown option"},
-        {                         {"--interval"},                                      "needs an argument"},
-        {   {"--save-obs", "/tmp/caf\u00e9.dat"},
-         "--save-obs /tmp/caf\u00e9.dat: the file name holds \"\u00e9\""                                  },
+        {{"--3d"}, "「天気図」の「等圧線」で計算してから"},
+        {{"--isobars"}, "気圧が入力されていません"},
+        {{"--load-obs", "/nonexistent/NONE.DAT"}, "--load-obs"},
+        {{"--bogus"}, "unknown option"},
+        {{"--interval"}, "needs an argument"},
+        {{"--save-obs", "/tmp/caf\u00e9.dat"},
+         "--save-obs /tmp/caf\u00e9.dat: the file name holds \"\u00e9\""},
     };
     for (const auto& c : cases) {
         std::ostringstream err;
@@ -386,7 +386,7 @@ TEST(Render, EachFileOfAListGivesThePictureOfItsOwnRun)
         std::vector<std::string> ownRun; // after the load
     };
     const Case cases[] = {
-        {                                           {},{"--map", "--isobars"}                               },
+        {{}, {"--map", "--isobars"}},
         {{"--map", "--isobars", "--symbols", "--wind"},
          {"--map", "--isobars", "--symbols", "--wind"}},
     };
@@ -422,10 +422,10 @@ TEST(Render, EachRefusesWhatItCannotPicture)
     const std::string out = dir.string();
     const FailingRender cases[] = {
         {{"--each", out, Samples + "WINTER.DAT", Samples + "winter.cnt"},
-         "would both be pictured as winter.png"                                              },
-        {              {"--each", out + "/none", Samples + "WINTER.DAT"},    "no such folder"},
-        {     {"--each", out, Samples + "WINTER.DAT", out + "/NONE.DAT"}, "--load-obs " + out},
-        {                                                {"--each", out},    "needs DIR FILE"},
+         "would both be pictured as winter.png"},
+        {{"--each", out + "/none", Samples + "WINTER.DAT"}, "no such folder"},
+        {{"--each", out, Samples + "WINTER.DAT", out + "/NONE.DAT"}, "--load-obs " + out},
+        {{"--each", out}, "needs DIR FILE"},
     };
     for (const auto& c : cases) {
         std::ostringstream err;
@@ -476,7 +476,7 @@ TEST(Render, AnimationHoldsEachMapOfTheSequenceDisplay)
     EXPECT_EQ(animation.frames[0], animation.frames[2]);
     const FailingRender failing[] = {
         {{"--animate", (dir / "B.png").string(), (dir / "NONE.CNT").string()}, "NONE.CNT"},
-        {                  {"--animate", (dir / "no/B.png").string(), winter}, "no/B.png"},
+        {{"--animate", (dir / "no/B.png").string(), winter}, "no/B.png"},
     };
     for (const auto& c : failing) {
         EXPECT_EQ(render(c.args, err), 1);

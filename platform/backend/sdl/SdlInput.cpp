@@ -43,48 +43,42 @@ struct KeyName {
 
 // Keys that mean the same whatever the modifiers and whether Num Lock is on.
 constexpr KeyName FixedKeys[] = {
-    {   SDLK_RETURN,    Key::Return},
-    { SDLK_KP_ENTER,    Key::Return},
-    {   SDLK_ESCAPE,    Key::Escape},
-    {      SDLK_TAB,       Key::Tab},
+    {SDLK_RETURN, Key::Return},
+    {SDLK_KP_ENTER, Key::Return},
+    {SDLK_ESCAPE, Key::Escape},
+    {SDLK_TAB, Key::Tab},
     {SDLK_BACKSPACE, Key::Backspace},
-    {   SDLK_DELETE,    Key::Delete},
-    {   SDLK_INSERT,    Key::Insert},
-    {    SDLK_SPACE,     Key::Space},
-    {       SDLK_UP,        Key::Up},
-    {     SDLK_DOWN,      Key::Down},
-    {     SDLK_LEFT,      Key::Left},
-    {    SDLK_RIGHT,     Key::Right},
-    {     SDLK_HOME,      Key::Home},
-    {      SDLK_END,       Key::End},
-    {   SDLK_PAGEUP,    Key::PageUp},
-    { SDLK_PAGEDOWN,  Key::PageDown},
-    {       SDLK_F1,        Key::F1},
-    {       SDLK_F2,        Key::F2},
-    {       SDLK_F3,        Key::F3},
-    {       SDLK_F4,        Key::F4},
-    {       SDLK_F5,        Key::F5},
-    {       SDLK_F6,        Key::F6},
-    {       SDLK_F7,        Key::F7},
-    {       SDLK_F8,        Key::F8},
-    {       SDLK_F9,        Key::F9},
-    {      SDLK_F10,      Key::Grph},
-    {      SDLK_F11,       Key::F11},
-    {      SDLK_F12,       Key::F12},
+    {SDLK_DELETE, Key::Delete},
+    {SDLK_INSERT, Key::Insert},
+    {SDLK_SPACE, Key::Space},
+    {SDLK_UP, Key::Up},
+    {SDLK_DOWN, Key::Down},
+    {SDLK_LEFT, Key::Left},
+    {SDLK_RIGHT, Key::Right},
+    {SDLK_HOME, Key::Home},
+    {SDLK_END, Key::End},
+    {SDLK_PAGEUP, Key::PageUp},
+    {SDLK_PAGEDOWN, Key::PageDown},
+    {SDLK_F1, Key::F1},
+    {SDLK_F2, Key::F2},
+    {SDLK_F3, Key::F3},
+    {SDLK_F4, Key::F4},
+    {SDLK_F5, Key::F5},
+    {SDLK_F6, Key::F6},
+    {SDLK_F7, Key::F7},
+    {SDLK_F8, Key::F8},
+    {SDLK_F9, Key::F9},
+    {SDLK_F10, Key::Grph},
+    {SDLK_F11, Key::F11},
+    {SDLK_F12, Key::F12},
 };
 
 // The keypad's second meaning, used while Num Lock is off.
 constexpr KeyName KeypadKeys[] = {
-    {     SDLK_KP_8,       Key::Up},
-    {     SDLK_KP_2,     Key::Down},
-    {     SDLK_KP_4,     Key::Left},
-    {     SDLK_KP_6,    Key::Right},
-    {     SDLK_KP_7,     Key::Home},
-    {     SDLK_KP_1,      Key::End},
-    {     SDLK_KP_9,   Key::PageUp},
-    {     SDLK_KP_3, Key::PageDown},
-    {     SDLK_KP_0,   Key::Insert},
-    {SDLK_KP_PERIOD,   Key::Delete},
+    {SDLK_KP_8, Key::Up},          {SDLK_KP_2, Key::Down},     {SDLK_KP_4, Key::Left},
+    {SDLK_KP_6, Key::Right},       {SDLK_KP_7, Key::Home},     {SDLK_KP_1, Key::End},
+    {SDLK_KP_9, Key::PageUp},      {SDLK_KP_3, Key::PageDown}, {SDLK_KP_0, Key::Insert},
+    {SDLK_KP_PERIOD, Key::Delete},
 };
 
 template <std::size_t N> std::optional<Key> lookUp(const KeyName (&table)[N], SDL_Keycode code)
@@ -229,10 +223,7 @@ Translation SdlInputTranslator::keyUp(const SDL_KeyboardEvent& key)
     if (!isAltKey(key.keysym.sym) || !m_altAlone)
         return {};
     m_altAlone = false;
-    return {
-        KeyEvent{Key::Grph, 0, translateModifiers(m_mods)},
-        HostAction::None
-    };
+    return {KeyEvent{Key::Grph, 0, translateModifiers(m_mods)}, HostAction::None};
 }
 
 Translation SdlInputTranslator::mouseButton(const SDL_MouseButtonEvent& button)

@@ -16,22 +16,14 @@ struct KeyName {
 
 // The keys the program uses, and no others: the browser keeps its own (F5, F11, Insert...).
 constexpr KeyName NamedKeys[] = {
-    {     "Enter",    Key::Return},
-    {    "Escape",    Key::Escape},
-    {       "Tab",       Key::Tab},
-    { "Backspace", Key::Backspace},
-    {    "Delete",    Key::Delete},
-    {         " ",     Key::Space},
-    {   "ArrowUp",        Key::Up},
-    { "ArrowDown",      Key::Down},
-    { "ArrowLeft",      Key::Left},
-    {"ArrowRight",     Key::Right},
-    {      "Home",      Key::Home},
-    {       "End",       Key::End},
-    {    "PageUp",    Key::PageUp},
-    {  "PageDown",  Key::PageDown},
-    {        "F4",        Key::F4},
-    {       "F10",      Key::Grph},
+    {"Enter", Key::Return},   {"Escape", Key::Escape},
+    {"Tab", Key::Tab},        {"Backspace", Key::Backspace},
+    {"Delete", Key::Delete},  {" ", Key::Space},
+    {"ArrowUp", Key::Up},     {"ArrowDown", Key::Down},
+    {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
+    {"Home", Key::Home},      {"End", Key::End},
+    {"PageUp", Key::PageUp},  {"PageDown", Key::PageDown},
+    {"F4", Key::F4},          {"F10", Key::Grph},
 };
 
 bool isModifierKey(std::string_view key)
@@ -105,10 +97,7 @@ WebTranslation WebInputTranslator::keyUp(std::string_view key, std::uint8_t modi
     if (key != "Alt" || !m_altAlone)
         return {};
     m_altAlone = false;
-    return {
-        KeyEvent{Key::Grph, 0, modifiers},
-        WebAction::None, true
-    };
+    return {KeyEvent{Key::Grph, 0, modifiers}, WebAction::None, true};
 }
 
 std::optional<Event> WebInputTranslator::text(std::string_view utf8) const

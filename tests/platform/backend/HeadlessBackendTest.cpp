@@ -32,10 +32,7 @@ void drawFixture(GraphicsPlane& graphics, TextPlane& text)
 
 TEST(HeadlessBackend, EventsComeOutInPushOrderThenNothing)
 {
-    HeadlessBackend backend({
-        KeyEvent{Key::Tab, 0, ModShift},
-        TextEvent{     "a"  }
-    });
+    HeadlessBackend backend({KeyEvent{Key::Tab, 0, ModShift}, TextEvent{"a"}});
     backend.push(MouseEvent{MouseEvent::Kind::Press, MouseButton::Right, 17, 33, ModNone});
     backend.pushAll({TextEvent{"b"}, QuitEvent{}});
 

@@ -79,29 +79,29 @@ TEST(SdlInput, KeysMapToTheProgramsKeysWithModifiers)
         std::optional<KeyEvent> expected;
     };
     const Case cases[] = {
-        {   SDLK_RETURN,   KMOD_NONE,      KeyEvent{Key::Return, 0, ModNone}},
-        { SDLK_KP_ENTER,    KMOD_NUM,      KeyEvent{Key::Return, 0, ModNone}},
-        {   SDLK_ESCAPE,   KMOD_NONE,      KeyEvent{Key::Escape, 0, ModNone}},
-        {      SDLK_TAB, KMOD_LSHIFT,        KeyEvent{Key::Tab, 0, ModShift}},
-        {SDLK_BACKSPACE,   KMOD_NONE,   KeyEvent{Key::Backspace, 0, ModNone}},
-        {   SDLK_DELETE,   KMOD_NONE,      KeyEvent{Key::Delete, 0, ModNone}},
-        {     SDLK_LEFT,  KMOD_RCTRL,        KeyEvent{Key::Left, 0, ModCtrl}},
-        {     SDLK_HOME,   KMOD_NONE,        KeyEvent{Key::Home, 0, ModNone}},
-        {      SDLK_END,   KMOD_NONE,         KeyEvent{Key::End, 0, ModNone}},
-        {   SDLK_PAGEUP,   KMOD_NONE,      KeyEvent{Key::PageUp, 0, ModNone}},
-        { SDLK_PAGEDOWN,   KMOD_NONE,    KeyEvent{Key::PageDown, 0, ModNone}},
-        {    SDLK_SPACE,   KMOD_NONE,       KeyEvent{Key::Space, 0, ModNone}},
-        {       SDLK_F1,   KMOD_NONE,          KeyEvent{Key::F1, 0, ModNone}},
-        {       SDLK_F9,   KMOD_NONE,          KeyEvent{Key::F9, 0, ModNone}},
-        {      SDLK_F10,   KMOD_NONE,        KeyEvent{Key::Grph, 0, ModNone}},
-        {      SDLK_F11,   KMOD_NONE,         KeyEvent{Key::F11, 0, ModNone}},
-        {        SDLK_a,   KMOD_NONE,                           std::nullopt},
-        {        SDLK_1, KMOD_LSHIFT,                           std::nullopt},
-        {        SDLK_c,  KMOD_LCTRL, KeyEvent{Key::Character, 'c', ModCtrl}},
-        {        SDLK_f,   KMOD_LALT,  KeyEvent{Key::Character, 'f', ModAlt}},
-        {     SDLK_KP_8,   KMOD_NONE,          KeyEvent{Key::Up, 0, ModNone}},
-        {     SDLK_KP_8,    KMOD_NUM,                           std::nullopt},
-        {   SDLK_LSHIFT, KMOD_LSHIFT,                           std::nullopt},
+        {SDLK_RETURN, KMOD_NONE, KeyEvent{Key::Return, 0, ModNone}},
+        {SDLK_KP_ENTER, KMOD_NUM, KeyEvent{Key::Return, 0, ModNone}},
+        {SDLK_ESCAPE, KMOD_NONE, KeyEvent{Key::Escape, 0, ModNone}},
+        {SDLK_TAB, KMOD_LSHIFT, KeyEvent{Key::Tab, 0, ModShift}},
+        {SDLK_BACKSPACE, KMOD_NONE, KeyEvent{Key::Backspace, 0, ModNone}},
+        {SDLK_DELETE, KMOD_NONE, KeyEvent{Key::Delete, 0, ModNone}},
+        {SDLK_LEFT, KMOD_RCTRL, KeyEvent{Key::Left, 0, ModCtrl}},
+        {SDLK_HOME, KMOD_NONE, KeyEvent{Key::Home, 0, ModNone}},
+        {SDLK_END, KMOD_NONE, KeyEvent{Key::End, 0, ModNone}},
+        {SDLK_PAGEUP, KMOD_NONE, KeyEvent{Key::PageUp, 0, ModNone}},
+        {SDLK_PAGEDOWN, KMOD_NONE, KeyEvent{Key::PageDown, 0, ModNone}},
+        {SDLK_SPACE, KMOD_NONE, KeyEvent{Key::Space, 0, ModNone}},
+        {SDLK_F1, KMOD_NONE, KeyEvent{Key::F1, 0, ModNone}},
+        {SDLK_F9, KMOD_NONE, KeyEvent{Key::F9, 0, ModNone}},
+        {SDLK_F10, KMOD_NONE, KeyEvent{Key::Grph, 0, ModNone}},
+        {SDLK_F11, KMOD_NONE, KeyEvent{Key::F11, 0, ModNone}},
+        {SDLK_a, KMOD_NONE, std::nullopt},
+        {SDLK_1, KMOD_LSHIFT, std::nullopt},
+        {SDLK_c, KMOD_LCTRL, KeyEvent{Key::Character, 'c', ModCtrl}},
+        {SDLK_f, KMOD_LALT, KeyEvent{Key::Character, 'f', ModAlt}},
+        {SDLK_KP_8, KMOD_NONE, KeyEvent{Key::Up, 0, ModNone}},
+        {SDLK_KP_8, KMOD_NUM, std::nullopt},
+        {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
     };
     for (const Case& c : cases) {
         const auto actual = translateKey(c.key, c.mods);
@@ -161,11 +161,11 @@ TEST(SdlInput, AltAloneSendsGrphOnReleaseButNotAfterAnotherKeyOrClick)
         bool grph;
     };
     const Case cases[] = {
-        {            "alone",                                                         {},  true},
-        {"held with repeats",                         {down(SDLK_LALT, KMOD_LALT, true)},  true},
-        {       "Alt+letter",           {down(SDLK_f, KMOD_LALT), up(SDLK_f, KMOD_LALT)}, false},
-        {       "Alt+Return", {down(SDLK_RETURN, KMOD_LALT), up(SDLK_RETURN, KMOD_LALT)}, false},
-        {        "Alt+click",  {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5)}, false},
+        {"alone", {}, true},
+        {"held with repeats", {down(SDLK_LALT, KMOD_LALT, true)}, true},
+        {"Alt+letter", {down(SDLK_f, KMOD_LALT), up(SDLK_f, KMOD_LALT)}, false},
+        {"Alt+Return", {down(SDLK_RETURN, KMOD_LALT), up(SDLK_RETURN, KMOD_LALT)}, false},
+        {"Alt+click", {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5)}, false},
     };
     for (const Case& c : cases) {
         SdlInputTranslator input;
@@ -187,10 +187,10 @@ TEST(SdlInput, HostKeysAreActionsAndNotPassedOn)
         HostAction action;
     };
     const Case cases[] = {
-        {             "F12",     down(SDLK_F12), HostAction::Screenshot},
-        { "F12 repeat",      down(SDLK_F12,              KMOD_NONE,             true), HostAction::None},
-        { "Alt+Return",   down(SDLK_RETURN,             KMOD_LALT),HostAction::ToggleFullScreen},
-        { "Alt+keypad Enter", down(SDLK_KP_ENTER,             KMOD_RALT),HostAction::ToggleFullScreen},
+        {"F12", down(SDLK_F12), HostAction::Screenshot},
+        {"F12 repeat", down(SDLK_F12, KMOD_NONE, true), HostAction::None},
+        {"Alt+Return", down(SDLK_RETURN, KMOD_LALT), HostAction::ToggleFullScreen},
+        {"Alt+keypad Enter", down(SDLK_KP_ENTER, KMOD_RALT), HostAction::ToggleFullScreen},
     };
     for (const Case& c : cases) {
         SdlInputTranslator input;
@@ -214,13 +214,13 @@ TEST(SdlInput, MousePositionsAreClampedToThePlane)
     motion.motion.y = 450;
     motion.motion.state = SDL_BUTTON_RMASK;
     const Case cases[] = {
-        {mouseButton(SDL_MOUSEBUTTONDOWN,          SDL_BUTTON_LEFT,                320, 200),   MouseEvent::Kind::Press,
+        {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 320, 200), MouseEvent::Kind::Press,
          MouseButton::Left, 320, 200},
-        {  mouseButton(SDL_MOUSEBUTTONUP,         SDL_BUTTON_RIGHT,                 -3,  -9), MouseEvent::Kind::Release,
+        {mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, -3, -9), MouseEvent::Kind::Release,
          MouseButton::Right, 0, 0},
-        {mouseButton(SDL_MOUSEBUTTONDOWN,        SDL_BUTTON_MIDDLE,                639, 399),   MouseEvent::Kind::Press,
+        {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 639, 399), MouseEvent::Kind::Press,
          MouseButton::Middle, 639, 399},
-        {                         motion, MouseEvent::Kind::Motion, MouseButton::Right,  639,                       399 },
+        {motion, MouseEvent::Kind::Motion, MouseButton::Right, 639, 399},
     };
     for (const Case& c : cases) {
         SdlInputTranslator input;
@@ -238,13 +238,7 @@ TEST(SdlInput, MousePositionsAreClampedToThePlane)
 TEST(SdlInput, PressesOnTheBorderAreDroppedAndADragLeavingThePictureIsClamped)
 {
     const std::pair<int, int> outside[] = {
-        { -1,  200},
-        {640,  200},
-        {320,   -1},
-        {320,  400},
-        {-40, -110},
-        {700,  450},
-        { -1,    0},
+        {-1, 200}, {640, 200}, {320, -1}, {320, 400}, {-40, -110}, {700, 450}, {-1, 0},
     };
     for (const auto& [x, y] : outside)
         for (const Uint8 button :
@@ -285,14 +279,14 @@ TEST(SdlInput, ADriverThatShowsNothingIsNoDisplayUnlessAskedFor)
         bool display;
     };
     const Case cases[] = {
-        {      "x11",          "",  true},
-        {  "wayland",          "",  true},
-        {   "KMSDRM",          "",  true},
-        {"offscreen",          "", false},
-        {    "dummy",          "", false},
-        {"offscreen",       "x11", false},
-        {"offscreen", "offscreen",  true},
-        {    "dummy",     "dummy",  true},
+        {"x11", "", true},
+        {"wayland", "", true},
+        {"KMSDRM", "", true},
+        {"offscreen", "", false},
+        {"dummy", "", false},
+        {"offscreen", "x11", false},
+        {"offscreen", "offscreen", true},
+        {"dummy", "dummy", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::noDisplayReason(c.driver, c.requested).empty(), c.display)

@@ -19,27 +19,27 @@ struct KeyCase {
 TEST(WebInput, KeysAsTheProgramSeesThem)
 {
     const KeyCase cases[] = {
-        {        "Enter",  ModNone,   KeyEvent{Key::Return, 0, ModNone}},
-        {          "Tab", ModShift,     KeyEvent{Key::Tab, 0, ModShift}},
-        {      "ArrowUp",  ModNone,       KeyEvent{Key::Up, 0, ModNone}},
-        {     "PageDown",  ModNone, KeyEvent{Key::PageDown, 0, ModNone}},
-        {          "F10",  ModNone,     KeyEvent{Key::Grph, 0, ModNone}},
-        {           "F4",  ModNone,       KeyEvent{Key::F4, 0, ModNone}},
-        {    "ArrowDown",   ModAlt,      KeyEvent{Key::Down, 0, ModAlt}},
-        {            " ",  ModNone,    KeyEvent{Key::Space, 0, ModNone}},
-        {            "a",  ModNone,                        std::nullopt},
-        {            "A",  ModCtrl,                        std::nullopt},
-        {            "x",   ModAlt,                        std::nullopt},
- // The browser's own keys.
-        {           "F5",  ModNone,                        std::nullopt},
-        {          "F11",  ModNone,                        std::nullopt},
-        {       "Insert",  ModNone,                        std::nullopt},
-        {            "r",  ModCtrl,                        std::nullopt},
-        {            "+",  ModCtrl,                        std::nullopt},
-        {          "Tab",  ModCtrl,                        std::nullopt},
-        {          "あ",  ModCtrl,                        std::nullopt},
-        {        "Shift", ModShift,                        std::nullopt},
-        {"AudioVolumeUp",  ModNone,                        std::nullopt},
+        {"Enter", ModNone, KeyEvent{Key::Return, 0, ModNone}},
+        {"Tab", ModShift, KeyEvent{Key::Tab, 0, ModShift}},
+        {"ArrowUp", ModNone, KeyEvent{Key::Up, 0, ModNone}},
+        {"PageDown", ModNone, KeyEvent{Key::PageDown, 0, ModNone}},
+        {"F10", ModNone, KeyEvent{Key::Grph, 0, ModNone}},
+        {"F4", ModNone, KeyEvent{Key::F4, 0, ModNone}},
+        {"ArrowDown", ModAlt, KeyEvent{Key::Down, 0, ModAlt}},
+        {" ", ModNone, KeyEvent{Key::Space, 0, ModNone}},
+        {"a", ModNone, std::nullopt},
+        {"A", ModCtrl, std::nullopt},
+        {"x", ModAlt, std::nullopt},
+        // The browser's own keys.
+        {"F5", ModNone, std::nullopt},
+        {"F11", ModNone, std::nullopt},
+        {"Insert", ModNone, std::nullopt},
+        {"r", ModCtrl, std::nullopt},
+        {"+", ModCtrl, std::nullopt},
+        {"Tab", ModCtrl, std::nullopt},
+        {"あ", ModCtrl, std::nullopt},
+        {"Shift", ModShift, std::nullopt},
+        {"AudioVolumeUp", ModNone, std::nullopt},
     };
     for (const KeyCase& c : cases) {
         const auto got = translateWebKey(c.key, c.mods);

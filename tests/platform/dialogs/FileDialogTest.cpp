@@ -104,9 +104,7 @@ TEST(FileDialog, TypingANameAndReturnSavesThereAndTypedFoldersAreEntered)
 TEST(FileDialog, PlacesLeadToHomeAndRoot)
 {
     DialogRig rig;
-    rig.script({
-        click(FirstListRow + 1, PlaceColumn), {typed("top.dat"), key(Key::Return)}
-    });
+    rig.script({click(FirstListRow + 1, PlaceColumn), {typed("top.dat"), key(Key::Return)}});
     rig.open();
     EXPECT_EQ(rig.directory, "/home/u");
     EXPECT_EQ(rig.name, "top.dat");
@@ -119,7 +117,7 @@ TEST(FileDialog, CancellingLeavesNameAndDirectoryAndReturnsMinusOne)
         std::vector<Event> script;
     };
     const std::vector<Case> cases = {
-        {          "Esc",     {typed("a.dat"), key(Key::Escape)}},
+        {"Esc", {typed("a.dat"), key(Key::Escape)}},
         {"Cancel button", seq({{typed("a.dat")}, click(20, 65)})},
     };
     for (const auto& c : cases) {

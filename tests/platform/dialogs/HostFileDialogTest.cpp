@@ -236,18 +236,18 @@ TEST_F(HostFileDialogTest, ANameFromTheListIsUsedAsListed)
     };
     const auto row = [](int r) { return FirstListRow + r; };
     const std::vector<Case> cases = {
-        {                  "press, OK",seq({press(row(0), FileColumn), click(OkRow, OkColumn)})," WINTER.DAT"                                                                                                 },
-        {              "press, Return",     seq({press(row(3), FileColumn), {key(Key::Return)}}),   "WINTER.DAT "},
-        {               "double click",                                       doubleClick(row(0), FileColumn + 4)," WINTER.DAT"},
-        {               "keys, Return",                                          keysTo(FileList,              0),               " WINTER.DAT"},
+        {"press, OK", seq({press(row(0), FileColumn), click(OkRow, OkColumn)}), " WINTER.DAT"},
+        {"press, Return", seq({press(row(3), FileColumn), {key(Key::Return)}}), "WINTER.DAT "},
+        {"double click", doubleClick(row(0), FileColumn + 4), " WINTER.DAT"},
+        {"keys, Return", keysTo(FileList, 0), " WINTER.DAT"},
         {"a name with * from the list", seq({press(row(1), FileColumn), click(OkRow, OkColumn)}),
-         "a*.dat"                                            },
-        {          "typed with blanks",                                     name(" WINTER.DAT "),    "WINTER.DAT"                    },
-        {        "listed, then edited",
+         "a*.dat"},
+        {"typed with blanks", name(" WINTER.DAT "), "WINTER.DAT"},
+        {"listed, then edited",
          seq({press(row(0), FileColumn),
-         click(NameRow, NameColumn),
-         {key(Key::End), typed(" "), key(Key::Return)}}),
-         "WINTER.DAT"                                    },
+              click(NameRow, NameColumn),
+              {key(Key::End), typed(" "), key(Key::Return)}}),
+         "WINTER.DAT"},
     };
     for (const auto& c : cases) {
         folders.lastFolder = at("w");
@@ -281,23 +281,23 @@ TEST_F(HostFileDialogTest, DoubleClickAndReturnInTheListChooseTheFile)
         const char* chosen;
     };
     const std::vector<Case> cases = {
-        {                   "double click",doubleClick(FirstListRow + 1,FileColumn + 4),       0, "y.dat"},
-        {   "double click below the files",
+        {"double click", doubleClick(FirstListRow + 1, FileColumn + 4), 0, "y.dat"},
+        {"double click below the files",
          seq({press(FirstListRow + 1, FileColumn),
-         doubleClick(FirstListRow + 6, FileColumn + 4),
-         {key(Key::Escape)}}),
-         -1,      ""        },
-        {              "two single clicks",
+              doubleClick(FirstListRow + 6, FileColumn + 4),
+              {key(Key::Escape)}}),
+         -1, ""},
+        {"two single clicks",
          seq({press(FirstListRow + 1, FileColumn),
-         press(FirstListRow + 1, FileColumn),
-         {key(Key::Escape)}}),
-         -1,      ""        },
+              press(FirstListRow + 1, FileColumn),
+              {key(Key::Escape)}}),
+         -1, ""},
         {"Return in the list after typing",
          seq({press(FirstListRow, FileColumn),
-         click(NameRow, NameColumn),
-         {typed("zz")},
-         {key(Key::Tab), key(Key::Return)}}),
-         0, "x.DAT"        },
+              click(NameRow, NameColumn),
+              {typed("zz")},
+              {key(Key::Tab), key(Key::Return)}}),
+         0, "x.DAT"},
     };
     for (const auto& c : cases) {
         folders.lastFolder.clear();
@@ -334,13 +334,13 @@ TEST_F(HostFileDialogTest, FoldersAreEnteredAndLeftByMouseKeysAndTypedNames)
     const auto typedSubUpSub = seq({name("sub"), name(".."), name("sub")});
     const auto typedKanjiUp = seq({name("天気表"), name("..")}); // 表 ends in the byte 0x5C
     const std::vector<Case> cases = {
-        {          "press sub", press(FirstListRow + 1,     FolderColumn), "start/sub"},
-        {           "press ..",     press(FirstListRow,     FolderColumn),          ""},
-        {           "keys sub",      keysTo(FolderList,                1), "start/sub"},
-        {            "keys ..",      keysTo(FolderList,                0),          ""},
-        {      "typed sub, ..",          typedSubUpSub,       "start/sub"            },
-        {    "typed 天気表",      name("天気表"), "start/天気表"            },
-        {"typed 天気表, ..",           typedKanjiUp,           "start"            },
+        {"press sub", press(FirstListRow + 1, FolderColumn), "start/sub"},
+        {"press ..", press(FirstListRow, FolderColumn), ""},
+        {"keys sub", keysTo(FolderList, 1), "start/sub"},
+        {"keys ..", keysTo(FolderList, 0), ""},
+        {"typed sub, ..", typedSubUpSub, "start/sub"},
+        {"typed 天気表", name("天気表"), "start/天気表"},
+        {"typed 天気表, ..", typedKanjiUp, "start"},
     };
     for (const auto& c : cases) {
         folders.lastFolder.clear();
@@ -361,9 +361,9 @@ TEST_F(HostFileDialogTest, ChosenFileOpensThroughTheJoinedName)
     };
     const auto pressAndOk = seq({press(FirstListRow + 1, FileColumn), click(OkRow, OkColumn)});
     const std::vector<Case> cases = {
-        {          "press, OK",            pressAndOk,     "y.dat",         "start/y.dat"},
-        {       "keys, Return",       keysTo(FileList,          1),               "y.dat","start/y.dat"},
-        {   "typed other case",         name("Y.DAT"),     "Y.DAT",         "start/y.dat"                     },
+        {"press, OK", pressAndOk, "y.dat", "start/y.dat"},
+        {"keys, Return", keysTo(FileList, 1), "y.dat", "start/y.dat"},
+        {"typed other case", name("Y.DAT"), "Y.DAT", "start/y.dat"},
         {"typed with a folder", name("sub/inner.dat"), "inner.dat", "start/sub/inner.dat"},
     };
     for (const auto& c : cases) {
@@ -395,8 +395,8 @@ TEST_F(HostFileDialogTest, PlacesLeadToTheStartFolderHomeAndRoot)
     };
     const Case cases[] = {
         {0, at("start"), (m_root / "start/n.dat").string()},
-        {1,  at("home"),  (m_root / "home/n.dat").string()},
-        {2,         "/",                          "/n.dat"}, // joined as "/\n.dat"
+        {1, at("home"), (m_root / "home/n.dat").string()},
+        {2, "/", "/n.dat"}, // joined as "/\n.dat"
     };
     for (const auto& c : cases) {
         folders.lastFolder = at("other");
@@ -414,7 +414,7 @@ TEST_F(HostFileDialogTest, CancellingGivesMinusOneAndKeepsNameAndDirectory)
         std::vector<Event> script;
     };
     const std::vector<Case> cases = {
-        {          "Esc",                       {typed("x.dat"), key(Key::Escape)}},
+        {"Esc", {typed("x.dat"), key(Key::Escape)}},
         {"Cancel button", seq({keysTo(FolderList, 1), click(OkRow, CancelColumn)})},
     };
     for (const auto& c : cases) {

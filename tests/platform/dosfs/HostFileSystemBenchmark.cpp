@@ -102,11 +102,7 @@ void BM_SavePictureInAFolder(benchmark::State& state)
     const std::string plane(32000, 'p');
     const std::string names[] = {base + ".b1", base + ".r1", base + ".g1", base + ".e1"};
     const platform::dosfs::FileWrite set[] = {
-        {names[0], plane},
-        {names[1], plane},
-        {names[2], plane},
-        {names[3], plane}
-    };
+        {names[0], plane}, {names[1], plane}, {names[2], plane}, {names[3], plane}};
     for (auto _ : state)
         benchmark::DoNotOptimize(fs.writeFiles(set).ok);
 }

@@ -76,10 +76,10 @@ TEST_F(HostFileSystemTest, NamesResolveExactFirstThenTheOneCaseFoldedMatch)
         std::string path, expected;
     };
     const Case cases[] = {
-        {    "abc.dat", "lower"}, // exact match wins over the folded one
-        {    "ABC.dat", "mixed"}, // exact match
-        {       "X.b1", "plane"}, // written in upper case, asked for in lower case
-        { "DATA/F.TXT", "inner"}, // every component, with "/" as separator
+        {"abc.dat", "lower"},    // exact match wins over the folded one
+        {"ABC.dat", "mixed"},    // exact match
+        {"X.b1", "plane"},       // written in upper case, asked for in lower case
+        {"DATA/F.TXT", "inner"}, // every component, with "/" as separator
         {"data\\f.txt", "inner"},
     };
     for (const Case& c : cases) {
@@ -95,8 +95,8 @@ TEST_F(HostFileSystemTest, NamesResolveExactFirstThenTheOneCaseFoldedMatch)
         const char* path;
         const char* names;
     } refusals[] = {
-        {   "Abc.DAT", "決められません（ABC.dat、abc.dat）"},
-        {"data/f.txt",       "決められません（DATA、Data）"},
+        {"Abc.DAT", "決められません（ABC.dat、abc.dat）"},
+        {"data/f.txt", "決められません（DATA、Data）"},
     };
     for (const auto& r : refusals) {
         std::string bytes;
@@ -170,12 +170,11 @@ TEST_F(HostFileSystemTest, ListingIsSortedAndShowsNamesShiftJisCannotHoldWithSta
         return s;
     };
     const std::vector<std::pair<std::string, bool>> expected{
-        {                         "A.DAT", false},
-        {                         "b.dat", false},
-        {                           "sub",  true},
+        {"A.DAT", false},
+        {"b.dat", false},
+        {"sub", true},
         {standIns({0xC3, 0xA9}) + "x.dat", false},
-        {                  sjis("雲.B1"), false}
-    };
+        {sjis("雲.B1"), false}};
     EXPECT_EQ(seen, expected);
 }
 
@@ -231,9 +230,7 @@ TEST_F(HostFileSystemTest, EveryListedNameOpensExactlyItsOwnFile)
 
 TEST_F(HostFileSystemTest, AFolderThatCannotBeListedIsAFailure)
 {
-    std::vector<DirectoryEntry> entries{
-        {"stale", false}
-    };
+    std::vector<DirectoryEntry> entries{{"stale", false}};
     const auto missing = m_fs.listDirectory((m_root / "gone").string(), entries);
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(platform::sjisToUtf8(missing.message).find("gone"), std::string::npos);
@@ -299,10 +296,9 @@ TEST_F(HostFileSystemTest, AReadOnlyFileIsNeitherReplacedNorDeleted)
                               "は読み出し専用です（上書きできません）"));
     EXPECT_TRUE(
         refusedSaying(m_fs.removeFile(dos("RO.DAT")), "は読み出し専用です（削除できません）"));
-    EXPECT_TRUE(refusedSaying(m_fs.writeFiles(std::array<FileWrite, 2>{
-                                  {{dos("NEW.DAT"), "n"}, {dos("RO.DAT"), "new"}}
-    }),
-                              "は読み出し専用です"));
+    EXPECT_TRUE(refusedSaying(
+        m_fs.writeFiles(std::array<FileWrite, 2>{{{dos("NEW.DAT"), "n"}, {dos("RO.DAT"), "new"}}}),
+        "は読み出し専用です"));
     EXPECT_EQ(get("RO.DAT"), "old");
     EXPECT_EQ(hostNames(), std::vector<std::string>{"RO.DAT"});
 }
@@ -374,10 +370,10 @@ TEST_F(HostFileSystemTest, LeftoversOfAnInterruptedSaveAreSettledByTheNextUse)
         std::string b1, r1; // afterwards
     };
     const Case cases[] = {
-        {                   "complete", entry(mark + ".1.tmp", "A.b1") + entry(mark + ".2.tmp","A.r1") + "E", "new a",
+        {"complete", entry(mark + ".1.tmp", "A.b1") + entry(mark + ".2.tmp", "A.r1") + "E", "new a",
          "new r"},
         {"cut off before its end mark", entry(mark + ".1.tmp", "A.b1") + "R" + mark + ".2.tmp",
-         "old a", "old r" },
+         "old a", "old r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -406,10 +402,10 @@ TEST_F(HostFileSystemTest, DeletesTheFileNamedAndRefusesAGuess)
         std::vector<std::string> left;
     };
     const Case cases[] = {
-        {"hima.R1",  true,            {"HIMA.R1", "X.R1"}},
-        {"HIMA.R1",  true,            {"X.R1", "hima.R1"}},
+        {"hima.R1", true, {"HIMA.R1", "X.R1"}},
+        {"HIMA.R1", true, {"X.R1", "hima.R1"}},
         {"Hima.r1", false, {"HIMA.R1", "X.R1", "hima.R1"}},
-        {   "x.r1",  true,         {"HIMA.R1", "hima.R1"}},
+        {"x.r1", true, {"HIMA.R1", "hima.R1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

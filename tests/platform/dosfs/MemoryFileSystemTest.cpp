@@ -96,10 +96,7 @@ TEST(MemoryFileSystem, ReadOnlyFilesDevicesAndOversizedFilesAreRefused)
     EXPECT_FALSE(fs.writeFile("CON.DAT", "x"));
     EXPECT_FALSE(fs.removeFile("CON.DAT"));
     EXPECT_FALSE(fs.readFile("RO.DAT", bytes, 2));
-    const platform::dosfs::FileWrite set[] = {
-        {  "A.B1", "new"},
-        {"RO.DAT", "new"}
-    };
+    const platform::dosfs::FileWrite set[] = {{"A.B1", "new"}, {"RO.DAT", "new"}};
     EXPECT_FALSE(fs.writeFiles(set));
     EXPECT_EQ(*fs.file("A.B1"), "a");
     EXPECT_EQ(*fs.file("RO.DAT"), "old");

@@ -17,12 +17,12 @@ TEST(JoinPath, AppendsOneBackslashOnlyWhenTheDirectoryLacksASeparator)
         std::string directory, name, expected;
     };
     const Case cases[] = {
-        {  "C:\\DATA", "X.DAT",       "C:\\DATA\\X.DAT"},
-        {"C:\\DATA\\", "X.DAT",       "C:\\DATA\\X.DAT"},
-        {     "/tmp/", "X.DAT",            "/tmp/X.DAT"},
-        {          "", "X.DAT",                 "X.DAT"},
- // 表 ends in the byte 0x5C, which is no separator there.
-        { sjis("表"), "X.DAT", sjis("表") + "\\X.DAT"},
+        {"C:\\DATA", "X.DAT", "C:\\DATA\\X.DAT"},
+        {"C:\\DATA\\", "X.DAT", "C:\\DATA\\X.DAT"},
+        {"/tmp/", "X.DAT", "/tmp/X.DAT"},
+        {"", "X.DAT", "X.DAT"},
+        // 表 ends in the byte 0x5C, which is no separator there.
+        {sjis("表"), "X.DAT", sjis("表") + "\\X.DAT"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(joinPath(c.directory, c.name), c.expected) << "directory: " << c.directory;

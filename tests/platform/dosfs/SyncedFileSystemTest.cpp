@@ -17,13 +17,12 @@ struct Synced : ::testing::Test {
     int flushes = 0;
     int refreshes = 0;
     bool flushWorks = true;
-    SyncedFileSystem files{
-        memory, "/nimro",
-        FolderStorage{[this] {
-++flushes;
-return flushWorks;
-}, [this] { ++refreshes; }}
-    };
+    SyncedFileSystem files{memory, "/nimro",
+                           FolderStorage{[this] {
+                                             ++flushes;
+                                             return flushWorks;
+                                         },
+                                         [this] { ++refreshes; }}};
 
     void SetUp() override { memory.addDirectory("/nimro"); }
 };
@@ -71,20 +70,20 @@ TEST_F(Synced, OnlyPathsInsideTheFolderAreInside)
         const char* path;
         bool inside;
     } cases[] = {
-        {        "/nimro\\A.DAT",  true},
-        {       "\\NIMRO\\a.dat",  true},
-        {                "A.DAT",  true}, // from the folder, where the program works
-        {     "/nimro/sub/X.CNT",  true},
-        {"/nimro/./sub/../A.DAT",  true},
-        {               "/nimro", false},
-        {              "/nimro/", false},
-        {           "/tmp/A.DAT", false},
-        {      "/nimro/../A.DAT", false},
-        {             "../A.DAT", false},
-        {  "/nimro/../tmp/A.DAT", false},
-        {        "/nimroX/A.DAT", false},
-        {            "C:\\A.DAT", false},
-        {               "/A.DAT", false},
+        {"/nimro\\A.DAT", true},
+        {"\\NIMRO\\a.dat", true},
+        {"A.DAT", true}, // from the folder, where the program works
+        {"/nimro/sub/X.CNT", true},
+        {"/nimro/./sub/../A.DAT", true},
+        {"/nimro", false},
+        {"/nimro/", false},
+        {"/tmp/A.DAT", false},
+        {"/nimro/../A.DAT", false},
+        {"../A.DAT", false},
+        {"/nimro/../tmp/A.DAT", false},
+        {"/nimroX/A.DAT", false},
+        {"C:\\A.DAT", false},
+        {"/A.DAT", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(files.insideFolder(c.path), c.inside) << c.path;
@@ -95,7 +94,7 @@ TEST_F(Synced, ChangesOutsideTheFolderAreRefusedWithAMessage)
     memory.addFile("/tmp/OLD.DAT", "old");
     const FileWrite both[] = {
         {"/nimro/A.DAT", "1"},
-        {  "/tmp/B.DAT", "2"},
+        {"/tmp/B.DAT", "2"},
     };
     const Status refused[] = {files.writeFile("/tmp/A.DAT", "1"), files.writeFiles(both),
                               files.removeFile("/tmp/OLD.DAT")};

@@ -99,19 +99,25 @@ TEST(Page, BlankPagesAreExactlyThoseWithoutPixels)
     };
     // clang-format off
     const Case cases[] = {
-        {"new",                  [](GraphicsPlane&) {},                                          {true, true},   0},
-        {"a pixel",              [](GraphicsPlane& g) { g.setPixel(5, 7, 9); },                  {false, true},  9},
-        {"a pixel off the plane", [](GraphicsPlane& g) { g.setPixel(-1, 7, 9); },                {true, true},   0},
-        {"raw plane",            [](GraphicsPlane& g) { g.bitPlane(1, 2)[0] = 1; },              {true, false},  0},
-        {"drawn then cleared",   [](GraphicsPlane& g) { g.setPixel(5, 7, 9); g.clearPage(0); },  {true, true},   0},
-        {"copied from a drawn page", [](GraphicsPlane& g) { g.setDrawPage(1); g.setPixel(5, 7, 3);
-                                                            g.copyPage(1, 0); },                 {false, false}, 3},
-        {"copied from a blank page", [](GraphicsPlane& g) { g.setPixel(5, 7, 3); g.copyPage(1, 0); },
-                                                                                                 {true, true},   0},
-        {"assigned a drawn plane", [](GraphicsPlane& g) { GraphicsPlane other; other.setPixel(5, 7, 6);
-                                                          g = other; },                          {false, true},  6},
-        {"assigned a blank plane", [](GraphicsPlane& g) { g.setPixel(5, 7, 6); g = GraphicsPlane(); },
-                                                                                                 {true, true},   0},
+        {"new", [](GraphicsPlane&) {}, {true, true}, 0},
+        {"a pixel", [](GraphicsPlane& g) { g.setPixel(5, 7, 9); }, {false, true}, 9},
+        {"a pixel off the plane", [](GraphicsPlane& g) { g.setPixel(-1, 7, 9); }, {true, true}, 0},
+        {"raw plane", [](GraphicsPlane& g) { g.bitPlane(1, 2)[0] = 1; }, {true, false}, 0},
+        {"drawn then cleared",
+         [](GraphicsPlane& g) { g.setPixel(5, 7, 9); g.clearPage(0); },
+         {true, true}, 0},
+        {"copied from a drawn page",
+         [](GraphicsPlane& g) { g.setDrawPage(1); g.setPixel(5, 7, 3); g.copyPage(1, 0); },
+         {false, false}, 3},
+        {"copied from a blank page",
+         [](GraphicsPlane& g) { g.setPixel(5, 7, 3); g.copyPage(1, 0); },
+         {true, true}, 0},
+        {"assigned a drawn plane",
+         [](GraphicsPlane& g) { GraphicsPlane other; other.setPixel(5, 7, 6); g = other; },
+         {false, true}, 6},
+        {"assigned a blank plane",
+         [](GraphicsPlane& g) { g.setPixel(5, 7, 6); g = GraphicsPlane(); },
+         {true, true}, 0},
     };
     // clang-format on
     for (const Case& c : cases) {

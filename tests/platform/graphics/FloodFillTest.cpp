@@ -29,9 +29,7 @@ void referenceFill(GraphicsPlane& plane, int x, int y, std::uint8_t fill, std::u
     for (int py = 0; py < PlaneHeight; ++py)
         for (int px = 0; px < PlaneWidth; ++px)
             mask[at(px, py)] = plane.pixelOf(page, px, py) != (border & 15) ? Open : Blocked;
-    std::vector<std::pair<int, int>> stack{
-        {x, y}
-    };
+    std::vector<std::pair<int, int>> stack{{x, y}};
     while (!stack.empty()) {
         const auto [sx, sy] = stack.back();
         stack.pop_back();

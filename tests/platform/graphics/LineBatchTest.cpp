@@ -46,22 +46,10 @@ TEST(LineBatch, EveryDirectionAndClippedLineMatchesDrawLine)
         double x1, y1, x2, y2;
     };
     const Case cases[] = {
-        {  100, 100,  117, 103},
-        {  100, 100,  103, 117},
-        {  100, 100,   83,  97},
-        {  100, 100,   97,  83},
-        {  100, 100,  116, 116},
-        {  100, 100,  100,  90},
-        {  100, 100,   90, 100},
-        {   50,  50,   50,  50},
-        {  -20,   5,   30,  12},
-        {  630, 390,  700, 450},
-        {  2.5, 3.5, 40.5,   9},
-        { -1e9, 200,  1e9, 210},
-        {    0,   0,  639, 399},
-        {  639,   0,    0, 399},
-        {    7,   8,    9, 400},
-        {1e300,   1,    2,   3},
+        {100, 100, 117, 103}, {100, 100, 103, 117}, {100, 100, 83, 97},  {100, 100, 97, 83},
+        {100, 100, 116, 116}, {100, 100, 100, 90},  {100, 100, 90, 100}, {50, 50, 50, 50},
+        {-20, 5, 30, 12},     {630, 390, 700, 450}, {2.5, 3.5, 40.5, 9}, {-1e9, 200, 1e9, 210},
+        {0, 0, 639, 399},     {639, 0, 0, 399},     {7, 8, 9, 400},      {1e300, 1, 2, 3},
     };
     for (const std::uint8_t colour : {std::uint8_t{7}, std::uint8_t{10}}) {
         for (const Case& c : cases) {
@@ -112,10 +100,7 @@ TEST(LineBatch, EveryLineAcrossASquareMatchesDrawLineInBothDirections)
     const auto border = squareBorder();
     auto expected = std::make_unique<GraphicsPlane>(), actual = std::make_unique<GraphicsPlane>();
     LineBatch batch;
-    for (const auto& [left, top] : {
-             std::pair<long, long>{ 16,  32},
-              {624, 384}
-    }) {
+    for (const auto& [left, top] : {std::pair<long, long>{16, 32}, {624, 384}}) {
         int mismatches = 0;
         for (const auto& [ax, ay] : border)
             for (const auto& [bx, by] : border) {
@@ -145,10 +130,7 @@ TEST(LineBatch, SquareLineByBorderPointsMatchesDrawLine)
     const auto border = squareBorder();
     auto expected = std::make_unique<GraphicsPlane>(), actual = std::make_unique<GraphicsPlane>();
     LineBatch batch;
-    for (const auto& [left, top] : {
-             std::pair<long, long>{ 16,  32},
-              {608, 368}
-    }) {
+    for (const auto& [left, top] : {std::pair<long, long>{16, 32}, {608, 368}}) {
         int mismatches = 0;
         for (const auto& [ax, ay] : border)
             for (const auto& [bx, by] : border) {

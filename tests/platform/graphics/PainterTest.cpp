@@ -35,16 +35,8 @@ ColourCount countColour(const GraphicsPlane& plane, std::uint8_t colour, int x0,
 TEST(Line, EachOctantStepsLikeAnOrdinaryLineDrawer)
 {
     auto plane = std::make_unique<GraphicsPlane>();
-    const double ends[8][2] = {
-        {70, 52},
-        {52, 70},
-        {28, 70},
-        {10, 52},
-        {10, 28},
-        {28, 10},
-        {52, 10},
-        {70, 28}
-    };
+    const double ends[8][2] = {{70, 52}, {52, 70}, {28, 70}, {10, 52},
+                               {10, 28}, {28, 10}, {52, 10}, {70, 28}};
     for (int i = 0; i < 8; ++i)
         drawLine(*plane, 40, 40, ends[i][0], ends[i][1], static_cast<std::uint8_t>(i + 1));
     drawLine(*plane, 75, 5, 75, 75, 9);
@@ -59,11 +51,7 @@ TEST(Line, EndPointsRoundHalvesToEven)
         int px, py;
     };
     const Case cases[] = {
-        {  2.5,  3.5,  2, 4},
-        {  1.5, 0.49,  2, 0},
-        { -0.5,  0.5,  0, 0},
-        {10.51,  7.5, 11, 8}
-    };
+        {2.5, 3.5, 2, 4}, {1.5, 0.49, 2, 0}, {-0.5, 0.5, 0, 0}, {10.51, 7.5, 11, 8}};
     for (const Case& c : cases) {
         auto plane = std::make_unique<GraphicsPlane>();
         drawLine(*plane, c.x, c.y, c.x, c.y, 3);

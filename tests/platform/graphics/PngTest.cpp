@@ -28,9 +28,9 @@ TEST(Png, PalettePictureReadsBackAsTheColoursOfItsIndices)
     for (std::uint32_t i = 0; i < 40; ++i)
         forty.push_back(0xFF000000u | i * 0x00050301u);
     const Case cases[] = {
-        {            "16 colours",           sixteen},
+        {"16 colours", sixteen},
         {"20 indices, 16 colours", twentyWithRepeats},
-        {            "40 colours",             forty},
+        {"40 colours", forty},
     };
     const std::string path = (std::filesystem::path(testing::TempDir()) / "palette.png").string();
     for (const Case& c : cases) {
@@ -103,14 +103,8 @@ TEST(Png, AnimationRefusesWhatItCannotHold)
 {
     const std::vector<std::uint32_t> colours{0xFF000000u, 0xFFFFFFFFu};
     const std::vector<std::vector<std::uint8_t>> none;
-    const std::vector<std::vector<std::uint8_t>> sizes{
-        {0, 1, 1, 0},
-        {0, 1, 1  }
-    };
-    const std::vector<std::vector<std::uint8_t>> badIndex{
-        {0, 1, 1, 0},
-        {0, 1, 2, 0}
-    };
+    const std::vector<std::vector<std::uint8_t>> sizes{{0, 1, 1, 0}, {0, 1, 1}};
+    const std::vector<std::vector<std::uint8_t>> badIndex{{0, 1, 1, 0}, {0, 1, 2, 0}};
     std::string png = "old";
     EXPECT_NE(encodeAnimatedPalettePng(2, 2, none, colours, 1000, png), "");
     EXPECT_NE(encodeAnimatedPalettePng(2, 2, sizes, colours, 1000, png), "");

@@ -58,10 +58,10 @@ TEST(FieldReader, KnowsAFieldCutOffAfterTheLastComma)
         std::vector<bool> cutOff; // for each field read
     };
     const Case cases[] = {
-        {    "1,2,",        {false, false, true}},
-        {"1,2,\r\n",       {false, false, false}},
-        {     "1,2",              {false, false}},
-        {       ",",               {false, true}},
+        {"1,2,", {false, false, true}},
+        {"1,2,\r\n", {false, false, false}},
+        {"1,2", {false, false}},
+        {",", {false, true}},
         {"1,\r\n2,", {false, false, false, true}},
     };
     for (const Case& c : cases) {

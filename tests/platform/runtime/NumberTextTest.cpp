@@ -17,18 +17,9 @@ struct NumberCase {
 TEST(NumberText, WritesTheLeadingBlankAndTheShortestDecimal)
 {
     const NumberCase cases[] = {
-        {  1013.0f,    " 1013"},
-        {     0.0f,       " 0"},
-        {    -0.0f,       " 0"},
-        {    -5.0f,       "-5"},
-        {     3.0f,       " 3"},
-        {     0.5f,     " 0.5"},
-        {    -0.5f,     "-0.5"},
-        {    12.5f,    " 12.5"},
-        { 1013.25f, " 1013.25"},
-        { 1013.37f, " 1013.37"},
-        {   -40.0f,      "-40"},
-        {100000.0f,  " 100000"},
+        {1013.0f, " 1013"},     {0.0f, " 0"},           {-0.0f, " 0"},   {-5.0f, "-5"},
+        {3.0f, " 3"},           {0.5f, " 0.5"},         {-0.5f, "-0.5"}, {12.5f, " 12.5"},
+        {1013.25f, " 1013.25"}, {1013.37f, " 1013.37"}, {-40.0f, "-40"}, {100000.0f, " 100000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::numberText(c.value), c.text) << "value " << c.value;

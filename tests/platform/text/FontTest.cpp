@@ -32,22 +32,10 @@ struct JisCase {
 TEST(Font, ConvertsShiftJisToJisRowAndCell)
 {
     const JisCase cases[] = {
-        {0x81, 0x40, 0x2121},
-        {0x81, 0x7E, 0x215F},
-        {0x81, 0x80, 0x2160},
-        {0x81, 0x9E, 0x217E},
-        {0x81, 0x9F, 0x2221},
-        {0x81, 0xFC, 0x227E},
-        {0x88, 0x9F, 0x3021},
-        {0x9F, 0xFC, 0x5E7E},
-        {0xE0, 0x40, 0x5F21},
-        {0xEA, 0xA4, 0x7426},
-        {0xEF, 0xFC, 0x7E7E},
-        {0xF0, 0x40,      0},
-        {0x81, 0x3F,      0},
-        {0x81, 0x7F,      0},
-        {0x81, 0xFD,      0},
-        {0x41, 0x40,      0},
+        {0x81, 0x40, 0x2121}, {0x81, 0x7E, 0x215F}, {0x81, 0x80, 0x2160}, {0x81, 0x9E, 0x217E},
+        {0x81, 0x9F, 0x2221}, {0x81, 0xFC, 0x227E}, {0x88, 0x9F, 0x3021}, {0x9F, 0xFC, 0x5E7E},
+        {0xE0, 0x40, 0x5F21}, {0xEA, 0xA4, 0x7426}, {0xEF, 0xFC, 0x7E7E}, {0xF0, 0x40, 0},
+        {0x81, 0x3F, 0},      {0x81, 0x7F, 0},      {0x81, 0xFD, 0},      {0x41, 0x40, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::sjisToJis(c.lead, c.trail), c.jis)
@@ -135,17 +123,17 @@ TEST(Font, LineGlyphsReachTheEdgesTheirArmsPointToOnTheCentreLines)
     constexpr int Row = 7;
     constexpr std::uint8_t Column = 0x10;
     const LineCase cases[] = {
-        { LineGlyph::Horizontal, false, false,  true,  true},
-        {   LineGlyph::Vertical,  true,  true, false, false},
-        {    LineGlyph::TopLeft, false,  true, false,  true},
-        {   LineGlyph::TopRight, false,  true,  true, false},
-        { LineGlyph::BottomLeft,  true, false, false,  true},
-        {LineGlyph::BottomRight,  true, false,  true, false},
-        {    LineGlyph::LeftTee,  true,  true, false,  true},
-        {   LineGlyph::RightTee,  true,  true,  true, false},
-        {     LineGlyph::TopTee, false,  true,  true,  true},
-        {  LineGlyph::BottomTee,  true, false,  true,  true},
-        {      LineGlyph::Cross,  true,  true,  true,  true},
+        {LineGlyph::Horizontal, false, false, true, true},
+        {LineGlyph::Vertical, true, true, false, false},
+        {LineGlyph::TopLeft, false, true, false, true},
+        {LineGlyph::TopRight, false, true, true, false},
+        {LineGlyph::BottomLeft, true, false, false, true},
+        {LineGlyph::BottomRight, true, false, true, false},
+        {LineGlyph::LeftTee, true, true, false, true},
+        {LineGlyph::RightTee, true, true, true, false},
+        {LineGlyph::TopTee, false, true, true, true},
+        {LineGlyph::BottomTee, true, false, true, true},
+        {LineGlyph::Cross, true, true, true, true},
     };
     for (const LineCase& c : cases) {
         const std::uint8_t* rows = platform::lineGlyph(c.glyph);

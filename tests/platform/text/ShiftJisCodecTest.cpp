@@ -17,13 +17,13 @@ TEST(ShiftJisCodec, StrictConversionStopsAtTheFirstCharacterShiftJisCannotHold)
         const char* before; // Shift-JIS converted before it
     };
     const Case cases[] = {
-        {                "PREC",  true, 0, 0,             "PREC"},
-        {              "天気",  true, 0, 0, "\x93\x56\x8B\x43"},
-        {"PREC\xF0\x9F\x98\x80", false, 4, 4,             "PREC"}, // an emoji
-        {         "caf\xC3\xA9", false, 3, 2,              "caf"}, // é is not in code page 932
-        {           "F\xFF.001", false, 1, 1,                "F"}, // no UTF-8
-        {           "F\xE3\x80", false, 1, 1,                "F"}, // a cut sequence
-        {        "\xED\xA0\x80", false, 0, 1,                 ""}, // a surrogate
+        {"PREC", true, 0, 0, "PREC"},
+        {"天気", true, 0, 0, "\x93\x56\x8B\x43"},
+        {"PREC\xF0\x9F\x98\x80", false, 4, 4, "PREC"}, // an emoji
+        {"caf\xC3\xA9", false, 3, 2, "caf"},           // é is not in code page 932
+        {"F\xFF.001", false, 1, 1, "F"},               // no UTF-8
+        {"F\xE3\x80", false, 1, 1, "F"},               // a cut sequence
+        {"\xED\xA0\x80", false, 0, 1, ""},             // a surrogate
     };
     ShiftJisCodec codec;
     for (const Case& c : cases) {

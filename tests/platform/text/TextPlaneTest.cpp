@@ -53,58 +53,66 @@ struct WriteCase {
 TEST(TextPlane, WritesKeepCharactersWholeAndInsideThePlane)
 {
     const WriteCase cases[] = {
-        {              "kanji at column 79 is dropped whole",
-         [](TextPlane& t) { t.write(0, 77, sjis("abあ"), 7, false); },0,
-         "                                                                             ab"                                                                        },
-        {                          "kanji at column 78 fits", [](TextPlane& t) { t.write(0, 78, sjis("あ"), 7, false); },  0,
-         "                                                                              あ"                                                                      },
-        { "writing over the lead half blanks the trail half",
+        {"kanji at column 79 is dropped whole",
+         [](TextPlane& t) { t.write(0, 77, sjis("abあ"), 7, false); }, 0,
+         "                                                                             ab"},
+        {"kanji at column 78 fits", [](TextPlane& t) { t.write(0, 78, sjis("あ"), 7, false); }, 0,
+         "                                                                              あ"},
+        {"writing over the lead half blanks the trail half",
          [](TextPlane& t) {
-         t.write(1, 0, sjis("あい"), 7, false);
-         t.write(1, 0, "x", 7, false);
-         },  1,                                                                                 "x い"                                                           },
-        { "writing over the trail half blanks the lead half",
+             t.write(1, 0, sjis("あい"), 7, false);
+             t.write(1, 0, "x", 7, false);
+         },
+         1, "x い"},
+        {"writing over the trail half blanks the lead half",
          [](TextPlane& t) {
-         t.write(1, 0, sjis("あい"), 7, false);
-         t.write(1, 1, "x", 7, false);
-         },  1,                                                                                 " xい"                                                           },
+             t.write(1, 0, sjis("あい"), 7, false);
+             t.write(1, 1, "x", 7, false);
+         },
+         1, " xい"},
         {"a kanji across two kanji blanks both outer halves",
          [](TextPlane& t) {
-         t.write(1, 0, sjis("あいう"), 7, false);
-         t.write(1, 1, sjis("か"), 7, false);
-         },  1,                                                                              " か う"                                                           },
-        {                 "text left of column 0 is clipped",      [](TextPlane& t) { t.write(2, -2, "abcd", 7, false); },
-         2,                                                                                    "cd"                                                               },
-        {   "a kanji half left of column 0 is dropped whole",
-         [](TextPlane& t) { t.write(2, -1, sjis("あb"), 7, false); },  2,                                                                                    " b"},
-        {     "rows above and below the plane write nothing",
+             t.write(1, 0, sjis("あいう"), 7, false);
+             t.write(1, 1, sjis("か"), 7, false);
+         },
+         1, " か う"},
+        {"text left of column 0 is clipped", [](TextPlane& t) { t.write(2, -2, "abcd", 7, false); },
+         2, "cd"},
+        {"a kanji half left of column 0 is dropped whole",
+         [](TextPlane& t) { t.write(2, -1, sjis("あb"), 7, false); }, 2, " b"},
+        {"rows above and below the plane write nothing",
          [](TextPlane& t) {
-         t.write(-1, 0, "above", 7, false);
-         t.write(25, 0, "below", 7, false);
-         t.write(INT_MIN, 0, "far", 7, false);
-         }, -1,                                                                                      ""                                                           },
-        {       "columns near the largest int write nothing",
+             t.write(-1, 0, "above", 7, false);
+             t.write(25, 0, "below", 7, false);
+             t.write(INT_MIN, 0, "far", 7, false);
+         },
+         -1, ""},
+        {"columns near the largest int write nothing",
          [](TextPlane& t) {
-         t.write(3, INT_MAX - 1, "abc", 7, false);
-         t.write(3, INT_MIN, "abc", 7, false);
-         }, -1,                                                                                      ""                                                           },
-        {                  "print moves the cursor by bytes",
+             t.write(3, INT_MAX - 1, "abc", 7, false);
+             t.write(3, INT_MIN, "abc", 7, false);
+         },
+         -1, ""},
+        {"print moves the cursor by bytes",
          [](TextPlane& t) {
-         t.locate(4, 3);
-         t.print(sjis("aあｱ"));
-         t.print("b");
-         },  4,                                                                           "   aあｱb"                                                           },
-        {    "a fill over a trail half blanks the lead half",
+             t.locate(4, 3);
+             t.print(sjis("aあｱ"));
+             t.print("b");
+         },
+         4, "   aあｱb"},
+        {"a fill over a trail half blanks the lead half",
          [](TextPlane& t) {
-         t.write(5, 0, sjis("あ"), 7, false);
-         t.fill(5, 1, 1, 1, 4, true);
-         },  5,                                                                                      ""                                                           },
-        {             "a fill far past the plane is clipped",
+             t.write(5, 0, sjis("あ"), 7, false);
+             t.fill(5, 1, 1, 1, 4, true);
+         },
+         5, ""},
+        {"a fill far past the plane is clipped",
          [](TextPlane& t) {
-         t.write(6, 0, "abc", 7, false);
-         t.fill(6, 1, INT_MAX, INT_MAX, 4, false);
-         t.fill(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 4, false);
-         },  6,                                                                                     "a"                                                           },
+             t.write(6, 0, "abc", 7, false);
+             t.fill(6, 1, INT_MAX, INT_MAX, 4, false);
+             t.fill(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 4, false);
+         },
+         6, "a"},
     };
     for (const auto& c : cases) {
         TextPlane text;

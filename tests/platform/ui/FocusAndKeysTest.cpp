@@ -17,9 +17,7 @@ namespace {
 
 // Three fields added out of tab order, and a button.
 struct FieldsRig : Rig {
-    Form form{
-        loop, "Fields", sjis("入力"), Rect{1, 0, 12, 60}
-    };
+    Form form{loop, "Fields", sjis("入力"), Rect{1, 0, 12, 60}};
     TextBox& third = form.add<TextBox>("Third", Rect{0, 20, 3, 8}, "", 2);
     TextBox& first = form.add<TextBox>("First", Rect{0, 0, 3, 8}, "", 0);
     TextBox& second = form.add<TextBox>("Second", Rect{0, 10, 3, 8}, "", 1);
@@ -45,9 +43,7 @@ TEST(Present, EventsThatChangeNothingPresentNothingAndAChangePresentsOnce)
     rig.loop.repaint();
     const std::size_t shown = rig.backend.presented.size();
     using Kind = platform::MouseEvent::Kind;
-    rig.script({
-        {mouseAt(Kind::Motion, 20, 70), mouseAt(Kind::Motion, 21, 71)}
-    });
+    rig.script({{mouseAt(Kind::Motion, 20, 70), mouseAt(Kind::Motion, 21, 71)}});
     rig.drain();
     EXPECT_EQ(rig.backend.presented.size(), shown);
     rig.script({key(Key::Tab)});

@@ -20,10 +20,7 @@ namespace {
 
 // A borderless form at the screen's top-left, so client cells are screen cells.
 struct ListRig : Rig {
-    Form form{
-        loop, "Lists", "", Rect{0, 0, 25, 80},
-           Border::None, 7
-    };
+    Form form{loop, "Lists", "", Rect{0, 0, 25, 80}, Border::None, 7};
     ComboBox& combo = form.add<ComboBox>("Huukou", Rect{0, 0, 19, 12}, 0);
     ListBox& list = form.add<ListBox>("lstFiles", Rect{0, 20, 6, 20}, 1);
     VScrollBar& bar = form.add<VScrollBar>("KiatuVS", Rect{0, 50, 14, 3}, 2, 900, 1070);

@@ -14,10 +14,7 @@ namespace {
 // A main window with two menus: the first holds two commands around a separator and an entry
 // with a one-item submenu; the second top entry is a command of its own.
 struct MenuRig : Rig {
-    Form main{
-        loop, "Main", "Main", Rect{0, 0, 25, 80},
-           Border::None, 0
-    };
+    Form main{loop, "Main", "Main", Rect{0, 0, 25, 80}, Border::None, 0};
     std::vector<std::string> clicked;
 
     MenuRig()
@@ -106,10 +103,7 @@ namespace {
 TEST(Menu, PressOnTheBarOverAMapWindowOpensTheMenuAndLeavesTheMap)
 {
     MenuRig rig;
-    Form map{
-        rig.loop, "Teisei", "", Rect{0, 0, 25, 80},
-           Border::None, 0
-    };
+    Form map{rig.loop, "Teisei", "", Rect{0, 0, 25, 80}, Border::None, 0};
     std::vector<std::pair<int, int>> presses;
     map.onMouseDown = [&](const platform::ui::FormMouse& m) {
         presses.emplace_back(m.column, m.row);
@@ -120,16 +114,11 @@ TEST(Menu, PressOnTheBarOverAMapWindowOpensTheMenuAndLeavesTheMap)
     EXPECT_TRUE(presses.empty());
     EXPECT_TRUE(rig.main.menu().isOpen());
     EXPECT_TRUE(rig.clicked.empty());
-    rig.script({
-        platform::KeyEvent{platform::Key::Escape, 0, platform::ModNone}
-    });
+    rig.script({platform::KeyEvent{platform::Key::Escape, 0, platform::ModNone}});
     rig.script({click(0, 60), click(5, 10)});
     rig.drain();
     EXPECT_FALSE(rig.main.menu().isOpen());
-    EXPECT_EQ(presses, (std::vector<std::pair<int, int>>{
-                           {60, 0},
-                           {10, 5}
-    }));
+    EXPECT_EQ(presses, (std::vector<std::pair<int, int>>{{60, 0}, {10, 5}}));
     EXPECT_TRUE(rig.clicked.empty());
 }
 

@@ -30,10 +30,10 @@ TEST(MessageBox, YesAndNoByKeyboardAndMouse)
         Answer expected;
     };
     const std::vector<Case> cases = {
-        {"Return on the first button",                 {key(Key::Return)}, Answer::Yes},
-        {           "Tab then Return",  {key(Key::Tab), key(Key::Return)},  Answer::No},
-        {          "Right then Space", {key(Key::Right), key(Key::Space)},  Answer::No},
-        {                       "Esc",                 {key(Key::Escape)},  Answer::No},
+        {"Return on the first button", {key(Key::Return)}, Answer::Yes},
+        {"Tab then Return", {key(Key::Tab), key(Key::Return)}, Answer::No},
+        {"Right then Space", {key(Key::Right), key(Key::Space)}, Answer::No},
+        {"Esc", {key(Key::Escape)}, Answer::No},
     };
     for (const auto& c : cases) {
         Rig rig;
@@ -130,10 +130,10 @@ TEST(InputBox, CancelAndEscReturnEmptyAndTypingReplacesTheDefault)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {   "Return keeps the default",                                           {key(Key::Return)},   "2"},
-        {"typing replaces the default",                             {typed("0.5"), key(Key::Return)}, "0.5"},
-        {                "Esc cancels",                               {typed("3"), key(Key::Escape)},    ""},
-        {              "Cancel button", {typed("3"), key(Key::Tab), key(Key::Tab), key(Key::Return)},    ""},
+        {"Return keeps the default", {key(Key::Return)}, "2"},
+        {"typing replaces the default", {typed("0.5"), key(Key::Return)}, "0.5"},
+        {"Esc cancels", {typed("3"), key(Key::Escape)}, ""},
+        {"Cancel button", {typed("3"), key(Key::Tab), key(Key::Tab), key(Key::Return)}, ""},
     };
     for (const auto& c : cases) {
         Rig rig;
@@ -168,10 +168,10 @@ TEST(EventLoop, AFailureIsToldInJapaneseWithItsReason)
         std::exception_ptr error;
         const char* reason;
     } cases[] = {
-        {                    std::make_exception_ptr(std::bad_alloc()),"メモリが足りません。"                       },
+        {std::make_exception_ptr(std::bad_alloc()), "メモリが足りません。"},
         {std::make_exception_ptr(std::length_error("vector::reserve")),
          "データが大きすぎて扱えません。"},
-        {     std::make_exception_ptr(std::runtime_error("disk full")),
+        {std::make_exception_ptr(std::runtime_error("disk full")),
          "思いがけない誤りが起きました。"},
     };
     for (const auto& c : cases) {
@@ -223,10 +223,7 @@ TEST(Forms, AModelessFormOverATransparentOneTakesItsPressesAndTheRestGoToTheForm
     rig.script(
         {click(10, 20, platform::MouseButton::Right), click(10, 50), click(22, 70), click(10, 50)});
     rig.drain();
-    EXPECT_EQ(presses, (std::vector<std::pair<int, int>>{
-                           {20, 10},
-                           {50, 10}
-    }));
+    EXPECT_EQ(presses, (std::vector<std::pair<int, int>>{{20, 10}, {50, 10}}));
     EXPECT_EQ(lastButton, platform::MouseButton::Left);
     EXPECT_FALSE(panel.visible());
     // Where the transparent form has nothing, the graphics plane shows through.
