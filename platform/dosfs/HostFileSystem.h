@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::dosfs {
 
@@ -58,7 +59,20 @@ class HostFileSystem final : public FileSystem {
     // The UTF-8 host path a Shift-JIS path resolves to (components matched case-blind).
     std::string hostPath(std::string_view path) const;
 
+    // Saves at host (UTF-8) paths taken exactly as given, as a command line names them: no
+    // name is matched case-blind, so the folder is not read. Otherwise as writeFile and
+    // writeFiles save (the same checks, temporaries, links, permission bits, locks and
+    // records); messages show the paths as the program shows host names.
+    struct HostFileWrite {
+        std::string_view hostPath;
+        std::string_view bytes;
+    };
+    Status writeHostFile(const std::string& hostPath, std::string_view bytes);
+    Status writeHostFiles(std::span<const HostFileWrite> files);
+
   private:
+    Status save(std::span<const FileWrite> files, const std::vector<std::string>* hostPaths);
+
     Temporaries m_temporaries;
     std::uint64_t m_temporaryCounter = 0;
 };

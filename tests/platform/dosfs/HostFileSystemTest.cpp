@@ -332,6 +332,52 @@ TEST_F(HostFileSystemTest, ASaveKeepsLinksPermissionsAndHardLinks)
                                                      "TARGET.DAT", "TWO.DAT"}));
 }
 
+// A save at a host path (a picture named on a command line) takes the path as given: a name
+// that differs only in case is another file, and the folder is not searched for one. Otherwise
+// it saves as every save does: a link keeps leading to its file, permission bits and hard
+// links stay, a read-only file is refused, and a set with one refused file changes none.
+TEST_F(HostFileSystemTest, ASaveAtAHostPathTakesItAsGivenAndSavesLikeAnyOther)
+{
+    const auto host = [&](const char* name) { return (m_root / name).string(); };
+    put("ABC.PNG", "other case");
+    ASSERT_TRUE(m_fs.writeHostFile(host("abc.png"), "new"));
+    EXPECT_EQ(get("ABC.PNG"), "other case");
+    EXPECT_EQ(get("abc.png"), "new");
+
+    put("TARGET.PNG", "old");
+    fs::create_symlink("TARGET.PNG", m_root / "LINK.PNG");
+    put("PRIVATE.PNG", "old");
+    ::chmod((m_root / "PRIVATE.PNG").c_str(), 0600);
+    put("ONE.PNG", "old bytes, longer than the new");
+    fs::create_hard_link(m_root / "ONE.PNG", m_root / "TWO.PNG");
+    const std::string link = host("LINK.PNG"), mode = host("PRIVATE.PNG"), one = host("ONE.PNG");
+    ASSERT_TRUE(m_fs.writeHostFiles(std::array<HostFileSystem::HostFileWrite, 3>{
+        {{link, "via link"}, {mode, "private"}, {one, "new"}}
+    }));
+    EXPECT_TRUE(fs::is_symlink(m_root / "LINK.PNG"));
+    EXPECT_EQ(get("TARGET.PNG"), "via link");
+    EXPECT_EQ(modeOf("PRIVATE.PNG"), 0600u);
+    EXPECT_EQ(get("PRIVATE.PNG"), "private");
+    EXPECT_EQ(get("TWO.PNG"), "new");
+
+    put("RO.PNG", "old");
+    ::chmod((m_root / "RO.PNG").c_str(), 0444);
+    const std::string readOnly = host("RO.PNG"), fresh = host("NEW.PNG");
+    EXPECT_TRUE(refusedSaying(m_fs.writeHostFile(readOnly, "new"),
+                              "は読み出し専用です（上書きできません）"));
+    EXPECT_TRUE(refusedSaying(m_fs.writeHostFiles(std::array<HostFileSystem::HostFileWrite, 3>{
+                                  {{link, "x"}, {fresh, "n"}, {readOnly, "new"}}
+    }),
+                              "は読み出し専用です"));
+    fs::create_directory(m_root / "DIR.PNG");
+    EXPECT_TRUE(refusedSaying(m_fs.writeHostFile(host("DIR.PNG"), "x"), "はフォルダです"));
+    EXPECT_EQ(get("RO.PNG"), "old");
+    EXPECT_EQ(get("TARGET.PNG"), "via link");
+    EXPECT_EQ(hostNames(),
+              (std::vector<std::string>{"ABC.PNG", "DIR.PNG", "LINK.PNG", "ONE.PNG", "PRIVATE.PNG",
+                                        "RO.PNG", "TARGET.PNG", "TWO.PNG", "abc.png"}));
+}
+
 // The temporary file's name does not grow with the file's: a name of 250 bytes saves, and so
 // does one of 80 kanji (244 bytes on the host with ".DAT", 164 in Shift-JIS). Named
 // temporaries, as on a host without nameless ones, are as short.
