@@ -292,11 +292,16 @@ RecordWritten writeRecord(int folder, const std::vector<PendingFile>& pending, s
     return written ? RecordWritten::Yes : RecordWritten::Failed;
 }
 
-void removeRecords(const SaveFolders& folders, const std::vector<std::size_t>& written)
+// Removes the records of a save. After a save that went through, `sync` may be false: every
+// temporary a record names is gone from the disk by then (renamed or removed, the folder
+// synced), so a record that outlives a crash names nothing and its settling changes nothing.
+void removeRecords(const SaveFolders& folders, const std::vector<std::size_t>& written,
+                   bool sync)
 {
     for (const std::size_t i : written) {
         ::unlinkat(folders.locks[i]->fd(), std::string(RecordName).c_str(), 0);
-        ::fsync(folders.locks[i]->fd());
+        if (sync)
+            ::fsync(folders.locks[i]->fd());
     }
 }
 
@@ -396,7 +401,7 @@ Status HostFileSystem::save(std::span<const FileWrite> files,
         if (written == RecordWritten::Yes)
             records.push_back(i);
         if (written == RecordWritten::Failed) {
-            removeRecords(folders, records);
+            removeRecords(folders, records, true);
             Status st = writeFailure(pending.front().path);
             discard(pending);
             return st;
@@ -407,7 +412,7 @@ Status HostFileSystem::save(std::span<const FileWrite> files,
         syncDirectory(folder);
     if (!result)
         discard(pending);
-    removeRecords(folders, records);
+    removeRecords(folders, records, !result);
     return result;
 }
 

@@ -400,7 +400,9 @@ TEST_F(HostFileSystemTest, LongNamesSave)
 
 // Leftovers of a save cut off in another program, that program gone: temporaries are removed,
 // a complete record of a set is carried out, an incomplete one dropped with its temporaries.
-// Names that only look alike are left alone.
+// The record of a save that went through, whose removal did not reach the disk before a crash,
+// names temporaries that are gone: it changes nothing. Names that only look alike are left
+// alone.
 TEST_F(HostFileSystemTest, LeftoversOfAnInterruptedSaveAreSettledByTheNextUse)
 {
     const pid_t gone = [] {
@@ -417,20 +419,26 @@ TEST_F(HostFileSystemTest, LeftoversOfAnInterruptedSaveAreSettledByTheNextUse)
     struct Case {
         const char* what;
         std::string record;
+        bool temporaries;   // still there
         std::string b1, r1; // afterwards
     };
     const Case cases[] = {
-        {                   "complete", entry(mark + ".1.tmp", "A.b1") + entry(mark + ".2.tmp","A.r1") + "E", "new a",
-         "new r"},
-        {"cut off before its end mark", entry(mark + ".1.tmp", "A.b1") + "R" + mark + ".2.tmp",
-         "old a", "old r" },
+        {                      "complete",entry(mark + ".1.tmp", "A.b1") + entry(mark + ".2.tmp","A.r1") + "E",    true,
+         "new a","new r"                                 },
+        {   "cut off before its end mark", entry(mark + ".1.tmp", "A.b1") + "R" + mark + ".2.tmp",
+         true, "old a", "old r"        },
+        {"complete, its temporaries gone",
+         entry(mark + ".1.tmp", "A.b1") + entry(mark + ".2.tmp", "A.r1") + "E",   false, "old a",
+         "old r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         put("A.b1", "old a");
         put("A.r1", "old r");
-        put(mark + ".1.tmp", "new a");
-        put(mark + ".2.tmp", "new r");
+        if (c.temporaries) {
+            put(mark + ".1.tmp", "new a");
+            put(mark + ".2.tmp", "new r");
+        }
         put(".~nimro.set", c.record);
         put(mark + ".4.tmp", "stray");
         put(".~nimro.x.tmp", "not ours");
