@@ -295,8 +295,7 @@ RecordWritten writeRecord(int folder, const std::vector<PendingFile>& pending, s
 // Removes the records of a save. After a save that went through, `sync` may be false: every
 // temporary a record names is gone from the disk by then (renamed or removed, the folder
 // synced), so a record that outlives a crash names nothing and its settling changes nothing.
-void removeRecords(const SaveFolders& folders, const std::vector<std::size_t>& written,
-                   bool sync)
+void removeRecords(const SaveFolders& folders, const std::vector<std::size_t>& written, bool sync)
 {
     for (const std::size_t i : written) {
         ::unlinkat(folders.locks[i]->fd(), std::string(RecordName).c_str(), 0);
