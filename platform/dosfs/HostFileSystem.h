@@ -26,7 +26,8 @@ namespace platform::dosfs {
 // the old one's permission bits, owner and extended attributes (its access list), as far as
 // the host keeps them (a FAT volume keeps none, and the save goes on). A save locks the
 // folders it writes in (and a hard-linked file it writes into), so that saves of one file or
-// one set by several programs follow one another. A save of several files leaves a record in
+// one set by several programs follow one another. The temporaries of a set are all written
+// first and then put on the disk together, before any of them replaces a file. A save of several files leaves a record in
 // each of its folders while it replaces them; a save cut off (the program killed, the machine
 // down) is completed or dropped by the next call that uses the folder, and the next listing
 // of the folder removes temporaries left by such saves. A file that nobody may write (mode 444), or
