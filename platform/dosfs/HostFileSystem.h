@@ -27,14 +27,14 @@ namespace platform::dosfs {
 // the host keeps them (a FAT volume keeps none, and the save goes on). A save locks the
 // folders it writes in (and a hard-linked file it writes into), so that saves of one file or
 // one set by several programs follow one another. The temporaries of a set are all written
-// first and then put on the disk together, before any of them replaces a file. A save of several files leaves a record in
-// each of its folders while it replaces them; a save cut off (the program killed, the machine
-// down) is completed or dropped by the next call that uses the folder, and the next listing
-// of the folder removes temporaries left by such saves. A file that nobody may write (mode 444), or
-// that this user may not write, counts as read-only and is neither replaced nor deleted; this holds
-// for the administrator too. A hard-linked file is written into, so that all its names see the new
-// bytes. Makes a write beyond the host's file-size limit (ulimit -f) fail, as a full disk does,
-// instead of ending the program: every program calls it at its start.
+// first and then put on the disk together, before any of them replaces a file. A save of several
+// files leaves a record in each of its folders while it replaces them; a save cut off (the program
+// killed, the machine down) is completed or dropped by the next call that uses the folder, and the
+// next listing of the folder removes temporaries left by such saves. A file that nobody may write
+// (mode 444), or that this user may not write, counts as read-only and is neither replaced nor
+// deleted; this holds for the administrator too. A hard-linked file is written into, so that all
+// its names see the new bytes. Makes a write beyond the host's file-size limit (ulimit -f) fail, as
+// a full disk does, instead of ending the program: every program calls it at its start.
 void ignoreFileSizeSignal();
 
 class HostFileSystem final : public FileSystem {
