@@ -6,6 +6,8 @@
 # alike; each gets the fastest and the median of its rounds in milliseconds of wall time.
 #
 # Usage: scripts/bench-render.sh [ROUNDS] [BUILD_DIR]    (defaults: 21, build/release)
+#   The files are written in a fresh folder under TMPDIR (default /tmp): TMPDIR=/dev/shm puts
+#   them on a tmpfs, which leaves the disk's syncs out and shows what the processor does.
 #   BENCH_LIST=N (default 365) is the length of the list; it runs in every round, the N separate
 #   runs in every fifth (at least one), since they take seconds.
 #   BENCH_CALLGRIND=1 also counts each nimro-render command's instructions once with
@@ -36,6 +38,7 @@ names=(
     "front map with PNG, WINTER (--map --isobars --fronts --png)"
     "front map with PNG, FRONTS.DAT (44 front points)"
     "batch map with PNG over an existing picture"
+    "batch map with PNG, new file beside 50,000 others"
 )
 commands=(
     "$render --cls"
@@ -44,8 +47,11 @@ commands=(
     "$render --load-obs $samples/WINTER.DAT --map --isobars --fronts --png $out/b@.png"
     "$render --load-obs $fronts --map --isobars --fronts --png $out/c@.png"
     "$render --load-obs $samples/WINTER.DAT --map --isobars --png $out/replaced.png"
+    "$render --load-obs $samples/WINTER.DAT --map --isobars --png $out/crowded/a@.png"
 )
 renders=${#commands[@]}
+mkdir "$out/crowded"
+(cd "$out/crowded" && seq -f 'F%05g.DAT' 50000 | xargs touch)
 # Oskra with every output, its answers on its input, in a folder of its own.
 mkdir "$out/oskra"
 cp "$samples/FORG.001" "$out/oskra/"
@@ -93,6 +99,27 @@ for i in "${!commands[@]}"; do
     printf '%-62s %9.2f %9.2f\n' "${names[$i]}" "$(bc <<<"scale=3; $min / 1000")" \
         "$(bc <<<"scale=3; $median / 1000")"
 done
+
+# The goals as ratios of two rows of this run, fastest and median.
+declare -A fastest middle
+for i in "${!commands[@]}"; do
+    sorted=($(tr ' ' '\n' <<<"${times[$i]}" | grep . | sort -n))
+    fastest[$i]=${sorted[0]}
+    middle[$i]=${sorted[$(( ${#sorted[@]} / 2 ))]}
+done
+ratio() { # NAME ROW OVER_ROW
+    printf '%-62s %9.4f %9.4f\n' "$1" "$(bc <<<"scale=4; ${fastest[$2]} / ${fastest[$3]}")" \
+        "$(bc <<<"scale=4; ${middle[$2]} / ${middle[$3]}")"
+}
+row() { for i in "${!names[@]}"; do [[ ${names[$i]} == "$1"* ]] && echo "$i" && return; done; }
+printf '\n%-62s %9s %9s\n' "ratio" "fastest" "median"
+ratio "PNG beside 50,000 files / PNG to a new file" "$(row "batch map with PNG, new")" \
+    "$(row "batch map with PNG, WINTER")"
+ratio "list in one process / separate runs" "$(row "a list")" "$(row "$list separate")"
+if [ -n "$(row "Python")" ]; then
+    ratio "batch map with PNG / Python route" "$(row "batch map with PNG, WINTER")" \
+        "$(row "Python")"
+fi
 
 if [ "${BENCH_CALLGRIND:-0}" != 0 ]; then
     printf '\n%-62s %12s\n' "command" "instructions"

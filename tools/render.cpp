@@ -110,6 +110,20 @@ void writePng(Application& app, ScriptedPrompts&, platform::HeadlessBackend& bac
         throw std::runtime_error(error);
 }
 
+// The screen as the picture a --png step would save, encoded into picture.bytes; false after
+// a message.
+bool encodePicture(Application& app, platform::HeadlessBackend& backend, PngFile& picture,
+                   std::ostream& err)
+{
+    app.loop().repaint();
+    backend.present(app.machine().graphics, app.machine().text);
+    if (const std::string error = backend.encodeScreenshot(picture.bytes); !error.empty()) {
+        err << "nimro-render: --png " << picture.path << ": " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
 // The bytes of a file named on the command line.
 std::string fileBytes(const std::string& argument)
 {
@@ -399,10 +413,17 @@ bool isIsobarFile(const std::string& path)
     return extension == ".CNT";
 }
 
+// The pictures of --each saved as one set: this many are held in memory at most.
+constexpr std::size_t EachSet_pictures = 64;
+
 // --each: every file in a fresh program, so that each picture is the one a run of its own
 // gives: loaded, the options before --each run (the map and its isobars when none are given)
-// and the picture written as DIR/NAME.png. Names that would meet in one picture (the file
-// layer finds names case-blind) are refused before anything is drawn.
+// and the picture written as DIR/NAME.png. Names that would meet in one picture (names that
+// differ only in case, one file where the host ignores case) are refused before anything is
+// drawn. The pictures are saved
+// in sets of EachSet_pictures, each set at once (all on the disk together, or none replaced
+// when one cannot be saved); a map that fails ends the run after the pictures drawn before it
+// are saved.
 int renderEach(const std::vector<Step>& given, const FileList& list,
                platform::dosfs::FileSystem& files, std::ostream& out, std::ostream& err)
 {
@@ -426,19 +447,31 @@ int renderEach(const std::vector<Step>& given, const FileList& list,
     std::vector<Step> recipe = given;
     if (recipe.empty())
         recipe = {stepOf("--map", {}), stepOf("--isobars", {})};
+    std::vector<PngFile> pictures;
+    const auto saveSet = [&] {
+        const std::string failed = savePngFiles(pictures);
+        pictures.clear();
+        if (!failed.empty())
+            err << "nimro-render: --each " << list.target << ": " << failed << '\n';
+        return failed.empty();
+    };
     RenderBackend backend;
     for (const std::string& file : list.files) {
         Session session(backend);
-        if (!start(session, files, err))
-            return 1;
         std::vector<Step> steps{stepOf(isIsobarFile(file) ? "--load-cnt" : "--load-obs", file)};
         steps.insert(steps.end(), recipe.begin(), recipe.end());
-        steps.push_back(stepOf(
-            "--png", (std::filesystem::path(list.target) / (stemOf(file) + ".png")).string()));
-        if (!runSteps(session, steps, out, err))
+        PngFile picture{(std::filesystem::path(list.target) / (stemOf(file) + ".png")).string(),
+                        {}};
+        if (!start(session, files, err) || !runSteps(session, steps, out, err) ||
+            !encodePicture(*session.app, backend, picture, err)) {
+            saveSet();
+            return 1;
+        }
+        pictures.push_back(std::move(picture));
+        if (pictures.size() == EachSet_pictures && !saveSet())
             return 1;
     }
-    return 0;
+    return saveSet() ? 0 : 1;
 }
 
 // How long the animation shows each map: as long as the sequence display holds it.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::dosfs {
 
@@ -25,14 +26,15 @@ namespace platform::dosfs {
 // the old one's permission bits, owner and extended attributes (its access list), as far as
 // the host keeps them (a FAT volume keeps none, and the save goes on). A save locks the
 // folders it writes in (and a hard-linked file it writes into), so that saves of one file or
-// one set by several programs follow one another. A save of several files leaves a record in
-// each of its folders while it replaces them; a save cut off (the program killed, the machine
-// down) is completed or dropped by the next call that uses the folder, and the next listing
-// of the folder removes temporaries left by such saves. A file that nobody may write (mode 444), or
-// that this user may not write, counts as read-only and is neither replaced nor deleted; this holds
-// for the administrator too. A hard-linked file is written into, so that all its names see the new
-// bytes. Makes a write beyond the host's file-size limit (ulimit -f) fail, as a full disk does,
-// instead of ending the program: every program calls it at its start.
+// one set by several programs follow one another. The temporaries of a set are all written
+// first and then put on the disk together, before any of them replaces a file. A save of several
+// files leaves a record in each of its folders while it replaces them; a save cut off (the program
+// killed, the machine down) is completed or dropped by the next call that uses the folder, and the
+// next listing of the folder removes temporaries left by such saves. A file that nobody may write
+// (mode 444), or that this user may not write, counts as read-only and is neither replaced nor
+// deleted; this holds for the administrator too. A hard-linked file is written into, so that all
+// its names see the new bytes. Makes a write beyond the host's file-size limit (ulimit -f) fail, as
+// a full disk does, instead of ending the program: every program calls it at its start.
 void ignoreFileSizeSignal();
 
 class HostFileSystem final : public FileSystem {
@@ -58,7 +60,20 @@ class HostFileSystem final : public FileSystem {
     // The UTF-8 host path a Shift-JIS path resolves to (components matched case-blind).
     std::string hostPath(std::string_view path) const;
 
+    // Saves at host (UTF-8) paths taken exactly as given, as a command line names them: no
+    // name is matched case-blind, so the folder is not read. Otherwise as writeFile and
+    // writeFiles save (the same checks, temporaries, links, permission bits, locks and
+    // records); messages show the paths as the program shows host names.
+    struct HostFileWrite {
+        std::string_view hostPath;
+        std::string_view bytes;
+    };
+    Status writeHostFile(const std::string& hostPath, std::string_view bytes);
+    Status writeHostFiles(std::span<const HostFileWrite> files);
+
   private:
+    Status save(std::span<const FileWrite> files, const std::vector<std::string>* hostPaths);
+
     Temporaries m_temporaries;
     std::uint64_t m_temporaryCounter = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/dosfs/HostDetail.h"
 #include "platform/dosfs/HostFileSystem.h"
+#include "platform/dosfs/HostNames.h"
 #include "platform/dosfs/PathText.h"
 #include "platform/text/Sjis.h"
 
@@ -47,10 +48,11 @@ bool cannotKeepModes(int error)
     return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
-// Writes, hands over the old file's permission bits, owner and extended attributes, and puts
-// the bytes on the disk. Pre: old is the file replaced (stat as `oldInfo`) or empty.
+// Writes and hands over the old file's permission bits, owner and extended attributes; with
+// `sync`, also puts the bytes on the disk. Pre: old is the file replaced (stat as `oldInfo`)
+// or empty.
 bool fillTemporary(int fd, std::string_view bytes, const std::string& old,
-                   const struct stat* oldInfo)
+                   const struct stat* oldInfo, bool sync)
 {
     if (!writeAll(fd, bytes))
         return false;
@@ -60,12 +62,29 @@ bool fillTemporary(int fd, std::string_view bytes, const std::string& old,
             return false;
         copyAttributes(fd, old);
     }
-    return syncFile(fd);
+    return !sync || syncFile(fd);
 }
 
-// Checks the target and writes the new bytes to a temporary file. Where the host allows it
-// the temporary has no name while it is written (O_TMPFILE), so that a program stopped on the
-// way leaves nothing behind; it is named only once it is complete. A file written into is
+// Puts every temporary of a save on the disk, before any of them is named or replaces a file.
+// The writing of all of them is started first, so that the host can put them on the disk in
+// one go: on a journalling file system the first sync then commits them all, and the others
+// find their files already there.
+// Returns the first whose bytes could not be put on the disk, or nullptr.
+const PendingFile* syncTemporaries(const std::vector<PendingFile>& pending)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (pending.size() > 1)
+        for (const PendingFile& p : pending)
+            ::sync_file_range(p.fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    const auto failed = std::find_if(pending.begin(), pending.end(),
+                                     [](const PendingFile& p) { return !syncFile(p.fd.get()); });
+    return failed == pending.end() ? nullptr : &*failed;
+}
+
+// Checks the target and writes the new bytes to a temporary file, not yet synced. Where the host
+// allows it the temporary has no name while it is written (O_TMPFILE), so that a program stopped on
+// the way leaves nothing behind; it is named only once it is complete. A file written into is
 // opened and locked, so that a save through another of its names waits for this one.
 // Pre: p.target is set and its folder locked and settled.
 Status prepare(PendingFile& p, std::uint64_t& counter, bool nameless)
@@ -102,7 +121,7 @@ Status prepare(PendingFile& p, std::uint64_t& counter, bool nameless)
     if (fd < 0)
         return creationFailure(p.path, errno);
     p.fd = FileDescriptor(fd);
-    if (!fillTemporary(fd, p.bytes, p.target, exists ? &old : nullptr))
+    if (!fillTemporary(fd, p.bytes, p.target, exists ? &old : nullptr, false))
         return writeFailure(p.path);
     return Status::success();
 }
@@ -129,11 +148,15 @@ bool nameTemporary(PendingFile& p, std::uint64_t& counter)
     p.fd.close();
     FileDescriptor named(createNamedTemporary(directory, counter, p.temporary));
     return named.get() >= 0 &&
-           fillTemporary(named.get(), p.bytes, p.target, exists ? &old : nullptr) && named.close();
+           fillTemporary(named.get(), p.bytes, p.target, exists ? &old : nullptr, true) &&
+           named.close();
 }
 
-// Where each file of a save goes: the host file, links followed.
-Status findTargets(std::span<const FileWrite> files, std::vector<PendingFile>& pending)
+// Where each file of a save goes: the host file, links followed. Without `hostPaths` the
+// paths are the program's DOS paths, found case-blind; with them, each file's host path is
+// taken exactly as given (the paths of `files` are then only its names in messages).
+Status findTargets(std::span<const FileWrite> files, std::vector<PendingFile>& pending,
+                   const std::vector<std::string>* hostPaths)
 {
     FolderNames read;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -141,8 +164,13 @@ Status findTargets(std::span<const FileWrite> files, std::vector<PendingFile>& p
         p.path = files[i].path;
         p.bytes = files[i].bytes;
         ResolvedPath resolved;
-        if (std::optional<Status> refused = refusedPath(p.path, resolved, &read))
+        if (hostPaths != nullptr) {
+            if (std::optional<Status> refused = nulInName((*hostPaths)[i]))
+                return nulInName(p.path).value_or(*refused);
+            resolved.host = (*hostPaths)[i].empty() ? "." : (*hostPaths)[i];
+        } else if (std::optional<Status> refused = refusedPath(p.path, resolved, &read)) {
             return *refused;
+        }
         if (splitPath(p.path).components.empty() || isHostDirectory(resolved.host))
             return failure(p.path, "はフォルダです");
         const std::optional<std::string> target = finalTarget(resolved.host);
@@ -264,11 +292,15 @@ RecordWritten writeRecord(int folder, const std::vector<PendingFile>& pending, s
     return written ? RecordWritten::Yes : RecordWritten::Failed;
 }
 
-void removeRecords(const SaveFolders& folders, const std::vector<std::size_t>& written)
+// Removes the records of a save. After a save that went through, `sync` may be false: every
+// temporary a record names is gone from the disk by then (renamed or removed, the folder
+// synced), so a record that outlives a crash names nothing and its settling changes nothing.
+void removeRecords(const SaveFolders& folders, const std::vector<std::size_t>& written, bool sync)
 {
     for (const std::size_t i : written) {
         ::unlinkat(folders.locks[i]->fd(), std::string(RecordName).c_str(), 0);
-        ::fsync(folders.locks[i]->fd());
+        if (sync)
+            ::fsync(folders.locks[i]->fd());
     }
 }
 
@@ -304,19 +336,55 @@ Status HostFileSystem::writeFile(std::string_view path, std::string_view bytes)
 
 Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
 {
+    return save(files, nullptr);
+}
+
+Status HostFileSystem::writeHostFile(const std::string& hostPath, std::string_view bytes)
+{
+    const HostFileWrite one{hostPath, bytes};
+    return writeHostFiles(std::span<const HostFileWrite>(&one, 1));
+}
+
+Status HostFileSystem::writeHostFiles(std::span<const HostFileWrite> files)
+{
+    std::vector<std::string> hostPaths;
+    std::vector<std::string> shown;
+    for (const HostFileWrite& f : files) {
+        hostPaths.emplace_back(f.hostPath);
+        shown.push_back(dosPathOfHost(f.hostPath));
+    }
+    std::vector<FileWrite> named;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        named.push_back({shown[i], files[i].bytes});
+    return save(named, &hostPaths);
+}
+
+Status HostFileSystem::save(std::span<const FileWrite> files,
+                            const std::vector<std::string>* hostPaths)
+{
     if (files.empty())
         return Status::success();
     std::vector<PendingFile> pending(files.size());
-    if (Status st = findTargets(files, pending); !st)
+    if (Status st = findTargets(files, pending, hostPaths); !st)
         return st;
     if (Status st = refuseOneFileTwice(pending); !st)
         return st;
     const SaveFolders folders = lockFolders(pending);
     for (PendingFile& p : pending) {
-        Status st = prepare(p, m_temporaryCounter, m_temporaries == Temporaries::Nameless);
-        if (st && !nameTemporary(p, m_temporaryCounter))
-            st = writeFailure(p.path);
-        if (!st) {
+        if (Status st = prepare(p, m_temporaryCounter, m_temporaries == Temporaries::Nameless);
+            !st) {
+            discard(pending);
+            return st;
+        }
+    }
+    if (const PendingFile* unsynced = syncTemporaries(pending)) {
+        Status st = writeFailure(unsynced->path);
+        discard(pending);
+        return st;
+    }
+    for (PendingFile& p : pending) {
+        if (!nameTemporary(p, m_temporaryCounter)) {
+            Status st = writeFailure(p.path);
             discard(pending);
             return st;
         }
@@ -332,7 +400,7 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
         if (written == RecordWritten::Yes)
             records.push_back(i);
         if (written == RecordWritten::Failed) {
-            removeRecords(folders, records);
+            removeRecords(folders, records, true);
             Status st = writeFailure(pending.front().path);
             discard(pending);
             return st;
@@ -343,7 +411,7 @@ Status HostFileSystem::writeFiles(std::span<const FileWrite> files)
         syncDirectory(folder);
     if (!result)
         discard(pending);
-    removeRecords(folders, records);
+    removeRecords(folders, records, !result);
     return result;
 }
 

@@ -438,6 +438,33 @@ TEST(Render, EachRefusesWhatItCannotPicture)
     EXPECT_EQ(left, std::vector<std::string>{"WINTER.png"}) << "only the file before the failure";
 }
 
+// A picture named on the command line is saved under exactly that name (a file whose name
+// differs only in case is another file), and the pictures of a list are saved as one set: when
+// one of them may not be replaced, none is.
+TEST(Render, PicturesGoToTheNamesGivenAndAListSavesAsOneSet)
+{
+    const TempFolder folder("nimro_tools_exact");
+    const fs::path& dir = folder.path();
+    std::ofstream(dir / "X.PNG") << "old";
+    std::ostringstream err;
+    ASSERT_EQ(
+        render({"--load-obs", Samples + "WINTER.DAT", "--map", "--png", (dir / "x.png").string()},
+               err),
+        0)
+        << err.str();
+    EXPECT_EQ(readBytes(dir / "X.PNG"), "old");
+    EXPECT_GT(greenPixels(dir / "x.png"), 1000);
+
+    std::ofstream(dir / "WINTER.png") << "old";
+    std::ofstream(dir / "SUMMER.png") << "old";
+    fs::permissions(dir / "SUMMER.png", fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(render({"--each", dir.string(), Samples + "WINTER.DAT", Samples + "SUMMER.DAT"}, err),
+              1);
+    EXPECT_NE(err.str().find("SUMMER.png"), std::string::npos) << err.str();
+    EXPECT_EQ(readBytes(dir / "WINTER.png"), "old");
+    EXPECT_EQ(readBytes(dir / "SUMMER.png"), "old");
+}
+
 // The sequence display's maps as one animated picture: each map below the menu bar is the
 // one the isobar file gives on a cleared map, held as long as the display holds it.
 TEST(Render, AnimationHoldsEachMapOfTheSequenceDisplay)

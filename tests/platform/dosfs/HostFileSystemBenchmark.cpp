@@ -1,7 +1,8 @@
 // What a folder's size costs: listing grows linearly with the names (also names with "〜",
 // which are matched in their Shift-JIS form), and a load or a save of a file whose name is
 // there costs the same in a folder of 50,000 files as in an empty one (the name is looked up
-// directly, the folder is not read); a new name reads the folder once. Folders are made under
+// directly, the folder is not read); a new name reads the folder once, unless it is saved at
+// a host path as given. Folders are made under
 // the temporary directory (TMPDIR=/dev/shm keeps the disk's own sync out of the figures).
 #include "platform/dosfs/HostFileSystem.h"
 #include "platform/text/Sjis.h"
@@ -81,6 +82,21 @@ void BM_SaveANewFileInAFolder(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveANewFileInAFolder)->Arg(0)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// The same name saved at its host path as given (a picture named on a command line): no other
+// spelling is looked for, so the folder is not read.
+void BM_SaveANewFileAtAHostPath(benchmark::State& state)
+{
+    const testing_support::TempFolder folder("host-bench");
+    const std::string path = crowdedFolder(folder, state.range(0)) + "NEW.png";
+    HostFileSystem fs;
+    const std::string bytes(15000, 'x');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fs.writeHostFile(path, bytes).ok);
+        ::unlink(path.c_str());
+    }
+}
+BENCHMARK(BM_SaveANewFileAtAHostPath)->Arg(0)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadAFileInAFolder(benchmark::State& state)
 {

@@ -328,6 +328,50 @@ TEST_F(HostFileSystemTest, ASaveKeepsLinksPermissionsAndHardLinks)
                                                      "TARGET.DAT", "TWO.DAT"}));
 }
 
+// A save at a host path (a picture named on a command line) takes the path as given: a name
+// that differs only in case is another file, and the folder is not searched for one. Otherwise
+// it saves as every save does: a link keeps leading to its file, permission bits and hard
+// links stay, a read-only file is refused, and a set with one refused file changes none.
+TEST_F(HostFileSystemTest, ASaveAtAHostPathTakesItAsGivenAndSavesLikeAnyOther)
+{
+    const auto host = [&](const char* name) { return (m_root / name).string(); };
+    put("ABC.PNG", "other case");
+    ASSERT_TRUE(m_fs.writeHostFile(host("abc.png"), "new"));
+    EXPECT_EQ(get("ABC.PNG"), "other case");
+    EXPECT_EQ(get("abc.png"), "new");
+
+    put("TARGET.PNG", "old");
+    fs::create_symlink("TARGET.PNG", m_root / "LINK.PNG");
+    put("PRIVATE.PNG", "old");
+    ::chmod((m_root / "PRIVATE.PNG").c_str(), 0600);
+    put("ONE.PNG", "old bytes, longer than the new");
+    fs::create_hard_link(m_root / "ONE.PNG", m_root / "TWO.PNG");
+    const std::string link = host("LINK.PNG"), mode = host("PRIVATE.PNG"), one = host("ONE.PNG");
+    ASSERT_TRUE(m_fs.writeHostFiles(std::array<HostFileSystem::HostFileWrite, 3>{
+        {{link, "via link"}, {mode, "private"}, {one, "new"}}}));
+    EXPECT_TRUE(fs::is_symlink(m_root / "LINK.PNG"));
+    EXPECT_EQ(get("TARGET.PNG"), "via link");
+    EXPECT_EQ(modeOf("PRIVATE.PNG"), 0600u);
+    EXPECT_EQ(get("PRIVATE.PNG"), "private");
+    EXPECT_EQ(get("TWO.PNG"), "new");
+
+    put("RO.PNG", "old");
+    ::chmod((m_root / "RO.PNG").c_str(), 0444);
+    const std::string readOnly = host("RO.PNG"), fresh = host("NEW.PNG");
+    EXPECT_TRUE(refusedSaying(m_fs.writeHostFile(readOnly, "new"),
+                              "は読み出し専用です（上書きできません）"));
+    EXPECT_TRUE(refusedSaying(m_fs.writeHostFiles(std::array<HostFileSystem::HostFileWrite, 3>{
+                                  {{link, "x"}, {fresh, "n"}, {readOnly, "new"}}}),
+                              "は読み出し専用です"));
+    fs::create_directory(m_root / "DIR.PNG");
+    EXPECT_TRUE(refusedSaying(m_fs.writeHostFile(host("DIR.PNG"), "x"), "はフォルダです"));
+    EXPECT_EQ(get("RO.PNG"), "old");
+    EXPECT_EQ(get("TARGET.PNG"), "via link");
+    EXPECT_EQ(hostNames(),
+              (std::vector<std::string>{"ABC.PNG", "DIR.PNG", "LINK.PNG", "ONE.PNG", "PRIVATE.PNG",
+                                        "RO.PNG", "TARGET.PNG", "TWO.PNG", "abc.png"}));
+}
+
 // The temporary file's name does not grow with the file's: a name of 250 bytes saves, and so
 // does one of 80 kanji (244 bytes on the host with ".DAT", 164 in Shift-JIS). Named
 // temporaries, as on a host without nameless ones, are as short.
@@ -350,7 +394,9 @@ TEST_F(HostFileSystemTest, LongNamesSave)
 
 // Leftovers of a save cut off in another program, that program gone: temporaries are removed,
 // a complete record of a set is carried out, an incomplete one dropped with its temporaries.
-// Names that only look alike are left alone.
+// The record of a save that went through, whose removal did not reach the disk before a crash,
+// names temporaries that are gone: it changes nothing. Names that only look alike are left
+// alone.
 TEST_F(HostFileSystemTest, LeftoversOfAnInterruptedSaveAreSettledByTheNextUse)
 {
     const pid_t gone = [] {
@@ -367,20 +413,26 @@ TEST_F(HostFileSystemTest, LeftoversOfAnInterruptedSaveAreSettledByTheNextUse)
     struct Case {
         const char* what;
         std::string record;
+        bool temporaries;   // still there
         std::string b1, r1; // afterwards
     };
     const Case cases[] = {
-        {"complete", entry(mark + ".1.tmp", "A.b1") + entry(mark + ".2.tmp", "A.r1") + "E", "new a",
-         "new r"},
+        {"complete", entry(mark + ".1.tmp", "A.b1") + entry(mark + ".2.tmp", "A.r1") + "E", true,
+         "new a", "new r"},
         {"cut off before its end mark", entry(mark + ".1.tmp", "A.b1") + "R" + mark + ".2.tmp",
-         "old a", "old r"},
+         true, "old a", "old r"},
+        {"complete, its temporaries gone",
+         entry(mark + ".1.tmp", "A.b1") + entry(mark + ".2.tmp", "A.r1") + "E", false, "old a",
+         "old r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         put("A.b1", "old a");
         put("A.r1", "old r");
-        put(mark + ".1.tmp", "new a");
-        put(mark + ".2.tmp", "new r");
+        if (c.temporaries) {
+            put(mark + ".1.tmp", "new a");
+            put(mark + ".2.tmp", "new r");
+        }
         put(".~nimro.set", c.record);
         put(mark + ".4.tmp", "stray");
         put(".~nimro.x.tmp", "not ours");
