@@ -745,8 +745,33 @@ bool readBroadcast(std::string_view bytes, Broadcast& out, std::string& error)
     return true;
 }
 
+namespace {
+
+// True when the text begins as every observation file does, with its first section's count
+// line ("各地の天気, 54"), in Shift-JIS or in UTF-8 with or without its byte order mark: no
+// broadcast text begins so, and such a file need not be read twice.
+bool beginsAsObservationFile(std::string_view bytes)
+{
+    constexpr std::string_view Bom = "\xEF\xBB\xBF";
+    if (bytes.substr(0, Bom.size()) == Bom)
+        bytes.remove_prefix(Bom.size());
+    for (const std::string& title : {platform::sjis("各地の天気"), std::string("各地の天気")}) {
+        if (bytes.substr(0, title.size()) != title)
+            continue;
+        std::string_view rest = bytes.substr(title.size());
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
+        return !rest.empty() && rest.front() == ',';
+    }
+    return false;
+}
+
+} // namespace
+
 bool looksLikeBroadcast(std::string_view bytes)
 {
+    if (beginsAsObservationFile(bytes))
+        return false;
     Broadcast b;
     std::string error;
     return readBroadcast(bytes, b, error);
