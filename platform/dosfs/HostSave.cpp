@@ -68,11 +68,12 @@ bool fillTemporary(int fd, std::string_view bytes, const std::string& old,
 // Puts every temporary of a save on the disk, before any of them is named or replaces a file.
 // The writing of all of them is started first, so that the host can put them on the disk in
 // one go: on a journalling file system the first sync then commits them all, and the others
-// find their files already there.
+// find their files already there. (The browser's C library declares sync_file_range but has
+// none; there each file is synced on its own.)
 // Returns the first whose bytes could not be put on the disk, or nullptr.
 const PendingFile* syncTemporaries(const std::vector<PendingFile>& pending)
 {
-#ifdef SYNC_FILE_RANGE_WRITE
+#if defined(SYNC_FILE_RANGE_WRITE) && !defined(__EMSCRIPTEN__)
     if (pending.size() > 1)
         for (const PendingFile& p : pending)
             ::sync_file_range(p.fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
