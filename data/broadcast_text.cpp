@@ -768,15 +768,6 @@ bool beginsAsObservationFile(std::string_view bytes)
 
 } // namespace
 
-bool looksLikeBroadcast(std::string_view bytes)
-{
-    if (beginsAsObservationFile(bytes))
-        return false;
-    Broadcast b;
-    std::string error;
-    return readBroadcast(bytes, b, error);
-}
-
 void fitBroadcastRows(Broadcast& b, int stationRows)
 {
     const auto total = [&] {
@@ -855,12 +846,11 @@ std::string broadcastReport(const Broadcast& b)
     return text;
 }
 
-Status loadBroadcastText(ProgramState& state, std::string_view bytes, std::string& report)
+namespace {
+
+// Puts the rows of a broadcast read into the state, as an observation file load would.
+Status loadBroadcast(ProgramState& state, Broadcast& b, std::string& report)
 {
-    Broadcast b;
-    std::string error;
-    if (!readBroadcast(bytes, b, error))
-        return Status::failure(error);
     ProgramState scratch = state;
     if (Status st = prepareObservationSave(scratch); !st)
         return st;
@@ -908,6 +898,27 @@ Status loadBroadcastText(ProgramState& state, std::string_view bytes, std::strin
         return st;
     report = broadcastReport(b);
     return Status::success();
+}
+
+} // namespace
+
+Status loadBroadcastText(ProgramState& state, std::string_view bytes, std::string& report)
+{
+    Broadcast b;
+    std::string error;
+    if (!readBroadcast(bytes, b, error))
+        return Status::failure(error);
+    return loadBroadcast(state, b, report);
+}
+
+std::optional<Status> loadIfBroadcast(ProgramState& state, std::string_view bytes,
+                                      std::string& report)
+{
+    Broadcast b;
+    std::string error;
+    if (beginsAsObservationFile(bytes) || !readBroadcast(bytes, b, error))
+        return std::nullopt;
+    return loadBroadcast(state, b, report);
 }
 
 } // namespace nimro10

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,9 +76,6 @@ struct Broadcast {
 // station record, no ship and no fishery sentence of a broadcast.
 bool readBroadcast(std::string_view bytes, Broadcast& out, std::string& error);
 
-// True when the bytes read as a broadcast text (and not as the program's observation file).
-bool looksLikeBroadcast(std::string_view bytes);
-
 // Ships and fishery entries beyond what the merged point list holds next to `stationRows`
 // station rows are left out, isobar points first, and named in `unplaced`.
 void fitBroadcastRows(Broadcast& b, int stationRows);
@@ -87,6 +85,12 @@ void fitBroadcastRows(Broadcast& b, int stationRows);
 // stay. `report` (Shift-JIS, lines split by CR LF) names what was read, every weather word read
 // as another kind, and what could not be placed. A text that is no broadcast changes nothing.
 Status loadBroadcastText(ProgramState& state, std::string_view bytes, std::string& report);
+
+// The observation load's choice: the bytes are loaded as loadBroadcastText loads them when they
+// read as a broadcast text (and not as the program's observation file), read once. Nothing, and
+// no change, when they do not: they are then for the observation file's own reader.
+std::optional<Status> loadIfBroadcast(ProgramState& state, std::string_view bytes,
+                                      std::string& report);
 
 // The report's text for a broadcast that was read (Shift-JIS, lines split by CR LF).
 std::string broadcastReport(const Broadcast& b);

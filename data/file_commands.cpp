@@ -102,9 +102,8 @@ bool FileCommands::loadObservation()
     if (reportFailure(prompts, fs.readFile(*path, bytes)))
         return false;
     std::string report;
-    const bool broadcast = looksLikeBroadcast(bytes);
-    if (reportFailure(prompts, broadcast ? loadBroadcastText(s, bytes, report)
-                                         : loadObservationText(s, bytes)))
+    const std::optional<Status> broadcast = loadIfBroadcast(s, bytes, report);
+    if (reportFailure(prompts, broadcast ? *broadcast : loadObservationText(s, bytes)))
         return false;
     m_observationPath = *path;
     done(Kind::Observation);

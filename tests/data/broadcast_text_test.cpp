@@ -685,7 +685,9 @@ TEST(BroadcastLoad, RefusesOtherTextAndChangesNothing)
                                     std::string report;
                                     return loadBroadcastText(s, bytes, report);
                                 });
-        EXPECT_FALSE(looksLikeBroadcast(text)) << test::visible(text);
+        ProgramState untouched = started;
+        std::string report;
+        EXPECT_FALSE(loadIfBroadcast(untouched, text, report)) << test::visible(text);
     }
 }
 
