@@ -1,0 +1,55 @@
+#include "platform/runtime/Crc32.h"
+
+#include <array>
+
+namespace platform {
+
+namespace {
+
+// Eight tables: table[0] is the byte-at-a-time table, table[k] advances a byte k places
+// further, so that eight bytes are folded in with eight look-ups and no dependency between them.
+using Tables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+constexpr Tables makeTables()
+{
+    Tables t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int bit = 0; bit < 8; ++bit)
+            c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[0][n] = c;
+    }
+    for (std::uint32_t n = 0; n < 256; ++n)
+        for (std::size_t k = 1; k < 8; ++k)
+            t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFFu];
+    return t;
+}
+
+constexpr Tables CrcTables = makeTables();
+
+} // namespace
+
+std::uint32_t crc32(std::uint32_t crc, const std::uint8_t* bytes, std::size_t size)
+{
+    const Tables& t = CrcTables;
+    std::uint32_t c = ~crc;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        const std::uint32_t low = c ^ (std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8 |
+                                       std::uint32_t{bytes[i + 2]} << 16 |
+                                       std::uint32_t{bytes[i + 3]} << 24);
+        c = t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^
+            t[4][low >> 24] ^ t[3][bytes[i + 4]] ^ t[2][bytes[i + 5]] ^ t[1][bytes[i + 6]] ^
+            t[0][bytes[i + 7]];
+    }
+    for (; i < size; ++i)
+        c = t[0][(c ^ bytes[i]) & 0xFFu] ^ (c >> 8);
+    return ~c;
+}
+
+std::uint32_t crc32(std::uint32_t crc, std::string_view bytes)
+{
+    return crc32(crc, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+} // namespace platform
