@@ -70,19 +70,23 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t i)
 }
 
 // One direction of conversion: over an iconv descriptor, which it owns, or over the generated
-// code page 932 tables where the C library has no CP932 converter.
+// code page 932 tables where the C library has no CP932 converter. Between UTF-8 and Shift-JIS
+// the descriptor is opened when the first character beyond ASCII comes (ASCII is the same in
+// both, so most file names and numbers never need it), and should the C library have no
+// converter then, the tables take over.
 class ShiftJisCodec::Direction {
   public:
-    Direction(const std::string& to, const std::string& from)
-        : m_cd(iconv_open(to.c_str(), from.c_str()))
+    enum class Opening { Now, WhenNeeded };
+    Direction(const std::string& to, const std::string& from, Opening opening)
+        : m_to(to), m_from(from), m_asciiPassesThrough(opening == Opening::WhenNeeded)
     {
-        if (m_cd == reinterpret_cast<iconv_t>(-1))
+        if (opening == Opening::Now && !open())
             throw std::runtime_error("iconv cannot convert from " + from + " to " + to);
     }
-    explicit Direction(Cp932Converter table) : m_table(table) {}
+    explicit Direction(Cp932Converter table) : m_table(table), m_asciiPassesThrough(true) {}
     ~Direction()
     {
-        if (!m_table)
+        if (m_cd != reinterpret_cast<iconv_t>(-1))
             iconv_close(m_cd);
     }
     Direction(const Direction&) = delete;
@@ -97,6 +101,12 @@ class ShiftJisCodec::Direction {
         Conversion result;
         std::size_t at = 0;
         while (at < in.size()) {
+            at += passAscii(in.substr(at), result.text);
+            if (at == in.size())
+                break;
+            if (!m_table && m_cd == reinterpret_cast<iconv_t>(-1) && !open())
+                m_table = Cp932Converter(m_to == SjisEncoding ? Cp932Converter::Way::ToCp932
+                                                              : Cp932Converter::Way::FromCp932);
             at += m_table ? convertByTable(in.substr(at), result.text)
                           : convertByIconv(in.substr(at), result.text);
             if (at == in.size())
@@ -116,6 +126,25 @@ class ShiftJisCodec::Direction {
     }
 
   private:
+    bool open()
+    {
+        m_cd = iconv_open(m_to.c_str(), m_from.c_str());
+        return m_cd != reinterpret_cast<iconv_t>(-1);
+    }
+
+    // Copies the ASCII characters at the start of `in`, where both sides share them; returns
+    // the bytes used.
+    std::size_t passAscii(std::string_view in, std::string& out) const
+    {
+        if (!m_asciiPassesThrough)
+            return 0;
+        const auto beyond = std::find_if(
+            in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        const auto used = static_cast<std::size_t>(beyond - in.begin());
+        out.append(in.data(), used);
+        return used;
+    }
+
     // Converts as much of `in` as the tables can, from the start; returns the bytes used.
     std::size_t convertByTable(std::string_view in, std::string& out) const
     {
@@ -147,8 +176,11 @@ class ShiftJisCodec::Direction {
         return in.size() - inLeft;
     }
 
+    std::string m_to;
+    std::string m_from;
     iconv_t m_cd = reinterpret_cast<iconv_t>(-1);
     std::optional<Cp932Converter> m_table;
+    bool m_asciiPassesThrough = false;
 };
 
 ShiftJisCodec::ShiftJisCodec(std::string_view outsideEncoding)
@@ -159,8 +191,13 @@ ShiftJisCodec::ShiftJisCodec(std::string_view outsideEncoding)
             throw std::runtime_error("the code page 932 tables convert to and from UTF-8 only");
         *this = withTables();
     } else {
-        m_toSjis = std::make_unique<Direction>(SjisEncoding, std::string(outsideEncoding));
-        m_fromSjis = std::make_unique<Direction>(std::string(outsideEncoding), SjisEncoding);
+        // Another outside encoding is opened at once, so that one the C library lacks is known
+        // before any text.
+        const auto opening =
+            m_outsideIsUtf8 ? Direction::Opening::WhenNeeded : Direction::Opening::Now;
+        m_toSjis = std::make_unique<Direction>(SjisEncoding, std::string(outsideEncoding), opening);
+        m_fromSjis =
+            std::make_unique<Direction>(std::string(outsideEncoding), SjisEncoding, opening);
     }
 }
 

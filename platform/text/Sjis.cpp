@@ -31,10 +31,19 @@ std::string sjisCut(std::string_view s, std::size_t n)
 
 namespace {
 
-// The program's own conversions between UTF-8 and Shift-JIS, opened once.
+// The conversions between UTF-8 and Shift-JIS of text from outside, opened once.
 ShiftJisCodec& utf8Codec()
 {
     static ShiftJisCodec codec("UTF-8");
+    return codec;
+}
+
+// The program's own texts go through the code page 932 tables, which are made from the C
+// library's converter when the program is built and convert byte for byte as it does: a start
+// then needs no converter loaded until text from outside comes.
+ShiftJisCodec& ownTextCodec()
+{
+    static ShiftJisCodec codec = ShiftJisCodec::withTables();
     return codec;
 }
 
@@ -42,7 +51,7 @@ ShiftJisCodec& utf8Codec()
 
 std::string sjis(std::string_view utf8)
 {
-    Conversion converted = utf8Codec().toSjis(utf8);
+    Conversion converted = ownTextCodec().toSjis(utf8);
     if (!converted)
         throw std::invalid_argument("text cannot be written in Shift-JIS: " + std::string(utf8));
     return std::move(converted.text);

@@ -24,6 +24,13 @@ TEST(ShiftJisCodec, StrictConversionStopsAtTheFirstCharacterShiftJisCannotHold)
         {"F\xFF.001", false, 1, 1, "F"},               // no UTF-8
         {"F\xE3\x80", false, 1, 1, "F"},               // a cut sequence
         {"\xED\xA0\x80", false, 0, 1, ""},             // a surrogate
+        {"A天B気C", true, 0, 0,
+         "A\x93\x56"
+         "B\x8B\x43"
+         "C"}, // ASCII between characters
+        {"天a\xC3\xA9", false, 4, 2,
+         "\x93\x56"
+         "a"}, // a bad one after both kinds
     };
     ShiftJisCodec codec;
     for (const Case& c : cases) {
