@@ -171,13 +171,14 @@ bool HostFileSystem::sameFile(std::string_view a, std::string_view b)
     ResolvedPath resolvedB;
     if (refusedPath(a, resolvedA) || refusedPath(b, resolvedB))
         return FileSystem::sameFile(a, b);
+    // Two files that are there are one when they are one file, links followed.
+    struct stat one {};
+    struct stat other {};
+    if (::stat(resolvedA.host.c_str(), &one) == 0 && ::stat(resolvedB.host.c_str(), &other) == 0)
+        return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
     // Links are followed to the file they lead to, also one that is not there yet.
     const std::string first = finalTarget(resolvedA.host).value_or(resolvedA.host);
     const std::string second = finalTarget(resolvedB.host).value_or(resolvedB.host);
-    struct stat one {};
-    struct stat other {};
-    if (::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0)
-        return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
     // A file not there yet: in one folder, names that differ only in case are one file, as
     // the second would find the first once it is written.
     if (::stat(parentOf(first).c_str(), &one) != 0 || ::stat(parentOf(second).c_str(), &other) != 0)
