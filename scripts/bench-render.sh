@@ -121,6 +121,26 @@ if [ -n "$(row "Python")" ]; then
         "$(row "Python")"
 fi
 
+# Oskra's whole run against its conversion in one process of the same recording, the fastest
+# and the median of as many repetitions as rounds (oskra_benchmark, built with the tests; it
+# reports milliseconds).
+bench="$build/tests/converter/oskra_benchmark"
+if [ -x "$bench" ]; then
+    inproc=($("$bench" --benchmark_filter=ConvertSampleRecording --benchmark_repetitions="$rounds" \
+        --benchmark_report_aggregates_only=false --benchmark_format=csv 2>/dev/null |
+        awk -F, '$1 ~ /ConvertSampleRecordingToAllOutputs"?$/ {print $3}' | sort -n))
+    if [ ${#inproc[@]} -gt 0 ]; then
+        oskra_row=$(row "Oskra")
+        in_min=${inproc[0]}
+        in_median=${inproc[$(( ${#inproc[@]} / 2 ))]}
+        printf '%-62s %9.2f %9.2f\n' "Oskra's conversion in one process (oskra_benchmark), ms" \
+            "$in_min" "$in_median"
+        printf '%-62s %9.4f %9.4f\n' "Oskra's whole run / its conversion in one process" \
+            "$(bc <<<"scale=4; ${fastest[$oskra_row]} / ($in_min * 1000)")" \
+            "$(bc <<<"scale=4; ${middle[$oskra_row]} / ($in_median * 1000)")"
+    fi
+fi
+
 if [ "${BENCH_CALLGRIND:-0}" != 0 ]; then
     printf '\n%-62s %12s\n' "command" "instructions"
     for ((i = 0; i < renders; ++i)); do
