@@ -3,7 +3,9 @@
 #include "platform/dosfs/HostDetail.h"
 #include "platform/dosfs/PathText.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +72,29 @@ bool FileDescriptor::close()
 
 ReadResult readAll(int fd, std::string& out, std::size_t maxBytes)
 {
+    // A regular file's bytes go straight to their place in one piece of memory: growing the
+    // text step by step would copy a large file several times over, into ever fresh pages.
+    struct stat info {};
+    const std::size_t start = out.size();
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        static_cast<std::uintmax_t>(info.st_size) <= maxBytes - std::min(start, maxBytes)) {
+        const auto expected = static_cast<std::size_t>(info.st_size);
+        out.resize(start + expected);
+        std::size_t got = 0;
+        while (got < expected) {
+            const ssize_t n = ::read(fd, out.data() + start + got, expected - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                out.resize(start + got);
+                if (n < 0)
+                    return ReadResult::Failed;
+                return ReadResult::Done; // shorter than it was: it ends here
+            }
+            got += static_cast<std::size_t>(n);
+        }
+    }
+    // Whatever else comes (a file that grew, a pipe, a file whose size the host does not tell).
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
