@@ -206,4 +206,28 @@ void composeIndexedFrame(const GraphicsPlane& graphics, const TextPlane& text,
     });
 }
 
+void composeNibbleRows(const GraphicsPlane& graphics, const TextPlane& text,
+                       const std::array<std::uint8_t, FrameIndexCount>& entry,
+                       std::span<std::uint8_t> rows)
+{
+    if (rows.size() < NibbleRowsBytes)
+        return;
+    // The byte of two neighbouring pixels by their indices packed as left + 32 right.
+    std::array<std::uint8_t, FrameIndexCount * FrameIndexCount> pairs;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        pairs[i] = static_cast<std::uint8_t>(entry[i % FrameIndexCount] << 4 |
+                                             (entry[i / FrameIndexCount] & 15));
+    std::uint8_t* const bytes = rows.data();
+    for (std::size_t y = 0; y < static_cast<std::size_t>(PlaneHeight); ++y)
+        bytes[y * NibbleRowBytes] = 0;
+    composeIndices(graphics, text, [&](std::uint64_t values, std::size_t at) {
+        const std::size_t y = at / PlaneWidth;
+        std::uint8_t* const out = bytes + y * NibbleRowBytes + 1 + (at - y * PlaneWidth) / 2;
+        const std::uint64_t packed =
+            (values & 0x001F001F001F001Fu) | ((values >> 3) & 0x03E003E003E003E0u);
+        for (std::size_t i = 0; i < 4; ++i)
+            out[i] = pairs[(packed >> (16 * i)) & 0x3FF];
+    });
+}
+
 } // namespace platform

@@ -31,6 +31,15 @@ using FrameColours = std::array<std::uint32_t, FrameIndexCount>;
 void composeIndexedFrame(const GraphicsPlane& graphics, const TextPlane& text,
                          std::span<std::uint8_t> out);
 
+// The same picture as the rows of a 4-bit palette image, ready for compressing: each row is a
+// filter byte 0, then two pixels a byte, the left one in the high half; a pixel of index i
+// holds entry[i]. Pre: every entry is below 16, rows.size() == NibbleRowsBytes.
+constexpr std::size_t NibbleRowBytes = PlaneWidth / 2 + 1;
+constexpr std::size_t NibbleRowsBytes = NibbleRowBytes * PlaneHeight;
+void composeNibbleRows(const GraphicsPlane& graphics, const TextPlane& text,
+                       const std::array<std::uint8_t, FrameIndexCount>& entry,
+                       std::span<std::uint8_t> rows);
+
 // 0xFFRRGGBB for each index of composeIndexedFrame: the palette's colours, then the text
 // colours.
 FrameColours frameColours(const Palette& palette);

@@ -165,6 +165,36 @@ TEST(Compose, IndexedFrameThroughItsColoursIsTheFrame)
     EXPECT_EQ(indices[10 * 8 + 3 * 16 * PlaneWidth], TextIndexBase + 4) << "reversed text";
 }
 
+// The packed rows hold the indexed frame's pixels through the entries, two a byte, each row
+// after its filter byte; entries that merge indices merge them.
+TEST(Compose, NibbleRowsAreTheIndexedFramePacked)
+{
+    auto plane = stripes();
+    TextPlane text;
+    text.write(0, 0, sjis("Nimro10 ABC ｱｲｳｴｵ 天気図　等圧線"), 15, false);
+    text.write(3, 10, sjis("注　意"), 4, true);
+    text.fill(10, 40, 3, 20, 6, true);
+    std::vector<std::uint8_t> indices(FramePixels);
+    composeIndexedFrame(*plane, text, indices);
+    std::array<std::uint8_t, FrameIndexCount> identity{}, merged{};
+    for (std::size_t i = 0; i < FrameIndexCount; ++i) {
+        identity[i] = static_cast<std::uint8_t>(i < 16 ? i : 15 - (i - 16));
+        merged[i] = static_cast<std::uint8_t>(i % 5);
+    }
+    for (const auto& entry : {identity, merged}) {
+        std::vector<std::uint8_t> rows(NibbleRowsBytes, 0xAA);
+        composeNibbleRows(*plane, text, entry, rows);
+        for (std::size_t y = 0; y < static_cast<std::size_t>(PlaneHeight); ++y) {
+            ASSERT_EQ(rows[y * NibbleRowBytes], 0) << "filter byte of row " << y;
+            for (std::size_t x = 0; x < static_cast<std::size_t>(PlaneWidth); ++x) {
+                const std::uint8_t byte = rows[y * NibbleRowBytes + 1 + x / 2];
+                const int pixel = x % 2 == 0 ? byte >> 4 : byte & 15;
+                ASSERT_EQ(pixel, entry[indices[y * PlaneWidth + x]]) << x << ", " << y;
+            }
+        }
+    }
+}
+
 // The compositor against its plain version over random pages and random text: every cell kind,
 // full-width characters cut in half by a later write, reversed cells, colours 0..15, and both
 // palettes.
