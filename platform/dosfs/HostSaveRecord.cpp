@@ -147,22 +147,22 @@ bool holds(int folder, const std::string& leaf, const RecordEntry& e)
     }
 }
 
-// Whether one replacement of a checked record can be carried out or is done: the program's own
-// temporary is there, whole, beside a target that is a regular file or none; or the temporary
-// is gone and the target holds its bytes.
+// Whether one replacement of a checked record can be carried out or is done: the target is a
+// regular file or none, and either the program's own temporary is there, whole, or it is gone
+// and the target holds its bytes. Only regular files are opened to be read.
 bool kept(int folder, const RecordEntry& e)
 {
     if (!isOwnTemporary(e.temporary) || !isLeaf(e.target) || parseTemporaryName(e.target))
         return false;
+    struct stat target {};
+    const bool targetThere = ::fstatat(folder, e.target.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0;
+    if (targetThere ? !S_ISREG(target.st_mode) : errno != ENOENT)
+        return false;
     struct stat temporary {};
     if (::fstatat(folder, e.temporary.c_str(), &temporary, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT && holds(folder, e.target, e);
-    struct stat target {};
-    const bool targetFits = ::fstatat(folder, e.target.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0
-                                ? S_ISREG(target.st_mode)
-                                : errno == ENOENT;
+        return errno == ENOENT && targetThere && holds(folder, e.target, e);
     return S_ISREG(temporary.st_mode) && temporary.st_uid == ::geteuid() &&
-           temporary.st_nlink == 1 && targetFits && holds(folder, e.temporary, e);
+           temporary.st_nlink == 1 && holds(folder, e.temporary, e);
 }
 
 // Whether the disk kept the whole set of a checked record. Such a record is written, and its
