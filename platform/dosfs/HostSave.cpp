@@ -66,21 +66,16 @@ bool fillTemporary(int fd, std::string_view bytes, const std::string& old,
     return !sync || syncFile(fd);
 }
 
-// Puts open files on the disk together. The writing of all of them is started first, so that
-// the host can put them on the disk in one go: on a journalling file system the first sync then
-// commits them all, with the names given to them so far, and the others find their files
-// already there. (The browser's C library declares sync_file_range but has none; there each
-// file is synced on its own.) Returns the index of the first whose bytes could not be put on
-// the disk, or fds.size().
-std::size_t syncTogether(const std::vector<int>& fds)
+// Starts putting an open file's bytes on the disk, without waiting for them. Started for every
+// file of a set before any is waited for, the host can put them on the disk in one go: on a
+// journalling file system the first sync then commits them all, with the names given to them so
+// far, and the others find their files already there. (The browser's C library declares
+// sync_file_range but has none; there each file is synced on its own.)
+void startWriting([[maybe_unused]] int fd)
 {
 #if defined(SYNC_FILE_RANGE_WRITE) && !defined(__EMSCRIPTEN__)
-    if (fds.size() > 1)
-        for (const int fd : fds)
-            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
-    const auto failed = std::find_if(fds.begin(), fds.end(), [](int fd) { return !syncFile(fd); });
-    return static_cast<std::size_t>(failed - fds.begin());
 }
 
 // Checks the target and writes the new bytes to a temporary file, not yet synced. Where the host
@@ -319,14 +314,17 @@ Status stageOne(PendingFile& p, std::uint64_t& counter)
     return Status::success();
 }
 
-// A set: every temporary is named and every folder's record written before anything is synced;
-// then all of them go to the disk at once, and the folders after them, so that one journal
-// commit holds all that the replacements need. A crash before that commit may keep any part of
-// it: the record names each temporary's size and sum, and the next use of the folder carries
-// it out only when the whole set is there.
+// A set: every temporary is named and every folder's record written before anything is waited
+// for; then all of them are synced, and the folders after them, so that one journal commit holds
+// all that the replacements need. (The temporaries' bytes start for the disk first and are on
+// their way while their sums are taken.) A crash before that commit may keep any part of it:
+// the record names each temporary's size and sum, and the next use of the folder carries it
+// out only when the whole set is there.
 Status stageSet(const SaveFolders& folders, std::vector<PendingFile>& pending,
                 std::vector<WrittenRecord>& records, std::uint64_t& counter)
 {
+    for (const PendingFile& p : pending)
+        startWriting(p.fd.get());
     for (PendingFile& p : pending)
         if (!nameTemporary(p, counter, false))
             return writeFailure(p.path);
@@ -335,22 +333,16 @@ Status stageSet(const SaveFolders& folders, std::vector<PendingFile>& pending,
         const RecordWritten written = writeRecord(folders.locks[i]->fd(), pending, i, fd);
         if (written == RecordWritten::Failed)
             return writeFailure(pending.front().path);
-        if (written == RecordWritten::Yes)
+        if (written == RecordWritten::Yes) {
+            startWriting(fd.get());
             records.push_back({i, std::move(fd)});
+        }
     }
-    std::vector<int> fds;
-    for (const PendingFile& p : pending)
-        fds.push_back(p.fd.get());
-    for (const WrittenRecord& r : records)
-        fds.push_back(r.fd.get());
-    const std::size_t failed = syncTogether(fds);
-    if (failed < fds.size())
-        return writeFailure(failed < pending.size() ? pending[failed].path : pending.front().path);
     for (PendingFile& p : pending)
-        if (!p.fd.close())
+        if (!syncFile(p.fd.get()) || !p.fd.close())
             return writeFailure(p.path);
     for (WrittenRecord& r : records)
-        if (!r.fd.close())
+        if (!syncFile(r.fd.get()) || !r.fd.close())
             return writeFailure(pending.front().path);
     for (const std::string& folder : folders.paths)
         syncDirectory(folder);
