@@ -1,5 +1,6 @@
 #include "platform/dosfs/HostFileSystem.h"
 
+#include "platform/dosfs/HostDetail.h"
 #include "platform/text/ByteStandIns.h"
 #include "platform/text/Sjis.h"
 #include "tests/support/SetRecord.h"
@@ -447,6 +448,27 @@ TEST_F(HostFileSystemTest, LeftoversOfAnInterruptedSaveAreSettledByTheNextUse)
         EXPECT_EQ(get("A.r1"), c.r1);
         EXPECT_EQ(hostNames(), (std::vector<std::string>{".~nimro.x.tmp", "A.b1", "A.r1"}));
     }
+}
+
+// The record a save of several files writes is the one the folder's next use reads (the tests
+// below plant it by hand): the mark, then per file its way, names, size in decimal and CRC-32
+// in eight hexadecimal digits.
+TEST(SetRecordText, IsTheMarkThenEachFilesNamesSizeAndSum)
+{
+    using platform::dosfs::detail::RecordEntry;
+    const std::vector<RecordEntry> entries = {
+        {'R', ".~nimro.7.1.tmp", "A.b1", 9, platform::crc32(0, "123456789")},
+        {'C', ".~nimro.7.2.tmp", "A.r1", 0, 0},
+    };
+    const std::string nul(1, '\0');
+    const std::string expected = "V2" + nul + "R.~nimro.7.1.tmp" + nul + "A.b1" + nul + "9" + nul +
+                                 "cbf43926" + nul + "C.~nimro.7.2.tmp" + nul + "A.r1" + nul + "0" +
+                                 nul + "00000000" + nul + "E";
+    EXPECT_EQ(platform::dosfs::detail::recordText(entries), expected);
+    EXPECT_EQ(expected,
+              testing_support::CheckedRecordMark +
+                  testing_support::checkedEntry('R', ".~nimro.7.1.tmp", "A.b1", "123456789") +
+                  testing_support::checkedEntry('C', ".~nimro.7.2.tmp", "A.r1", "") + "E");
 }
 
 // A record with sizes and sums is written before its files are on the disk, so after a crash it
