@@ -129,19 +129,26 @@ class FolderLock {
     FileDescriptor m_fd;
 };
 
-// One entry of the record of a save of several files: names in the record's folder.
+// One entry of the record of a save of several files: names in the record's folder, and the
+// size and CRC-32 of the temporary's bytes.
 struct RecordEntry {
     char how = 'R'; // 'R': renamed over the target; 'C': written into it
     std::string temporary;
     std::string target;
+    std::uint64_t size_bytes = 0;
+    std::uint32_t crc = 0;
 };
+// The record as a save writes it: before its temporaries are on the disk, so each entry holds
+// the size and sum that tell a temporary the disk kept whole from one it lost or cut.
 std::string recordText(const std::vector<RecordEntry>& entries);
 
 // Settles the record a save cut off (the program killed, the machine down) left in the folder:
-// a complete record is carried out, an incomplete one dropped with its temporaries. A record
-// only ever moves the program's own temporaries of that folder (regular files of this user)
-// over regular files of that folder; anything else it names is left alone, and nothing that
-// is no regular file is opened. Pre: the caller holds the folder's lock (fd from FolderLock).
+// a complete record is carried out when the disk kept its whole set (every temporary whole,
+// or already in its target's place), else dropped with its temporaries, as is an incomplete
+// one. A record only ever moves the program's own temporaries of that folder (regular files of
+// this user) over regular files of that folder; anything else it names is left alone, and
+// nothing that is no regular file is opened. Pre: the caller holds the folder's lock (fd from
+// FolderLock).
 void settleRecord(int folder);
 // The same for a folder not locked yet: the record is looked up directly (no listing), and
 // the lock is taken only when there is one.

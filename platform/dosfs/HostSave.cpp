@@ -2,6 +2,7 @@
 #include "platform/dosfs/HostFileSystem.h"
 #include "platform/dosfs/HostNames.h"
 #include "platform/dosfs/PathText.h"
+#include "platform/runtime/Crc32.h"
 #include "platform/text/Sjis.h"
 
 #include <algorithm>
@@ -65,22 +66,16 @@ bool fillTemporary(int fd, std::string_view bytes, const std::string& old,
     return !sync || syncFile(fd);
 }
 
-// Puts every temporary of a save on the disk, before any of them is named or replaces a file.
-// The writing of all of them is started first, so that the host can put them on the disk in
-// one go: on a journalling file system the first sync then commits them all, and the others
-// find their files already there. (The browser's C library declares sync_file_range but has
-// none; there each file is synced on its own.)
-// Returns the first whose bytes could not be put on the disk, or nullptr.
-const PendingFile* syncTemporaries(const std::vector<PendingFile>& pending)
+// Starts putting an open file's bytes on the disk, without waiting for them. Started for every
+// file of a set before any is waited for, the host can put them on the disk in one go: on a
+// journalling file system the first sync then commits them all, with the names given to them so
+// far, and the others find their files already there. (The browser's C library declares
+// sync_file_range but has none; there each file is synced on its own.)
+void startWriting([[maybe_unused]] int fd)
 {
 #if defined(SYNC_FILE_RANGE_WRITE) && !defined(__EMSCRIPTEN__)
-    if (pending.size() > 1)
-        for (const PendingFile& p : pending)
-            ::sync_file_range(p.fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
-    const auto failed = std::find_if(pending.begin(), pending.end(),
-                                     [](const PendingFile& p) { return !syncFile(p.fd.get()); });
-    return failed == pending.end() ? nullptr : &*failed;
 }
 
 // Checks the target and writes the new bytes to a temporary file, not yet synced. Where the host
@@ -127,19 +122,20 @@ Status prepare(PendingFile& p, std::uint64_t& counter, bool nameless)
     return Status::success();
 }
 
-// Gives a complete anonymous temporary its name in the folder. Where the host cannot link an
-// open file (no /proc), the bytes are written once more to a named temporary.
-bool nameTemporary(PendingFile& p, std::uint64_t& counter)
+// Gives a complete anonymous temporary its name in the folder; it stays open. Where the host
+// cannot link an open file (no /proc), the bytes are written once more to a named temporary,
+// which p.fd then holds, synced when `sync` says so.
+bool nameTemporary(PendingFile& p, std::uint64_t& counter, bool sync)
 {
     if (!p.temporary.empty())
-        return p.fd.close();
+        return true;
     const std::string directory = parentOf(p.target);
     const std::string self = "/proc/self/fd/" + std::to_string(p.fd.get());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = temporaryName(directory, ++counter, ".tmp");
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             p.temporary = name;
-            return p.fd.close();
+            return true;
         }
         if (errno != EEXIST)
             break;
@@ -147,10 +143,9 @@ bool nameTemporary(PendingFile& p, std::uint64_t& counter)
     struct stat old {};
     const bool exists = ::lstat(p.target.c_str(), &old) == 0;
     p.fd.close();
-    FileDescriptor named(createNamedTemporary(directory, counter, p.temporary));
-    return named.get() >= 0 &&
-           fillTemporary(named.get(), p.bytes, p.target, exists ? &old : nullptr, true) &&
-           named.close();
+    p.fd = FileDescriptor(createNamedTemporary(directory, counter, p.temporary));
+    return p.fd.get() >= 0 &&
+           fillTemporary(p.fd.get(), p.bytes, p.target, exists ? &old : nullptr, sync);
 }
 
 // Where each file of a save goes: the host file, links followed. Without `hostPaths` the
@@ -268,41 +263,90 @@ SaveFolders lockFolders(std::vector<PendingFile>& pending)
 
 enum class RecordWritten { Yes, Failed, NameTaken };
 
-// Writes one folder's record. Failed when it cannot be made whole on the disk (a record cut
-// off before its end mark is not carried out: the old files stay); NameTaken when something
-// that is no record of this program holds the record's name (it is left alone, and the save
-// goes on without a record in that folder).
-RecordWritten writeRecord(int folder, const std::vector<PendingFile>& pending, std::size_t index)
+// The record written into one of a save's folders, open until it is on the disk.
+struct WrittenRecord {
+    std::size_t folder = 0;
+    FileDescriptor fd;
+};
+
+// Writes one folder's record, not synced yet, into `fd`. Failed when it cannot be written whole
+// (it is removed again, and the old files stay); NameTaken when something that is no record of
+// this program holds the record's name (it is left alone, and the save goes on without a
+// record in that folder).
+RecordWritten writeRecord(int folder, const std::vector<PendingFile>& pending, std::size_t index,
+                          FileDescriptor& fd)
 {
     std::vector<RecordEntry> entries;
     for (const PendingFile& p : pending)
         if (p.folder == index)
-            entries.push_back({p.inPlace ? 'C' : 'R', leafOf(p.temporary), leafOf(p.target)});
+            entries.push_back({p.inPlace ? 'C' : 'R', leafOf(p.temporary), leafOf(p.target),
+                               p.bytes.size(), platform::crc32(0, p.bytes)});
     const std::string name(RecordName);
-    FileDescriptor fd(
+    fd = FileDescriptor(
         ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.get() < 0 && errno == EEXIST)
-        return RecordWritten::NameTaken;
-    const bool opened = fd.get() >= 0;
-    const bool written =
-        opened && writeAll(fd.get(), recordText(entries)) && syncFile(fd.get()) && fd.close();
-    if (!written && opened)
-        ::unlinkat(folder, name.c_str(), 0);
-    if (written)
-        ::fsync(folder);
-    return written ? RecordWritten::Yes : RecordWritten::Failed;
+    if (fd.get() < 0)
+        return errno == EEXIST ? RecordWritten::NameTaken : RecordWritten::Failed;
+    if (writeAll(fd.get(), recordText(entries)))
+        return RecordWritten::Yes;
+    ::unlinkat(folder, name.c_str(), 0);
+    return RecordWritten::Failed;
 }
 
 // Removes the records of a save. After a save that went through, `sync` may be false: every
 // temporary a record names is gone from the disk by then (renamed or removed, the folder
-// synced), so a record that outlives a crash names nothing and its settling changes nothing.
-void removeRecords(const SaveFolders& folders, const std::vector<std::size_t>& written, bool sync)
+// synced) and its target holds its bytes, so a record that outlives a crash finds its set done
+// and its settling changes nothing.
+void removeRecords(const SaveFolders& folders, const std::vector<WrittenRecord>& written, bool sync)
 {
-    for (const std::size_t i : written) {
-        ::unlinkat(folders.locks[i]->fd(), std::string(RecordName).c_str(), 0);
+    for (const WrittenRecord& r : written) {
+        ::unlinkat(folders.locks[r.folder]->fd(), std::string(RecordName).c_str(), 0);
         if (sync)
-            ::fsync(folders.locks[i]->fd());
+            ::fsync(folders.locks[r.folder]->fd());
     }
+}
+
+// A single file: its temporary goes to the disk, and only then gets its name (the rename and
+// the folder's sync follow): one journal commit for the file, one for the rename.
+Status stageOne(PendingFile& p, std::uint64_t& counter)
+{
+    if (!syncFile(p.fd.get()) || !nameTemporary(p, counter, true) || !p.fd.close())
+        return writeFailure(p.path);
+    return Status::success();
+}
+
+// A set: every temporary is named and every folder's record written before anything is waited
+// for; then all of them are synced, and the folders after them, so that one journal commit holds
+// all that the replacements need. (The temporaries' bytes start for the disk first and are on
+// their way while their sums are taken.) A crash before that commit may keep any part of it:
+// the record names each temporary's size and sum, and the next use of the folder carries it
+// out only when the whole set is there.
+Status stageSet(const SaveFolders& folders, std::vector<PendingFile>& pending,
+                std::vector<WrittenRecord>& records, std::uint64_t& counter)
+{
+    for (const PendingFile& p : pending)
+        startWriting(p.fd.get());
+    for (PendingFile& p : pending)
+        if (!nameTemporary(p, counter, false))
+            return writeFailure(p.path);
+    for (std::size_t i = 0; i < folders.paths.size(); ++i) {
+        FileDescriptor fd;
+        const RecordWritten written = writeRecord(folders.locks[i]->fd(), pending, i, fd);
+        if (written == RecordWritten::Failed)
+            return writeFailure(pending.front().path);
+        if (written == RecordWritten::Yes) {
+            startWriting(fd.get());
+            records.push_back({i, std::move(fd)});
+        }
+    }
+    for (PendingFile& p : pending)
+        if (!syncFile(p.fd.get()) || !p.fd.close())
+            return writeFailure(p.path);
+    for (WrittenRecord& r : records)
+        if (!syncFile(r.fd.get()) || !r.fd.close())
+            return writeFailure(pending.front().path);
+    for (const std::string& folder : folders.paths)
+        syncDirectory(folder);
+    return Status::success();
 }
 
 // Replaces every file by its temporary; the first failure is the result, and whatever could
@@ -378,34 +422,16 @@ Status HostFileSystem::save(std::span<const FileWrite> files,
             return st;
         }
     }
-    if (const PendingFile* unsynced = syncTemporaries(pending)) {
-        Status st = writeFailure(unsynced->path);
-        discard(pending);
-        return st;
-    }
-    for (PendingFile& p : pending) {
-        if (!nameTemporary(p, m_temporaryCounter)) {
-            Status st = writeFailure(p.path);
-            discard(pending);
-            return st;
-        }
-    }
     // Several files, or a file written in place, are replaced under a record in each folder,
     // so that a save cut off half-way is completed by the next use of the folder.
-    const bool recorded =
-        pending.size() > 1 ||
-        std::any_of(pending.begin(), pending.end(), [](const PendingFile& p) { return p.inPlace; });
-    std::vector<std::size_t> records;
-    for (std::size_t i = 0; recorded && i < folders.paths.size(); ++i) {
-        const RecordWritten written = writeRecord(folders.locks[i]->fd(), pending, i);
-        if (written == RecordWritten::Yes)
-            records.push_back(i);
-        if (written == RecordWritten::Failed) {
-            removeRecords(folders, records, true);
-            Status st = writeFailure(pending.front().path);
-            discard(pending);
-            return st;
-        }
+    const bool recorded = pending.size() > 1 || pending.front().inPlace;
+    std::vector<WrittenRecord> records;
+    if (Status st = recorded ? stageSet(folders, pending, records, m_temporaryCounter)
+                             : stageOne(pending.front(), m_temporaryCounter);
+        !st) {
+        removeRecords(folders, records, true);
+        discard(pending);
+        return st;
     }
     Status result = replaceAll(pending);
     for (const std::string& folder : folders.paths)

@@ -1,9 +1,12 @@
 #include "platform/dosfs/HostDetail.h"
 #include "platform/dosfs/HostFileSystem.h"
+#include "platform/runtime/Crc32.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,6 +20,11 @@ constexpr std::string_view TemporaryMark = ".~nimro.";
 
 // A record holds a few short names per file; anything longer is no record of this program.
 constexpr std::size_t RecordLimit_bytes = 64u * 1024u;
+
+// A record whose entries hold sizes and sums starts with this mark. The records of the version
+// before start with their first entry: they were written only once their temporaries were on
+// the disk, and name nothing to check them by.
+constexpr std::string_view CheckedMark{"V2\0", 3};
 
 // A save of that process is over: it is this process (nothing is saved between calls) or a
 // process that is no longer there.
@@ -63,28 +71,112 @@ bool isOwnTemporary(const std::string& name)
 struct Record {
     std::vector<RecordEntry> entries;
     bool complete = false; // its end mark was written
+    bool checked = false;  // its entries hold sizes and sums
 };
+
+// The text from pos to the next NUL, pos moved past that NUL; nullopt when no NUL ends it.
+std::optional<std::string> nextField(const std::string& text, std::size_t& pos)
+{
+    const std::size_t end = text.find('\0', pos);
+    if (end == std::string::npos)
+        return std::nullopt;
+    std::string field = text.substr(pos, end - pos);
+    pos = end + 1;
+    return field;
+}
+
+// A number written in digits only, nothing before or after them.
+template <typename Number>
+bool parseNumber(const std::optional<std::string>& field, int base, Number& out)
+{
+    if (!field || field->empty())
+        return false;
+    const char* end = field->data() + field->size();
+    const auto [stop, error] = std::from_chars(field->data(), end, out, base);
+    return error == std::errc() && stop == end;
+}
 
 // The entries as far as they are whole; complete only with the end mark right at the end.
 Record parseRecord(const std::string& text)
 {
     Record record;
-    std::size_t pos = 0;
+    record.checked = text.starts_with(CheckedMark);
+    std::size_t pos = record.checked ? CheckedMark.size() : 0;
     while (pos < text.size()) {
-        const char how = text[pos++];
-        if (how == 'E') {
+        RecordEntry e;
+        e.how = text[pos++];
+        if (e.how == 'E') {
             record.complete = pos == text.size();
             return record;
         }
-        const std::size_t end1 = text.find('\0', pos);
-        const std::size_t end2 = end1 == std::string::npos ? end1 : text.find('\0', end1 + 1);
-        if ((how != 'R' && how != 'C') || end2 == std::string::npos)
+        const std::optional<std::string> temporary = nextField(text, pos);
+        const std::optional<std::string> target = nextField(text, pos);
+        if ((e.how != 'R' && e.how != 'C') || !temporary || !target)
             return record;
-        record.entries.push_back(
-            {how, text.substr(pos, end1 - pos), text.substr(end1 + 1, end2 - end1 - 1)});
-        pos = end2 + 1;
+        e.temporary = *temporary;
+        e.target = *target;
+        if (record.checked && (!parseNumber(nextField(text, pos), 10, e.size_bytes) ||
+                               !parseNumber(nextField(text, pos), 16, e.crc)))
+            return record;
+        record.entries.push_back(std::move(e));
     }
     return record;
+}
+
+// Whether a file of the folder holds the bytes an entry names: its size, then its sum.
+bool holds(int folder, const std::string& leaf, const RecordEntry& e)
+{
+    const FileDescriptor fd = openRegular(folder, leaf, O_RDONLY);
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 ||
+        static_cast<std::uint64_t>(info.st_size) != e.size_bytes)
+        return false;
+    std::uint64_t read_bytes = 0;
+    std::uint32_t crc = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return read_bytes == e.size_bytes && crc == e.crc;
+        read_bytes += static_cast<std::uint64_t>(n);
+        crc = platform::crc32(crc, std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
+}
+
+// Whether one replacement of a checked record can be carried out or is done: the target is a
+// regular file or none, and either the program's own temporary is there, whole, or it is gone
+// and the target holds its bytes. Only regular files are opened to be read.
+bool kept(int folder, const RecordEntry& e)
+{
+    if (!isOwnTemporary(e.temporary) || !isLeaf(e.target) || parseTemporaryName(e.target))
+        return false;
+    struct stat target {};
+    const bool targetThere = ::fstatat(folder, e.target.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0;
+    if (targetThere ? !S_ISREG(target.st_mode) : errno != ENOENT)
+        return false;
+    struct stat temporary {};
+    if (::fstatat(folder, e.temporary.c_str(), &temporary, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT && targetThere && holds(folder, e.target, e);
+    return S_ISREG(temporary.st_mode) && temporary.st_uid == ::geteuid() &&
+           temporary.st_nlink == 1 && holds(folder, e.temporary, e);
+}
+
+// Whether the disk kept the whole set of a checked record. Such a record is written, and its
+// temporaries are named, before any of them is synced; one commit then puts all of them on the
+// disk. A crash before that commit may leave any part: the record without a temporary's name,
+// a temporary's name without all its bytes. So each entry must show its new bytes, in its
+// temporary or in its target. A temporary that is gone counts as renamed only when its target
+// holds its bytes: a name the disk lost looks the same as a rename that went through, and
+// carrying out the others then would mix two sets. (A target that held those very bytes before
+// is as the set wants it, either way.)
+bool keptWhole(int folder, const std::vector<RecordEntry>& entries)
+{
+    return std::all_of(entries.begin(), entries.end(),
+                       [folder](const RecordEntry& e) { return kept(folder, e); });
 }
 
 // Writes a temporary's bytes into the file it replaces (a hard-linked file keeps its names).
@@ -187,18 +279,22 @@ bool writeInPlace(int fd, std::string_view bytes)
     return false;
 }
 
-// The record of a save of several files: for each file "R" (renamed over its target) or "C"
-// (written into it), the temporary's name, NUL, the target's name, NUL; then "E" once the
-// record is complete. Both names are names in the record's own folder.
+// The record of a save of several files: the mark "V2", NUL; for each file "R" (renamed over
+// its target) or "C" (written into it), the temporary's name, NUL, the target's name, NUL, the
+// size of the temporary's bytes in decimal, NUL, their CRC-32 in hexadecimal, NUL; then "E"
+// once the record is complete. Both names are names in the record's own folder.
 std::string recordText(const std::vector<RecordEntry>& entries)
 {
-    std::string text;
+    std::string text(CheckedMark);
     for (const RecordEntry& e : entries) {
+        char crc[9];
+        std::snprintf(crc, sizeof crc, "%08x", static_cast<unsigned>(e.crc));
         text += e.how;
-        text += e.temporary;
-        text += '\0';
-        text += e.target;
-        text += '\0';
+        for (const std::string& field :
+             {e.temporary, e.target, std::to_string(e.size_bytes), std::string(crc)}) {
+            text += field;
+            text += '\0';
+        }
     }
     return text + "E";
 }
@@ -228,9 +324,10 @@ void settleRecord(int folder)
             return;
     }
     const Record record = parseRecord(text);
+    const bool carried = record.complete && (!record.checked || keptWhole(folder, record.entries));
     for (const RecordEntry& e : record.entries) {
         struct stat temporary {};
-        if (record.complete)
+        if (carried)
             carryOut(folder, e);
         else if (isOwnTemporary(e.temporary) && ownedRegularFile(folder, e.temporary, temporary))
             ::unlinkat(folder, e.temporary.c_str(), 0);

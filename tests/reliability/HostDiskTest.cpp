@@ -4,6 +4,7 @@
 // and a small tmpfs that fills.
 #include "platform/dosfs/HostFileSystem.h"
 #include "tests/reliability/ReliabilityRig.h"
+#include "tests/support/SetRecord.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
@@ -129,6 +130,8 @@ TEST_F(HostDisk, APlantedSaveRecordNeverActsOutsideItsFolder)
     const auto entry = [](char how, const std::string& from, const std::string& to) {
         return how + from + '\0' + to + '\0';
     };
+    using testing_support::checkedEntry;
+    const std::string& checked = testing_support::CheckedRecordMark;
     const fs::path outside = m_root / "outside";
     const fs::path in = m_root / "in";
     const std::string out = outside.string();
@@ -176,6 +179,25 @@ TEST_F(HostDisk, APlantedSaveRecordNeverActsOutsideItsFolder)
         }},
         {"the user's own files, no temporaries", [&] {
             put(in / ".~nimro.set", entry('R', "A.DAT", "B.DAT") + "E");
+        }},
+        {"a record with sums naming files elsewhere by absolute paths", [&] {
+            put(outside / temporary, "evil");
+            put(in / ".~nimro.set", checked + checkedEntry('R', out + "/" + temporary,
+                                                           out + "/VICTIM.DAT", "evil") + "E");
+        }},
+        {"a record with sums: a named pipe as the file replaced", [&] {
+            put(in / temporary, "evil");
+            put(in / ".~nimro.set", checked + checkedEntry('R', temporary, "PIPE", "evil") + "E");
+        }},
+        {"a record with sums: a named pipe as the file replaced already", [&] {
+            put(in / ".~nimro.set", checked + checkedEntry('C', temporary, "PIPE", "") + "E");
+        }},
+        {"a record with sums: a temporary that links to a file elsewhere", [&] {
+            fs::create_symlink("../outside/VICTIM.DAT", in / temporary);
+            put(in / ".~nimro.set", checked + checkedEntry('R', temporary, "B.DAT", "victim") + "E");
+        }},
+        {"a record with sums naming the user's own files", [&] {
+            put(in / ".~nimro.set", checked + checkedEntry('R', "A.DAT", "B.DAT", "b") + "E");
         }},
         {"a record of the older pattern", [&] {
             put(outside / temporary, "evil");

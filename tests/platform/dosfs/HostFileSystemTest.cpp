@@ -1,7 +1,9 @@
 #include "platform/dosfs/HostFileSystem.h"
 
+#include "platform/dosfs/HostDetail.h"
 #include "platform/text/ByteStandIns.h"
 #include "platform/text/Sjis.h"
+#include "tests/support/SetRecord.h"
 #include "tests/support/TempFolder.h"
 
 #include <array>
@@ -23,6 +25,16 @@ using platform::sjis;
 using platform::dosfs::DirectoryEntry;
 using platform::dosfs::FileWrite;
 using platform::dosfs::HostFileSystem;
+
+// The number of a process that has ended (as that of a program killed while it saved).
+pid_t goneProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
 
 // A fresh folder per test, removed afterwards.
 class HostFileSystemTest : public ::testing::Test {
@@ -399,14 +411,8 @@ TEST_F(HostFileSystemTest, LongNamesSave)
 // alone.
 TEST_F(HostFileSystemTest, LeftoversOfAnInterruptedSaveAreSettledByTheNextUse)
 {
-    const pid_t gone = [] {
-        const pid_t child = ::fork();
-        if (child == 0)
-            ::_exit(0);
-        ::waitpid(child, nullptr, 0);
-        return child;
-    }();
-    const std::string mark = ".~nimro." + std::to_string(gone);
+    const std::string mark = ".~nimro." + std::to_string(goneProcess());
+    // Records of the version before: names only, written once the temporaries were on the disk.
     const auto entry = [](const std::string& temporary, const std::string& target) {
         return "R" + temporary + '\0' + target + '\0';
     };
@@ -441,6 +447,98 @@ TEST_F(HostFileSystemTest, LeftoversOfAnInterruptedSaveAreSettledByTheNextUse)
         EXPECT_EQ(get("A.b1"), c.b1);
         EXPECT_EQ(get("A.r1"), c.r1);
         EXPECT_EQ(hostNames(), (std::vector<std::string>{".~nimro.x.tmp", "A.b1", "A.r1"}));
+    }
+}
+
+// The record a save of several files writes is the one the folder's next use reads (the tests
+// below plant it by hand): the mark, then per file its way, names, size in decimal and CRC-32
+// in eight hexadecimal digits.
+TEST(SetRecordText, IsTheMarkThenEachFilesNamesSizeAndSum)
+{
+    using platform::dosfs::detail::RecordEntry;
+    const std::vector<RecordEntry> entries = {
+        {'R', ".~nimro.7.1.tmp", "A.b1", 9, platform::crc32(0, "123456789")},
+        {'C', ".~nimro.7.2.tmp", "A.r1", 0, 0},
+    };
+    const std::string nul(1, '\0');
+    const std::string expected = "V2" + nul + "R.~nimro.7.1.tmp" + nul + "A.b1" + nul + "9" + nul +
+                                 "cbf43926" + nul + "C.~nimro.7.2.tmp" + nul + "A.r1" + nul + "0" +
+                                 nul + "00000000" + nul + "E";
+    EXPECT_EQ(platform::dosfs::detail::recordText(entries), expected);
+    EXPECT_EQ(expected,
+              testing_support::CheckedRecordMark +
+                  testing_support::checkedEntry('R', ".~nimro.7.1.tmp", "A.b1", "123456789") +
+                  testing_support::checkedEntry('C', ".~nimro.7.2.tmp", "A.r1", "") + "E");
+}
+
+// A record with sizes and sums is written before its files are on the disk, so after a crash it
+// may name temporaries the disk lost or cut. It is carried out only when each file of its set is
+// there whole, in its temporary or already in its target's place (a crash during the renames);
+// otherwise no file is replaced and its temporaries go. A file written into (hard-linked) is
+// checked the same way.
+TEST_F(HostFileSystemTest, ACheckedRecordIsCarriedOutOnlyWhenItsWholeSetIsThere)
+{
+    using testing_support::checkedEntry;
+    const std::string mark = ".~nimro." + std::to_string(goneProcess());
+    const std::array<std::string, 3> targets = {"A.b1", "A.r1", "A.g1"};
+    const auto fresh = [](std::size_t i) { return "new plane " + std::to_string(i); };
+    // What the crash left of each file: its temporary whole beside the old target; renamed
+    // over the target; its temporary short, or with a byte changed; its temporary's name lost.
+    enum class Left { Waiting, Renamed, Short, Changed, Lost };
+    using W = std::array<Left, 3>;
+    struct Case {
+        const char* what;
+        W left;
+        bool complete;
+        bool inPlace;      // the third file is hard-linked: written into
+        const char* after; // each target afterwards: 'n' new, 'o' old
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"every temporary whole", {Left::Waiting, Left::Waiting, Left::Waiting}, true, false, "nnn"},
+        {"one temporary short", {Left::Waiting, Left::Short, Left::Waiting}, true, false, "ooo"},
+        {"one temporary with a byte changed", {Left::Waiting, Left::Waiting, Left::Changed}, true, false, "ooo"},
+        {"one temporary's name lost", {Left::Waiting, Left::Lost, Left::Waiting}, true, false, "ooo"},
+        {"cut during the renames", {Left::Renamed, Left::Waiting, Left::Waiting}, true, false, "nnn"},
+        {"all renamed, the record's removal lost", {Left::Renamed, Left::Renamed, Left::Renamed}, true, false, "nnn"},
+        {"cut off before its end mark", {Left::Waiting, Left::Waiting, Left::Waiting}, false, false, "ooo"},
+        {"a file written into, whole", {Left::Waiting, Left::Waiting, Left::Waiting}, true, true, "nnn"},
+        {"a file written into, its temporary short", {Left::Waiting, Left::Waiting, Left::Short}, true, true, "ooo"},
+        {"a file written into already", {Left::Renamed, Left::Waiting, Left::Renamed}, true, true, "nnn"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        std::string record = testing_support::CheckedRecordMark;
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const std::string temporary = mark + "." + std::to_string(i + 1) + ".tmp";
+            const bool renamed = c.left[i] == Left::Renamed;
+            put(targets[i], renamed ? fresh(i) : "old");
+            std::string bytes = fresh(i);
+            if (c.left[i] == Left::Short)
+                bytes.pop_back();
+            if (c.left[i] == Left::Changed)
+                bytes[4] = 'N';
+            if (!renamed && c.left[i] != Left::Lost)
+                put(temporary, bytes);
+            const bool inPlace = c.inPlace && i == 2;
+            record += checkedEntry(inPlace ? 'C' : 'R', temporary, targets[i], fresh(i));
+        }
+        if (c.inPlace)
+            fs::create_hard_link(m_root / targets[2], m_root / "LINK.g1");
+        put(".~nimro.set", c.complete ? record + "E" : record);
+        std::vector<DirectoryEntry> entries;
+        ASSERT_TRUE(m_fs.listDirectory(m_root.string(), entries));
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            EXPECT_EQ(get(targets[i]), c.after[i] == 'n' ? fresh(i) : "old") << targets[i];
+        std::vector<std::string> left = {"A.b1", "A.g1", "A.r1"};
+        if (c.inPlace) {
+            left.push_back("LINK.g1");
+            EXPECT_EQ(get("LINK.g1"), get("A.g1"));
+        }
+        EXPECT_EQ(hostNames(), left);
     }
 }
 
