@@ -130,7 +130,7 @@ class FolderLock {
 };
 
 // One entry of the record of a save of several files: names in the record's folder, and the
-// size and CRC-32 of the temporary's bytes.
+// size and CRC-32C of the temporary's bytes.
 struct RecordEntry {
     char how = 'R'; // 'R': renamed over the target; 'C': written into it
     std::string temporary;

@@ -280,7 +280,7 @@ RecordWritten writeRecord(int folder, const std::vector<PendingFile>& pending, s
     for (const PendingFile& p : pending)
         if (p.folder == index)
             entries.push_back({p.inPlace ? 'C' : 'R', leafOf(p.temporary), leafOf(p.target),
-                               p.bytes.size(), platform::crc32(0, p.bytes)});
+                               p.bytes.size(), platform::crc32c(0, p.bytes)});
     const std::string name(RecordName);
     fd = FileDescriptor(
         ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));

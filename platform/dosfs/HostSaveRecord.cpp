@@ -143,7 +143,7 @@ bool holds(int folder, const std::string& leaf, const RecordEntry& e)
         if (n == 0)
             return read_bytes == e.size_bytes && crc == e.crc;
         read_bytes += static_cast<std::uint64_t>(n);
-        crc = platform::crc32(crc, std::string_view(buffer, static_cast<std::size_t>(n)));
+        crc = platform::crc32c(crc, std::string_view(buffer, static_cast<std::size_t>(n)));
     }
 }
 
@@ -281,7 +281,7 @@ bool writeInPlace(int fd, std::string_view bytes)
 
 // The record of a save of several files: the mark "V2", NUL; for each file "R" (renamed over
 // its target) or "C" (written into it), the temporary's name, NUL, the target's name, NUL, the
-// size of the temporary's bytes in decimal, NUL, their CRC-32 in hexadecimal, NUL; then "E"
+// size of the temporary's bytes in decimal, NUL, their CRC-32C in hexadecimal, NUL; then "E"
 // once the record is complete. Both names are names in the record's own folder.
 std::string recordText(const std::vector<RecordEntry>& entries)
 {

@@ -1,6 +1,12 @@
 #include "platform/runtime/Crc32.h"
 
 #include <array>
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <nmmintrin.h>
+#define NIMRO_CRC32C_INSTRUCTION 1
+#endif
 
 namespace platform {
 
@@ -10,13 +16,13 @@ namespace {
 // further, so that eight bytes are folded in with eight look-ups and no dependency between them.
 using Tables = std::array<std::array<std::uint32_t, 256>, 8>;
 
-constexpr Tables makeTables()
+constexpr Tables makeTables(std::uint32_t polynomial)
 {
     Tables t{};
     for (std::uint32_t n = 0; n < 256; ++n) {
         std::uint32_t c = n;
         for (int bit = 0; bit < 8; ++bit)
-            c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            c = (c & 1u) != 0 ? polynomial ^ (c >> 1) : c >> 1;
         t[0][n] = c;
     }
     for (std::uint32_t n = 0; n < 256; ++n)
@@ -25,13 +31,12 @@ constexpr Tables makeTables()
     return t;
 }
 
-constexpr Tables CrcTables = makeTables();
+constexpr Tables CrcTables = makeTables(0xEDB88320u);
+constexpr Tables CastagnoliTables = makeTables(0x82F63B78u);
 
-} // namespace
-
-std::uint32_t crc32(std::uint32_t crc, const std::uint8_t* bytes, std::size_t size)
+std::uint32_t byTables(const Tables& t, std::uint32_t crc, const std::uint8_t* bytes,
+                       std::size_t size)
 {
-    const Tables& t = CrcTables;
     std::uint32_t c = ~crc;
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
@@ -47,9 +52,55 @@ std::uint32_t crc32(std::uint32_t crc, const std::uint8_t* bytes, std::size_t si
     return ~c;
 }
 
+const std::uint8_t* unsignedBytes(std::string_view bytes)
+{
+    return reinterpret_cast<const std::uint8_t*>(bytes.data());
+}
+
+#ifdef NIMRO_CRC32C_INSTRUCTION
+__attribute__((target("sse4.2"))) std::uint32_t
+byInstruction(std::uint32_t crc, const std::uint8_t* bytes, std::size_t size)
+{
+    std::uint64_t c = ~crc;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, bytes + i, sizeof eight);
+        c = _mm_crc32_u64(c, eight);
+    }
+    auto low = static_cast<std::uint32_t>(c);
+    for (; i < size; ++i)
+        low = _mm_crc32_u8(low, bytes[i]);
+    return ~low;
+}
+#endif
+
+} // namespace
+
+std::uint32_t crc32(std::uint32_t crc, const std::uint8_t* bytes, std::size_t size)
+{
+    return byTables(CrcTables, crc, bytes, size);
+}
+
+std::uint32_t crc32c(std::uint32_t crc, std::string_view bytes)
+{
+#ifdef NIMRO_CRC32C_INSTRUCTION
+    // Asked of the processor once; the answer never changes.
+    static const bool hasInstruction = __builtin_cpu_supports("sse4.2") != 0;
+    if (hasInstruction)
+        return byInstruction(crc, unsignedBytes(bytes), bytes.size());
+#endif
+    return detail::crc32cByTable(crc, bytes);
+}
+
+std::uint32_t detail::crc32cByTable(std::uint32_t crc, std::string_view bytes)
+{
+    return byTables(CastagnoliTables, crc, unsignedBytes(bytes), bytes.size());
+}
+
 std::uint32_t crc32(std::uint32_t crc, std::string_view bytes)
 {
-    return crc32(crc, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    return crc32(crc, unsignedBytes(bytes), bytes.size());
 }
 
 } // namespace platform

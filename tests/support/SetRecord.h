@@ -15,12 +15,12 @@ namespace testing_support {
 inline const std::string CheckedRecordMark("V2\0", 3);
 
 // One entry of such a record: 'R' (renamed over the target) or 'C' (written into it), the two
-// names, and the size and CRC-32 of the bytes the temporary should hold.
+// names, and the size and CRC-32C of the bytes the temporary should hold.
 inline std::string checkedEntry(char how, const std::string& temporary, const std::string& target,
                                 std::string_view bytes)
 {
     char crc[9];
-    std::snprintf(crc, sizeof crc, "%08x", static_cast<unsigned>(platform::crc32(0, bytes)));
+    std::snprintf(crc, sizeof crc, "%08x", static_cast<unsigned>(platform::crc32c(0, bytes)));
     return how + temporary + '\0' + target + '\0' + std::to_string(bytes.size()) + '\0' + crc +
            '\0';
 }

@@ -457,12 +457,12 @@ TEST(SetRecordText, IsTheMarkThenEachFilesNamesSizeAndSum)
 {
     using platform::dosfs::detail::RecordEntry;
     const std::vector<RecordEntry> entries = {
-        {'R', ".~nimro.7.1.tmp", "A.b1", 9, platform::crc32(0, "123456789")},
+        {'R', ".~nimro.7.1.tmp", "A.b1", 9, platform::crc32c(0, "123456789")},
         {'C', ".~nimro.7.2.tmp", "A.r1", 0, 0},
     };
     const std::string nul(1, '\0');
     const std::string expected = "V2" + nul + "R.~nimro.7.1.tmp" + nul + "A.b1" + nul + "9" + nul +
-                                 "cbf43926" + nul + "C.~nimro.7.2.tmp" + nul + "A.r1" + nul + "0" +
+                                 "e3069283" + nul + "C.~nimro.7.2.tmp" + nul + "A.r1" + nul + "0" +
                                  nul + "00000000" + nul + "E";
     EXPECT_EQ(platform::dosfs::detail::recordText(entries), expected);
     EXPECT_EQ(expected,

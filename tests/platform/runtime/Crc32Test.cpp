@@ -32,4 +32,24 @@ TEST(Crc32, MatchesZlibAtEveryLengthAndInPieces)
     EXPECT_EQ(running, zlibCrc(bytes));
 }
 
+// The file sum: its check value, and the processor's instruction (where there is one) equal
+// to the table at every length around its eight-byte steps and in pieces.
+TEST(Crc32c, CheckValueAndInstructionEqualToTheTable)
+{
+    EXPECT_EQ(platform::crc32c(0, "123456789"), 0xE3069283u);
+    EXPECT_EQ(platform::detail::crc32cByTable(0, "123456789"), 0xE3069283u);
+    EXPECT_EQ(platform::crc32c(0, ""), 0u);
+    std::string bytes;
+    for (int i = 0; i < 300; ++i)
+        bytes += static_cast<char>((i * 151 + 7) & 0xFF);
+    for (std::size_t size = 0; size <= 40; ++size) {
+        const std::string_view part = std::string_view(bytes).substr(0, size);
+        EXPECT_EQ(platform::crc32c(0, part), platform::detail::crc32cByTable(0, part)) << size;
+    }
+    std::uint32_t running = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += 13)
+        running = platform::crc32c(running, std::string_view(bytes).substr(at, 13));
+    EXPECT_EQ(running, platform::detail::crc32cByTable(0, bytes));
+}
+
 } // namespace
