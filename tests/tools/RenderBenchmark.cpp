@@ -4,11 +4,13 @@
 //   - the same with the fronts of a front-heavy report set (tests/tools/FRONTS.DAT: 44 front
 //     points in four chains) beside WINTER's;
 //   - the isobar command alone, with the progress map it presents through the headless back end;
-//   - writing the finished picture as a PNG, and compressing its rows with zlib's run-length
-//     strategy against libdeflate's levels 1 to 3 (the bytes each writes are a counter);
+//   - writing the finished picture as a PNG, and compressing its rows with the program's own
+//     encoder against zlib's run-length strategy and libdeflate's levels 1 to 3 (the bytes each
+//     writes are a counter);
 //   - a list of maps drawn by one --each, the time given per map.
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/dosfs/HostFileSystem.h"
+#include "platform/graphics/RowDeflate.h"
 #include "platform/text/Sjis.h"
 #include "shell/Application.h"
 #include "tools/ScriptedPrompts.h"
@@ -158,15 +160,21 @@ std::vector<std::uint8_t> mapRows()
     return rows;
 }
 
-// Argument 0: zlib, level 1, run-length strategy; 1 to 3: libdeflate at that level.
+// Argument 0: the program's encoder (deflateRows); 1: zlib, level 1, run-length strategy; 2 to
+// 4: libdeflate at levels 1 to 3.
 void BM_CompressMapRows(benchmark::State& state)
 {
     const std::vector<std::uint8_t> rows = mapRows();
     std::vector<std::uint8_t> out(compressBound(static_cast<uLong>(rows.size())));
-    const auto level = static_cast<int>(state.range(0));
+    const auto choice = static_cast<int>(state.range(0));
     std::size_t size = 0;
     for (auto _ : state) {
-        if (level == 0) {
+        if (choice == 0) {
+            std::string stream;
+            platform::deflateRows(rows, platform::PlaneWidth / 2 + 1, stream);
+            size = stream.size();
+            benchmark::DoNotOptimize(stream.data());
+        } else if (choice == 1) {
             z_stream stream{};
             deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE);
             stream.next_in = const_cast<Bytef*>(rows.data());
@@ -177,7 +185,7 @@ void BM_CompressMapRows(benchmark::State& state)
             size = stream.total_out;
             deflateEnd(&stream);
         } else {
-            libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+            libdeflate_compressor* compressor = libdeflate_alloc_compressor(choice - 1);
             size = libdeflate_zlib_compress(compressor, rows.data(), rows.size(), out.data(),
                                             out.size());
             libdeflate_free_compressor(compressor);
@@ -186,6 +194,6 @@ void BM_CompressMapRows(benchmark::State& state)
     }
     state.counters["bytes"] = static_cast<double>(size);
 }
-BENCHMARK(BM_CompressMapRows)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompressMapRows)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 } // namespace

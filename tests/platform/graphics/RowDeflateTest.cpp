@@ -1,0 +1,149 @@
+#include "platform/graphics/RowDeflate.h"
+
+#include "platform/graphics/Png.h"
+
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+namespace platform {
+namespace {
+
+// Rows as a palette picture holds them: a filter byte 0, then two pixels a byte (4 bits) or one
+// (8 bits).
+struct Rows {
+    std::vector<std::uint8_t> bytes;
+    std::size_t stride = 0;
+};
+
+Rows rowsOf(int width, int height, int bits, const std::function<int(int, int)>& pixel)
+{
+    Rows rows;
+    const auto w = static_cast<std::size_t>(width);
+    rows.stride = (bits == 4 ? (w + 1) / 2 : w) + 1;
+    for (int y = 0; y < height; ++y) {
+        rows.bytes.push_back(0);
+        for (int x = 0; x < width; x += bits == 4 ? 2 : 1) {
+            if (bits == 8)
+                rows.bytes.push_back(static_cast<std::uint8_t>(pixel(x, y)));
+            else
+                rows.bytes.push_back(static_cast<std::uint8_t>(
+                    (pixel(x, y) & 15) << 4 | (x + 1 < width ? pixel(x + 1, y) & 15 : 0)));
+        }
+    }
+    return rows;
+}
+
+// The winter map's picture, read back from its golden file.
+Rows winterMap()
+{
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> indices;
+    const std::string path = std::string(NIMRO_TEST_DIR) + "/golden/drawing/winter_map.png";
+    EXPECT_EQ(readIndexedPng(path, width, height, indices), "");
+    return rowsOf(width, height, 4, [&](int x, int y) {
+        return indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)];
+    });
+}
+
+// One row of 17 bytes, each as often as a Fibonacci number (2, 3, 5, ... 4181), none next to its
+// like: with the filter byte and the end of the block, once each, a Huffman code of these counts
+// would take 18 bits for the rarest.
+Rows fibonacciCounts()
+{
+    std::vector<std::uint8_t> bytes;
+    std::size_t a = 2, b = 3;
+    for (std::uint8_t symbol = 17; symbol-- > 0;) {
+        bytes.insert(bytes.begin(), a, static_cast<std::uint8_t>(symbol * 7 + 1));
+        const std::size_t next = a + b;
+        a = b;
+        b = next;
+    }
+    // After the filter byte, the most frequent bytes first, spread over every second place, then
+    // the places between.
+    Rows rows;
+    rows.bytes.assign(bytes.size() + 1, 0);
+    std::size_t place = 0;
+    for (const std::uint8_t byte : bytes) {
+        rows.bytes[1 + place] = byte;
+        place += 2;
+        if (place >= bytes.size())
+            place = 1;
+    }
+    rows.stride = rows.bytes.size();
+    return rows;
+}
+
+// The stream's bytes inflated by zlib, or an empty answer with the error in error.
+std::vector<std::uint8_t> inflated(const std::string& stream, std::size_t size, std::string& error)
+{
+    std::vector<std::uint8_t> out(size + 1);
+    z_stream z{};
+    inflateInit(&z);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+    z.avail_in = static_cast<uInt>(stream.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int status = inflate(&z, Z_FINISH);
+    if (status != Z_STREAM_END)
+        error = z.msg != nullptr ? z.msg : "inflate " + std::to_string(status);
+    else if (z.avail_in != 0)
+        error = "bytes after the stream";
+    out.resize(z.total_out);
+    inflateEnd(&z);
+    return out;
+}
+
+// Every kind of picture comes back byte for byte through zlib; incompressible rows cost little
+// more than themselves, compressible ones far less.
+TEST(RowDeflate, RoundTripsThroughZlib)
+{
+    std::mt19937 random(30);
+    std::vector<int> noise(1 << 20);
+    for (int& n : noise)
+        n = static_cast<int>(random() & 0xFF);
+    const auto noisy = [&](int x, int y) { return noise[static_cast<std::size_t>(y * 997 + x)]; };
+    struct Case {
+        const char* what;
+        Rows rows;
+        double largestRatio; // of the stream's size to the rows'
+    };
+    const Case cases[] = {
+        {"the winter map", winterMap(), 0.15},
+        {"one pixel, 4 bits", rowsOf(1, 1, 4, [](int, int) { return 5; }), 4.0},
+        {"one pixel, 8 bits", rowsOf(1, 1, 8, [](int, int) { return 200; }), 4.0},
+        {"odd width, runs", rowsOf(13, 7, 4, [](int x, int) { return x / 4; }), 1.0},
+        {"odd width, rows repeating", rowsOf(333, 60, 4, [&](int x, int) { return noisy(x, 0); }),
+         0.1},
+        {"runs across rows", rowsOf(640, 400, 4, [](int x, int y) { return (x + y) / 300; }), 0.05},
+        {"8-bit bands", rowsOf(257, 90, 8, [](int x, int y) { return (x / 3 + y / 5) % 40; }), 0.3},
+        {"noise, stored", rowsOf(640, 400, 8, noisy), 1.01},
+        {"noise of 4 colours, many blocks",
+         rowsOf(640, 400, 8, [&](int x, int y) { return noisy(x, y) & 3; }), 0.35},
+        {"noise above, runs below",
+         rowsOf(640, 400, 8, [&](int x, int y) { return y < 200 ? noisy(x, y) : x / 50; }), 0.6},
+        {"rows repeating beyond the window",
+         rowsOf(40000, 3, 8, [&](int x, int) { return noisy(x, 0); }), 1.01},
+        {"Fibonacci counts of bytes", fibonacciCounts(), 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string stream = "kept";
+        deflateRows(c.rows.bytes, c.rows.stride, stream);
+        ASSERT_EQ(stream.substr(0, 4), "kept");
+        stream.erase(0, 4);
+        std::string error;
+        EXPECT_EQ(inflated(stream, c.rows.bytes.size(), error), c.rows.bytes);
+        EXPECT_EQ(error, "");
+        EXPECT_LE(static_cast<double>(stream.size()),
+                  c.largestRatio * static_cast<double>(c.rows.bytes.size()) + 8);
+    }
+}
+
+} // namespace
+} // namespace platform
