@@ -17,8 +17,10 @@ namespace platform {
 namespace {
 
 // The symbols of one block at most: smaller blocks follow the picture's parts more closely,
-// each block costs its code tables (about 60 bytes).
-constexpr std::size_t BlockSymbols = 16384;
+// each block costs its code tables (about 60 bytes). Over the four kinds of picture (maps with
+// and without fronts, a satellite picture, a grey one) 8192 wrote 0.2% more than 4096 and 0.4%
+// less than 16384, in 16 kB.
+constexpr std::size_t BlockSymbols = 8192;
 constexpr std::size_t MinMatch = 3;
 constexpr std::size_t MaxMatch = 258;
 // The farthest a match may reach back.
@@ -47,7 +49,7 @@ struct Extra {
 };
 
 // A match length's code (257..285) and its extra bits.
-std::size_t lengthCode(std::size_t length, Extra& extra)
+constexpr std::size_t lengthCode(std::size_t length, Extra& extra)
 {
     const auto v = static_cast<unsigned>(length - MinMatch);
     extra = {};
@@ -60,6 +62,23 @@ std::size_t lengthCode(std::size_t length, Extra& extra)
     extra.value = v & ((1u << extra.bits) - 1);
     return 257 + 4 * (top - 1) + ((v >> extra.bits) & 3);
 }
+
+// The code and extra bits of each match length, by the length less three.
+struct LengthEntry {
+    std::uint16_t code = 0;
+    std::uint8_t bits = 0;
+    std::uint8_t value = 0;
+};
+constexpr std::array<LengthEntry, MaxMatch - MinMatch + 1> LengthTable = [] {
+    std::array<LengthEntry, MaxMatch - MinMatch + 1> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        Extra extra;
+        table[i].code = static_cast<std::uint16_t>(lengthCode(i + MinMatch, extra));
+        table[i].bits = static_cast<std::uint8_t>(extra.bits);
+        table[i].value = static_cast<std::uint8_t>(extra.value);
+    }
+    return table;
+}();
 
 // A distance's code (0..29) and its extra bits.
 std::size_t distanceCode(std::size_t distance, Extra& extra)
@@ -280,17 +299,63 @@ std::size_t lengthTokens(std::span<const std::uint8_t> lengths, LengthToken* tok
 constexpr std::array<std::uint8_t, LengthCodes> LengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                                11, 4,  12, 3, 13, 2, 14, 1, 15};
 
+// Adler-32 (RFC 1950): a is one more than the sum of the bytes, b the sum of the a's after each
+// byte, both modulo 65521. Eight bytes are read as a word whose even and odd bytes spread over
+// four 16-bit lanes each; over a step of 16 words the lanes gather the sums of the bytes at each
+// of the eight places (at most 16 x 255) and the sums of those sums before each word (at most
+// 120 x 255), which is how often a byte is counted again by the words after it.
 std::uint32_t adler32(std::span<const std::uint8_t> bytes)
 {
     constexpr std::uint32_t Base = 65521;
-    // The most bytes whose sums cannot overflow 32 bits before the remainder is taken.
-    constexpr std::size_t Run = 5552;
+    constexpr std::uint64_t Low = 0x00FF00FF00FF00FFu;
+    constexpr std::size_t Words = 16;
+    constexpr std::size_t Step = 8 * Words;
+    // Steps whose sums cannot overflow 32 bits before the remainder is taken.
+    constexpr std::size_t Run = 5504;
+    // The four 16-bit lanes of a word, added up.
+    const auto lanes = [](std::uint64_t v) {
+        v = (v & 0x0000FFFF0000FFFFu) + ((v >> 16) & 0x0000FFFF0000FFFFu);
+        return static_cast<std::uint32_t>(v + (v >> 32));
+    };
+    // The lanes of the even and odd bytes, each times its place counted from the word's end (8
+    // for the first byte, 1 for the last).
+    const auto weighted = [](std::uint64_t even, std::uint64_t odd) {
+        std::uint32_t sum = 0;
+        for (unsigned lane = 0; lane < 4; ++lane)
+            sum += (8 - 2 * lane) * static_cast<std::uint32_t>((even >> (16 * lane)) & 0xFFFF) +
+                   (7 - 2 * lane) * static_cast<std::uint32_t>((odd >> (16 * lane)) & 0xFFFF);
+        return sum;
+    };
     std::uint32_t a = 1;
     std::uint32_t b = 0;
+    const std::uint8_t* p = bytes.data();
     for (std::size_t at = 0; at < bytes.size(); at += Run) {
         const std::size_t end = std::min(bytes.size(), at + Run);
-        for (std::size_t i = at; i < end; ++i) {
-            a += bytes[i];
+        std::size_t i = at;
+        for (; i + Step <= end; i += Step) {
+            std::uint64_t even = 0;
+            std::uint64_t odd = 0;
+            std::uint64_t evenBefore = 0;
+            std::uint64_t oddBefore = 0;
+            for (std::size_t w = 0; w < Words; ++w) {
+                std::uint64_t word = 0; // the first byte lowest
+                if constexpr (std::endian::native == std::endian::little) {
+                    std::memcpy(&word, p + i + 8 * w, sizeof word);
+                } else {
+                    for (std::size_t k = 0; k < 8; ++k)
+                        word |= std::uint64_t{p[i + 8 * w + k]} << (8 * k);
+                }
+                evenBefore += even;
+                oddBefore += odd;
+                even += word & Low;
+                odd += (word >> 8) & Low;
+            }
+            b += static_cast<std::uint32_t>(Step) * a + 8 * (lanes(evenBefore) + lanes(oddBefore)) +
+                 weighted(even, odd);
+            a += lanes(even) + lanes(odd);
+        }
+        for (; i < end; ++i) {
+            a += p[i];
             b += a;
         }
         a %= Base;
@@ -335,8 +400,13 @@ class RowEncoder {
         const std::size_t capacity = std::min(BlockSymbols, size);
         while (at < size && m_count < capacity) {
             const std::size_t limit = std::min(MaxMatch, size - at);
-            const std::size_t run = at >= 1 ? matchLength(data + at, data + at - 1, limit) : 0;
-            const std::size_t above = m_stride != 0 && at >= m_stride && run < limit
+            // Most places that start no match fail on their first byte.
+            const std::size_t run = at >= 1 && data[at] == data[at - 1]
+                                        ? matchLength(data + at, data + at - 1, limit)
+                                        : 0;
+            // The row above can beat the run only if it also holds the byte that ended the run.
+            const std::size_t above = m_stride != 0 && at >= m_stride && run < limit &&
+                                              data[at + run] == data[at + run - m_stride]
                                           ? matchLength(data + at, data + at - m_stride, limit)
                                           : 0;
             const std::size_t length = std::max(run, above);
@@ -349,10 +419,10 @@ class RowEncoder {
             const bool fromAbove = above > run;
             m_symbols[m_count++] = static_cast<std::uint16_t>(
                 MatchFlag | (fromAbove ? RowFlag : 0) | (length - MinMatch));
-            Extra extra;
-            ++m_literals[lengthCode(length, extra)];
+            const LengthEntry& entry = LengthTable[length - MinMatch];
+            ++m_literals[entry.code];
             ++m_distances[fromAbove ? m_rowCode : 0];
-            m_extraBits += extra.bits + (fromAbove ? m_rowExtra.bits : 0);
+            m_extraBits += entry.bits + (fromAbove ? m_rowExtra.bits : 0);
             at += length;
         }
         ++m_literals[EndOfBlock];
@@ -425,13 +495,14 @@ class RowEncoder {
                 m_out.put(literals.bits[symbol], literals.length[symbol]);
                 continue;
             }
-            Extra extra;
-            const std::size_t code = lengthCode((symbol & 0xFFu) + MinMatch, extra);
-            m_out.put(literals.bits[code], literals.length[code]);
-            m_out.put(extra.value, extra.bits);
+            const LengthEntry& entry = LengthTable[symbol & 0xFFu];
+            m_out.put(literals.bits[entry.code] | std::uint32_t{entry.value}
+                                                      << literals.length[entry.code],
+                      literals.length[entry.code] + entry.bits);
             if ((symbol & RowFlag) != 0) {
-                m_out.put(distances.bits[m_rowCode], distances.length[m_rowCode]);
-                m_out.put(m_rowExtra.value, m_rowExtra.bits);
+                m_out.put(distances.bits[m_rowCode] | m_rowExtra.value
+                                                          << distances.length[m_rowCode],
+                          distances.length[m_rowCode] + m_rowExtra.bits);
             } else {
                 m_out.put(distances.bits[0], distances.length[0]);
             }

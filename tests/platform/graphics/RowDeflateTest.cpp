@@ -51,14 +51,14 @@ Rows winterMap()
     });
 }
 
-// One row of 17 bytes, each as often as a Fibonacci number (2, 3, 5, ... 4181), none next to its
+// One row of 16 bytes, each as often as a Fibonacci number (2, 3, 5, ... 2584), none next to its
 // like: with the filter byte and the end of the block, once each, a Huffman code of these counts
-// would take 18 bits for the rarest.
+// would take 17 bits for the rarest.
 Rows fibonacciCounts()
 {
     std::vector<std::uint8_t> bytes;
     std::size_t a = 2, b = 3;
-    for (std::uint8_t symbol = 17; symbol-- > 0;) {
+    for (std::uint8_t symbol = 16; symbol-- > 0;) {
         bytes.insert(bytes.begin(), a, static_cast<std::uint8_t>(symbol * 7 + 1));
         const std::size_t next = a + b;
         a = b;
@@ -99,8 +99,8 @@ std::vector<std::uint8_t> inflated(const std::string& stream, std::size_t size, 
     return out;
 }
 
-// Every kind of picture comes back byte for byte through zlib; incompressible rows cost little
-// more than themselves, compressible ones far less.
+// Every kind of picture comes back byte for byte through zlib; incompressible rows are stored and
+// cost little more than themselves, compressible ones take codes of their own and far less.
 TEST(RowDeflate, RoundTripsThroughZlib)
 {
     std::mt19937 random(30);
@@ -111,25 +111,29 @@ TEST(RowDeflate, RoundTripsThroughZlib)
     struct Case {
         const char* what;
         Rows rows;
+        int firstBlock;      // its type: 0 stored, 2 with codes of its own
         double largestRatio; // of the stream's size to the rows'
     };
     const Case cases[] = {
-        {"the winter map", winterMap(), 0.15},
-        {"one pixel, 4 bits", rowsOf(1, 1, 4, [](int, int) { return 5; }), 4.0},
-        {"one pixel, 8 bits", rowsOf(1, 1, 8, [](int, int) { return 200; }), 4.0},
-        {"odd width, runs", rowsOf(13, 7, 4, [](int x, int) { return x / 4; }), 1.0},
+        {"the winter map", winterMap(), 2, 0.15},
+        {"no rows", Rows{{}, 1}, 0, 1.0},
+        {"one pixel, 4 bits", rowsOf(1, 1, 4, [](int, int) { return 5; }), 0, 1.0},
+        {"one pixel, 8 bits", rowsOf(1, 1, 8, [](int, int) { return 200; }), 0, 1.0},
+        {"odd width, runs", rowsOf(13, 7, 4, [](int x, int) { return x / 4; }), 2, 1.0},
         {"odd width, rows repeating", rowsOf(333, 60, 4, [&](int x, int) { return noisy(x, 0); }),
-         0.1},
-        {"runs across rows", rowsOf(640, 400, 4, [](int x, int y) { return (x + y) / 300; }), 0.05},
-        {"8-bit bands", rowsOf(257, 90, 8, [](int x, int y) { return (x / 3 + y / 5) % 40; }), 0.3},
-        {"noise, stored", rowsOf(640, 400, 8, noisy), 1.01},
+         2, 0.1},
+        {"runs across rows", rowsOf(640, 400, 4, [](int x, int y) { return (x + y) / 300; }), 2,
+         0.05},
+        {"8-bit bands", rowsOf(257, 90, 8, [](int x, int y) { return (x / 3 + y / 5) % 40; }), 2,
+         0.3},
+        {"noise", rowsOf(640, 400, 8, noisy), 0, 1.01},
         {"noise of 4 colours, many blocks",
-         rowsOf(640, 400, 8, [&](int x, int y) { return noisy(x, y) & 3; }), 0.35},
+         rowsOf(640, 400, 8, [&](int x, int y) { return noisy(x, y) & 3; }), 2, 0.35},
         {"noise above, runs below",
-         rowsOf(640, 400, 8, [&](int x, int y) { return y < 200 ? noisy(x, y) : x / 50; }), 0.6},
+         rowsOf(640, 400, 8, [&](int x, int y) { return y < 200 ? noisy(x, y) : x / 50; }), 0, 0.6},
         {"rows repeating beyond the window",
-         rowsOf(40000, 3, 8, [&](int x, int) { return noisy(x, 0); }), 1.01},
-        {"Fibonacci counts of bytes", fibonacciCounts(), 0.5},
+         rowsOf(40000, 3, 8, [&](int x, int) { return noisy(x, 0); }), 0, 1.01},
+        {"Fibonacci counts of bytes", fibonacciCounts(), 2, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,8 +144,11 @@ TEST(RowDeflate, RoundTripsThroughZlib)
         std::string error;
         EXPECT_EQ(inflated(stream, c.rows.bytes.size(), error), c.rows.bytes);
         EXPECT_EQ(error, "");
+        ASSERT_GT(stream.size(), 2u);
+        EXPECT_EQ((stream[2] >> 1) & 3, c.firstBlock);
+        // The zlib header and check sum, and the head of a stored block, come on top.
         EXPECT_LE(static_cast<double>(stream.size()),
-                  c.largestRatio * static_cast<double>(c.rows.bytes.size()) + 8);
+                  c.largestRatio * static_cast<double>(c.rows.bytes.size()) + 12);
     }
 }
 
