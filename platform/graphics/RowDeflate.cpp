@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace platform {
@@ -367,12 +368,14 @@ std::uint32_t adler32(std::span<const std::uint8_t> bytes)
 class RowEncoder {
   public:
     RowEncoder(std::span<const std::uint8_t> rows, std::size_t stride, std::string& out)
-        : m_rows(rows), m_stride(stride <= Window ? stride : 0), m_out(out),
-          m_symbols(
-              std::make_unique_for_overwrite<std::uint16_t[]>(std::min(BlockSymbols, rows.size())))
+        : m_rows(rows),
+          m_above(stride != 0 && stride <= Window ? stride
+                                                  : std::numeric_limits<std::size_t>::max()),
+          m_out(out), m_symbols(std::make_unique_for_overwrite<std::uint16_t[]>(
+                          std::min(BlockSymbols, rows.size())))
     {
-        if (m_stride != 0)
-            m_rowCode = distanceCode(m_stride, m_rowExtra);
+        if (m_above <= Window)
+            m_rowCode = distanceCode(m_above, m_rowExtra);
     }
 
     void encode()
@@ -391,34 +394,45 @@ class RowEncoder {
     // stopped. A match reaches back one byte or one row, never before the first byte.
     std::size_t readBlock(std::size_t at)
     {
-        m_count = 0;
         m_extraBits = 0;
         m_literals.fill(0);
         m_distances.fill(0);
         const std::uint8_t* data = m_rows.data();
         const std::size_t size = m_rows.size();
         const std::size_t capacity = std::min(BlockSymbols, size);
-        while (at < size && m_count < capacity) {
+        std::uint16_t* symbols = m_symbols.get();
+        std::size_t count = 0;
+        const auto literal = [&] {
+            symbols[count++] = data[at];
+            ++m_literals[data[at]];
+            ++at;
+        };
+        if (at == 0 && capacity > 0)
+            literal(); // nothing before it
+        while (at < size && count < capacity) {
+            // Most places start no match: their byte differs from the one before and the one
+            // above.
+            const bool sameBefore = data[at] == data[at - 1];
+            const bool sameAbove = at >= m_above && data[at] == data[at - m_above];
+            if (!sameBefore && !sameAbove) {
+                literal();
+                continue;
+            }
             const std::size_t limit = std::min(MaxMatch, size - at);
-            // Most places that start no match fail on their first byte.
-            const std::size_t run = at >= 1 && data[at] == data[at - 1]
-                                        ? matchLength(data + at, data + at - 1, limit)
-                                        : 0;
+            const std::size_t run = sameBefore ? matchLength(data + at, data + at - 1, limit) : 0;
             // The row above can beat the run only if it also holds the byte that ended the run.
-            const std::size_t above = m_stride != 0 && at >= m_stride && run < limit &&
-                                              data[at + run] == data[at + run - m_stride]
-                                          ? matchLength(data + at, data + at - m_stride, limit)
-                                          : 0;
+            const std::size_t above =
+                sameAbove && run < limit && data[at + run] == data[at + run - m_above]
+                    ? matchLength(data + at, data + at - m_above, limit)
+                    : 0;
             const std::size_t length = std::max(run, above);
             if (length < MinMatch) {
-                m_symbols[m_count++] = data[at];
-                ++m_literals[data[at]];
-                ++at;
+                literal();
                 continue;
             }
             const bool fromAbove = above > run;
-            m_symbols[m_count++] = static_cast<std::uint16_t>(
-                MatchFlag | (fromAbove ? RowFlag : 0) | (length - MinMatch));
+            symbols[count++] = static_cast<std::uint16_t>(MatchFlag | (fromAbove ? RowFlag : 0) |
+                                                          (length - MinMatch));
             const LengthEntry& entry = LengthTable[length - MinMatch];
             ++m_literals[entry.code];
             ++m_distances[fromAbove ? m_rowCode : 0];
@@ -426,6 +440,7 @@ class RowEncoder {
             at += length;
         }
         ++m_literals[EndOfBlock];
+        m_count = count;
         return at;
     }
 
@@ -525,7 +540,7 @@ class RowEncoder {
     }
 
     std::span<const std::uint8_t> m_rows;
-    std::size_t m_stride; // 0: too far for a match
+    std::size_t m_above; // the distance to the row above, or more than any place if too far
     std::size_t m_rowCode = 0;
     Extra m_rowExtra;
     BitWriter m_out;
