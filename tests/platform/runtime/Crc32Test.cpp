@@ -1,9 +1,8 @@
 #include "platform/runtime/Crc32.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
-
 #include <string>
+#include <zlib.h>
 
 namespace {
 
