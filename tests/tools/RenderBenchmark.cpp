@@ -213,17 +213,16 @@ void BM_CompressMapRows(benchmark::State& state)
 BENCHMARK(BM_CompressMapRows)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // The five kinds of picture the encoders were chosen on, as nimro-render saves them.
-const std::vector<std::vector<std::string>>& pictureCommands()
+std::vector<std::vector<std::string>> pictureCommands()
 {
-    static const std::string Hima = std::string(NIMRO_TEST_DIR) + "/../samples/HIMA";
-    static const std::vector<std::vector<std::string>> commands = {
+    const std::string hima = std::string(NIMRO_TEST_DIR) + "/../samples/HIMA";
+    return {
         {"--load-obs", Winter, "--map", "--isobars"},
         {"--load-obs", Fronts, "--map", "--isobars", "--fronts"},
         {"--load-obs", Winter, "--map", "--isobars", "--symbols", "--wind", "--fronts"},
-        {"--load-obs", Winter, "--load-picture", Hima, "--color", "--map", "--isobars"},
-        {"--load-picture", Hima, "--mono"},
+        {"--load-obs", Winter, "--load-picture", hima, "--color", "--map", "--isobars"},
+        {"--load-picture", hima, "--mono"},
     };
-    return commands;
 }
 
 // The rows of a picture saved by nimro-render, read back: a filter byte, then the indices at
