@@ -18,9 +18,9 @@ namespace platform {
 namespace {
 
 // The symbols of one block at most: smaller blocks follow the picture's parts more closely,
-// each block costs its code tables (about 60 bytes). Over the four kinds of picture (maps with
-// and without fronts, a satellite picture, a grey one) 8192 wrote 0.2% more than 4096 and 0.4%
-// less than 16384, in 16 kB.
+// each block costs its code tables. Over the five pictures of the render benchmark's
+// BM_CompressPictureRows (maps with and without fronts, the full map, a satellite picture, a
+// grey one) 8192 wrote 0.2% more in all than 4096 and 0.4% less than 16384, in 16 kB.
 constexpr std::size_t BlockSymbols = 8192;
 constexpr std::size_t MinMatch = 3;
 constexpr std::size_t MaxMatch = 258;
@@ -311,7 +311,8 @@ std::uint32_t adler32(std::span<const std::uint8_t> bytes)
     constexpr std::uint64_t Low = 0x00FF00FF00FF00FFu;
     constexpr std::size_t Words = 16;
     constexpr std::size_t Step = 8 * Words;
-    // Steps whose sums cannot overflow 32 bits before the remainder is taken.
+    // The most bytes, in whole steps, whose sums cannot overflow 32 bits before the remainder is
+    // taken (5552 in all).
     constexpr std::size_t Run = 5504;
     // The four 16-bit lanes of a word, added up.
     const auto lanes = [](std::uint64_t v) {
@@ -365,6 +366,7 @@ std::uint32_t adler32(std::span<const std::uint8_t> bytes)
     return b << 16 | a;
 }
 
+// The deflate blocks of the rows, one after another, into the bit writer.
 class RowEncoder {
   public:
     RowEncoder(std::span<const std::uint8_t> rows, std::size_t stride, std::string& out)
