@@ -6,6 +6,8 @@
 // a few pixels).
 #include "platform/graphics/RowDeflate.h"
 
+#include "platform/graphics/RowDeflateDetail.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -146,75 +148,11 @@ template <std::size_t N> void assignBits(Code<N>& code)
     }
 }
 
-// Lengths of at most maxBits for the counts, the shortest for the most frequent symbols. A
-// Huffman tree is built from the counts; while it has leaves below maxBits, two leaves of the
-// deepest level become one a level up and a leaf of a shallower level splits into two, which
-// keeps the code complete. A lone symbol gets a partner it never uses, since a code takes two.
+// The code of the counts: lengths of at most maxBits (codeLengths, below), then their bits.
 template <std::size_t N>
 void buildCode(const std::array<std::uint32_t, N>& counts, unsigned maxBits, Code<N>& code)
 {
-    std::array<std::size_t, N> order{}; // the symbols used, fewest first
-    std::size_t used = 0;
-    for (std::size_t s = 0; s < N; ++s)
-        if (counts[s] != 0)
-            order[used++] = s;
-    code.length.fill(0);
-    if (used < 2) {
-        for (std::size_t s = 0; used < 2; ++s)
-            if (counts[s] == 0)
-                order[used++] = s;
-        code.length[order[0]] = 1;
-        code.length[order[1]] = 1;
-        assignBits(code);
-        return;
-    }
-    std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(used),
-                     [&](std::size_t a, std::size_t b) { return counts[a] < counts[b]; });
-
-    // The tree: the leaves in that order, then the inner nodes as they are made, each joining the
-    // two lightest nodes left; the inner nodes come out lightest first, so two queues do.
-    std::array<std::uint32_t, N> weight{};
-    std::array<std::size_t, 2 * N> parent{};
-    std::size_t leaf = 0;
-    std::size_t inner = 0;
-    for (std::size_t k = 0; k + 1 < used; ++k) {
-        std::uint32_t sum = 0;
-        for (int pick = 0; pick < 2; ++pick) {
-            if (leaf < used && (inner == k || counts[order[leaf]] <= weight[inner])) {
-                sum += counts[order[leaf]];
-                parent[leaf++] = used + k;
-            } else {
-                sum += weight[inner];
-                parent[used + inner++] = used + k;
-            }
-        }
-        weight[k] = sum;
-    }
-    // Every node's parent comes after it, so the depths follow from the root down.
-    std::array<std::size_t, 2 * N> depth{};
-    const std::size_t root = 2 * used - 2;
-    for (std::size_t n = root; n-- > 0;)
-        depth[n] = depth[parent[n]] + 1;
-    std::array<std::uint32_t, 2 * N> leaves{}; // the leaves at each depth
-    std::size_t deepest = 0;
-    for (std::size_t i = 0; i < used; ++i) {
-        ++leaves[depth[i]];
-        deepest = std::max(deepest, depth[i]);
-    }
-    for (std::size_t d = deepest; d > maxBits; --d)
-        while (leaves[d] > 0) {
-            std::size_t up = d - 2;
-            while (leaves[up] == 0)
-                --up;
-            leaves[d] -= 2;
-            ++leaves[d - 1];
-            leaves[up + 1] += 2;
-            --leaves[up];
-        }
-    std::size_t next = 0;
-    for (std::size_t d = maxBits; d >= 1; --d)
-        for (std::uint32_t i = 0; i < leaves[d]; ++i)
-            code.length[order[next++]] = static_cast<std::uint8_t>(d);
+    row_deflate_detail::codeLengths(counts, maxBits, code.length);
     assignBits(code);
 }
 
@@ -554,6 +492,81 @@ class RowEncoder {
 };
 
 } // namespace
+
+namespace row_deflate_detail {
+
+// A Huffman tree is built from the counts; while it has leaves below maxBits, two leaves of the
+// deepest level become one a level up and a leaf of a shallower level splits into two, which
+// keeps the code complete. A lone symbol gets a partner it never uses, since a code takes two.
+void codeLengths(std::span<const std::uint32_t> counts, unsigned maxBits,
+                 std::span<std::uint8_t> lengths)
+{
+    constexpr std::size_t N = 286;    // the most symbols of a code
+    std::array<std::size_t, N> order; // the symbols used, fewest first
+    std::size_t used = 0;
+    for (std::size_t s = 0; s < counts.size(); ++s)
+        if (counts[s] != 0)
+            order[used++] = s;
+    std::fill(lengths.begin(), lengths.end(), std::uint8_t{0});
+    if (used < 2) {
+        for (std::size_t s = 0; used < 2; ++s)
+            if (counts[s] == 0)
+                order[used++] = s;
+        lengths[order[0]] = 1;
+        lengths[order[1]] = 1;
+        return;
+    }
+    std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(used),
+                     [&](std::size_t a, std::size_t b) { return counts[a] < counts[b]; });
+
+    // The tree: the leaves in that order, then the inner nodes as they are made, each joining the
+    // two lightest nodes left; the inner nodes come out lightest first, so two queues do.
+    std::array<std::uint32_t, N> weight;   // of the inner nodes
+    std::array<std::size_t, 2 * N> parent; // of the leaves, then of the inner nodes
+    std::size_t leaf = 0;
+    std::size_t inner = 0;
+    for (std::size_t k = 0; k + 1 < used; ++k) {
+        std::uint32_t sum = 0;
+        for (int pick = 0; pick < 2; ++pick) {
+            if (leaf < used && (inner == k || counts[order[leaf]] <= weight[inner])) {
+                sum += counts[order[leaf]];
+                parent[leaf++] = used + k;
+            } else {
+                sum += weight[inner];
+                parent[used + inner++] = used + k;
+            }
+        }
+        weight[k] = sum;
+    }
+    // Every node's parent comes after it, so the depths follow from the root down.
+    std::array<std::size_t, 2 * N> depth;
+    const std::size_t root = 2 * used - 2;
+    depth[root] = 0;
+    for (std::size_t n = root; n-- > 0;)
+        depth[n] = depth[parent[n]] + 1;
+    std::array<std::uint32_t, N> leaves{}; // the leaves at each depth
+    std::size_t deepest = 0;
+    for (std::size_t i = 0; i < used; ++i) {
+        ++leaves[depth[i]];
+        deepest = std::max(deepest, depth[i]);
+    }
+    for (std::size_t d = deepest; d > maxBits; --d)
+        while (leaves[d] > 0) {
+            std::size_t up = d - 2;
+            while (leaves[up] == 0)
+                --up;
+            leaves[d] -= 2;
+            ++leaves[d - 1];
+            leaves[up + 1] += 2;
+            --leaves[up];
+        }
+    std::size_t next = 0;
+    for (std::size_t d = maxBits; d >= 1; --d)
+        for (std::uint32_t i = 0; i < leaves[d]; ++i)
+            lengths[order[next++]] = static_cast<std::uint8_t>(d);
+}
+
+} // namespace row_deflate_detail
 
 void deflateRows(std::span<const std::uint8_t> rows, std::size_t stride, std::string& out)
 {

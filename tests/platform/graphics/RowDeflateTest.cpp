@@ -1,7 +1,9 @@
 #include "platform/graphics/RowDeflate.h"
 
 #include "platform/graphics/Png.h"
+#include "platform/graphics/RowDeflateDetail.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
@@ -149,6 +151,67 @@ TEST(RowDeflate, RoundTripsThroughZlib)
         // The zlib header and check sum, and the head of a stored block, come on top.
         EXPECT_LE(static_cast<double>(stream.size()),
                   c.largestRatio * static_cast<double>(c.rows.bytes.size()) + 12);
+    }
+}
+
+std::vector<std::uint32_t> fibonacci(std::size_t count)
+{
+    std::vector<std::uint32_t> counts = {1, 1};
+    while (counts.size() < count)
+        counts.push_back(counts[counts.size() - 1] + counts[counts.size() - 2]);
+    return counts;
+}
+
+// The lengths of a code stay within their limit, make a complete code (the Kraft sum is 1) and
+// never give a more frequent symbol a longer code; counts that would make a deeper Huffman tree
+// (Fibonacci numbers) fill the limit, a lone symbol or none takes two codes of one bit.
+TEST(RowDeflate, CodeLengthsStayWithinTheirLimitAndMakeACompleteCode)
+{
+    std::vector<std::uint32_t> rising(286);
+    for (std::size_t i = 0; i < rising.size(); ++i)
+        rising[i] = static_cast<std::uint32_t>(i + 1);
+    std::vector<std::uint32_t> lone(30, 0);
+    lone[17] = 40;
+    std::vector<std::uint32_t> twoApart(286, 0);
+    twoApart[3] = 1;
+    twoApart[280] = 9000;
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> counts;
+        unsigned maxBits;
+        unsigned longest;
+    };
+    const Case cases[] = {
+        {"Fibonacci counts of the 19 code length symbols", fibonacci(19), 7, 7},
+        {"Fibonacci counts of the 30 distances", fibonacci(30), 15, 15},
+        {"286 equal counts", std::vector<std::uint32_t>(286, 3), 15, 9},
+        {"286 rising counts", rising, 15, 15},
+        {"one symbol", lone, 15, 1},
+        {"no symbol", std::vector<std::uint32_t>(19, 0), 7, 1},
+        {"two symbols", twoApart, 15, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> lengths(c.counts.size(), 99);
+        row_deflate_detail::codeLengths(c.counts, c.maxBits, lengths);
+        std::uint64_t kraft = 0;
+        unsigned longest = 0;
+        for (std::size_t s = 0; s < lengths.size(); ++s) {
+            EXPECT_LE(lengths[s], c.maxBits) << s;
+            if (c.counts[s] != 0) {
+                EXPECT_GE(lengths[s], 1) << s;
+            }
+            if (lengths[s] != 0)
+                kraft += std::uint64_t{1} << (c.maxBits - lengths[s]);
+            longest = std::max<unsigned>(longest, lengths[s]);
+            for (std::size_t t = 0; t < lengths.size(); ++t) {
+                if (c.counts[s] > c.counts[t] && c.counts[t] != 0) {
+                    EXPECT_LE(lengths[s], lengths[t]) << s << " " << t;
+                }
+            }
+        }
+        EXPECT_EQ(kraft, std::uint64_t{1} << c.maxBits);
+        EXPECT_EQ(longest, c.longest);
     }
 }
 
