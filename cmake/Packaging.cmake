@@ -1,7 +1,7 @@
 # The Debian package, built by CPack from the install rules: `cpack -G DEB` in the build folder
 # writes nimro10_<version>_<architecture>.deb. Its dependencies are the run-time libraries
-# dpkg-shlibdeps finds in the programs (SDL2, libpng, libdeflate, the C++ library), nothing used only to
-# build; the font is built into the programs.
+# dpkg-shlibdeps finds in the programs (SDL2, libpng, the C++ library), nothing used only to build;
+# the font is built into the programs.
 #
 # The package is reproducible: its files take the release date (NIMRO_RELEASE_EPOCH) as their
 # time unless SOURCE_DATE_EPOCH is set when cpack runs, and everything in it is packed in a

@@ -18,8 +18,9 @@ cd "$(dirname "$0")/.."
 packages=(
     cmake ninja-build g++ pkg-config
     python3 python3-pil
-    libsdl2-dev libfreetype-dev libpng-dev libdeflate-dev
-    libgtest-dev libbenchmark-dev
+    libsdl2-dev libfreetype-dev libpng-dev
+    # the tests and benchmarks; libdeflate is a yardstick of the PNG rows' benchmark
+    libgtest-dev libbenchmark-dev libdeflate-dev
     xfonts-shinonome
     clang libclang-rt-14-dev
     scdoc desktop-file-utils dpkg-dev file appstream man-db

@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(observation_file broadcast_text isobar_file plane_files receiver_file index_file weather_map)
+all_targets=(observation_file broadcast_text isobar_file plane_files receiver_file index_file weather_map row_deflate)
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then targets=("${all_targets[@]}"); fi
 for t in "${targets[@]}"; do

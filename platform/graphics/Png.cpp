@@ -1,7 +1,9 @@
-// Palette pictures: the PNG container written here, the rows compressed with libdeflate.
+// Palette pictures: the PNG container written here, the rows compressed by deflateRows.
 #include "platform/graphics/Png.h"
 
 #include "platform/graphics/PngDetail.h"
+#include "platform/graphics/RowDeflate.h"
+#include "platform/runtime/Crc32.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <libdeflate.h>
+#include <memory>
 
 namespace platform {
 
@@ -29,6 +31,9 @@ struct PaletteLayout {
         const auto w = static_cast<std::size_t>(width);
         return bitDepth == 4 ? (w + 1) / 2 : w;
     }
+    // A row's bytes with its filter byte.
+    std::size_t stride() const { return rowBytes() + 1; }
+    std::size_t rowsSize() const { return stride() * static_cast<std::size_t>(height); }
 };
 
 // Each index's entry in the list of distinct colours, and the layout that holds them.
@@ -64,16 +69,16 @@ std::string colourEntries(int width, int height, std::span<const std::uint32_t> 
 }
 
 // The rows of one picture, each after its filter byte 0 (palette rows gain nothing from the
-// differences of the other filters). Pre: every index names a colour of the entries.
-std::vector<std::uint8_t> paletteRows(std::span<const std::uint8_t> indices,
-                                      const ColourEntries& colours, std::size_t colourCount)
+// differences of the other filters), written over the layout's rowsSize() bytes at rows. Pre:
+// every index names a colour of the entries.
+void paletteRows(std::span<const std::uint8_t> indices, const ColourEntries& colours,
+                 std::size_t colourCount, std::uint8_t* rows)
 {
     const PaletteLayout& layout = colours.layout;
     const std::array<std::uint8_t, 256>& entry = colours.entry;
     const bool nibbles = layout.bitDepth == 4;
     const auto w = static_cast<std::size_t>(layout.width);
-    const std::size_t stride = layout.rowBytes() + 1;
-    std::vector<std::uint8_t> rows(stride * static_cast<std::size_t>(layout.height));
+    const std::size_t stride = layout.stride();
     // Two pixels of up to 32 colours make a byte through one look-up.
     std::array<std::uint8_t, 32 * 32> pairs{};
     const bool pairwise = nibbles && colourCount <= 32;
@@ -82,7 +87,8 @@ std::vector<std::uint8_t> paletteRows(std::span<const std::uint8_t> indices,
             pairs[i] = static_cast<std::uint8_t>(entry[i % 32] << 4 | entry[i / 32]);
     for (std::size_t y = 0; y < static_cast<std::size_t>(layout.height); ++y) {
         const std::uint8_t* in = indices.data() + y * w;
-        std::uint8_t* out = rows.data() + y * stride + 1;
+        rows[y * stride] = 0;
+        std::uint8_t* out = rows + y * stride + 1;
         if (!nibbles) {
             for (std::size_t x = 0; x < w; ++x)
                 out[x] = entry[in[x]];
@@ -113,7 +119,12 @@ std::vector<std::uint8_t> paletteRows(std::span<const std::uint8_t> indices,
         if (w % 2 != 0)
             out[w / 2] = static_cast<std::uint8_t>(entry[in[w - 1]] << 4);
     }
-    return rows;
+}
+
+// Room for a picture's rows, its bytes left as they come: paletteRows writes every one.
+std::unique_ptr<std::uint8_t[]> rowSpace(const PaletteLayout& layout)
+{
+    return std::make_unique_for_overwrite<std::uint8_t[]>(layout.rowsSize());
 }
 
 std::string indicesNameColours(std::span<const std::uint8_t> indices, std::size_t colourCount)
@@ -137,15 +148,34 @@ void putU16(std::string& out, std::uint16_t value)
     out += static_cast<char>(value);
 }
 
-// One chunk: its length, type, data and the check sum of type and data.
-void putChunk(std::string& out, std::string_view type, std::string_view data)
+// One chunk: its length, type, the data that putData appends and the check sum of type and
+// data.
+template <class PutData> void putChunkOf(std::string& out, std::string_view type, PutData putData)
 {
-    putU32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t lengthAt = out.size();
+    putU32(out, 0);
     const std::size_t start = out.size();
     out.append(type);
-    out.append(data);
-    putU32(out,
-           static_cast<std::uint32_t>(libdeflate_crc32(0, out.data() + start, out.size() - start)));
+    putData(out);
+    const auto length = static_cast<std::uint32_t>(out.size() - start - type.size());
+    for (std::size_t i = 0; i < 4; ++i)
+        out[lengthAt + i] = static_cast<char>(length >> (24 - 8 * i));
+    putU32(out, crc32(0, std::string_view(out).substr(start)));
+}
+
+void putChunk(std::string& out, std::string_view type, std::string_view data)
+{
+    putChunkOf(out, type, [&](std::string& o) { o.append(data); });
+}
+
+// The image data chunk of a picture's rows.
+void putRows(std::string& out, std::string_view type, const PaletteLayout& layout,
+             const std::uint8_t* rows, std::string_view before = {})
+{
+    putChunkOf(out, type, [&](std::string& o) {
+        o.append(before);
+        deflateRows(std::span(rows, layout.rowsSize()), layout.stride(), o);
+    });
 }
 
 // The signature, the header and the palette.
@@ -161,31 +191,6 @@ void putHead(std::string& out, const PaletteLayout& layout)
     putChunk(out, "IHDR", header);
     putChunk(out, "PLTE", layout.palette);
 }
-
-// The compressor, freed with its owner.
-struct Compressor {
-    // Of libdeflate's levels, the one that writes these pictures fastest at no larger size than
-    // zlib's run-length strategy did (see the speed section of the README).
-    static constexpr int Level = 2;
-    libdeflate_compressor* c = libdeflate_alloc_compressor(Level);
-    Compressor() = default;
-    Compressor(const Compressor&) = delete;
-    Compressor& operator=(const Compressor&) = delete;
-    ~Compressor() { libdeflate_free_compressor(c); }
-
-    // Appends the zlib stream of the rows to out.
-    bool compress(const std::vector<std::uint8_t>& rows, std::string& out)
-    {
-        if (c == nullptr)
-            return false;
-        const std::size_t start = out.size();
-        out.resize(start + libdeflate_zlib_compress_bound(c, rows.size()));
-        const std::size_t size = libdeflate_zlib_compress(c, rows.data(), rows.size(),
-                                                          out.data() + start, out.size() - start);
-        out.resize(start + size);
-        return size > 0;
-    }
-};
 
 std::string writeBytes(const std::string& path, std::string_view bytes)
 {
@@ -205,12 +210,14 @@ std::string writeIndexedPng(const std::string& path, const GraphicsPlane& graphi
 {
     if (page != 0 && page != 1)
         return "no such page";
-    std::vector<std::uint8_t> indices(static_cast<std::size_t>(PlaneWidth) * PlaneHeight);
+    constexpr std::size_t Pixels = static_cast<std::size_t>(PlaneWidth) * PlaneHeight;
+    const auto indices = std::make_unique_for_overwrite<std::uint8_t[]>(Pixels);
     for (int y = 0; y < PlaneHeight; ++y)
         for (int x = 0; x < PlaneWidth; ++x)
             indices[static_cast<std::size_t>(y) * PlaneWidth + static_cast<std::size_t>(x)] =
                 graphics.pixelOf(page, x, y);
-    return writeIndexedPng(path, PlaneWidth, PlaneHeight, indices, palette);
+    return writeIndexedPng(path, PlaneWidth, PlaneHeight, std::span(indices.get(), Pixels),
+                           palette);
 }
 
 std::string writeIndexedPng(const std::string& path, int width, int height,
@@ -231,11 +238,9 @@ std::string writeIndexedPng(const std::string& path, int width, int height,
         colours.entry[i] = static_cast<std::uint8_t>(i & 15);
     std::string png;
     putHead(png, colours.layout);
-    std::string data;
-    Compressor compressor;
-    if (!compressor.compress(paletteRows(indices, colours, colours.entry.size()), data))
-        return "cannot compress the picture";
-    putChunk(png, "IDAT", data);
+    const auto rows = rowSpace(colours.layout);
+    paletteRows(indices, colours, colours.entry.size(), rows.get());
+    putRows(png, "IDAT", colours.layout, rows.get());
     putChunk(png, "IEND", {});
     return writeBytes(path, png);
 }
@@ -252,11 +257,9 @@ std::string encodePalettePng(int width, int height, std::span<const std::uint8_t
         return error;
     std::string bytes;
     putHead(bytes, entries.layout);
-    std::string data;
-    Compressor compressor;
-    if (!compressor.compress(paletteRows(indices, entries, colours.size()), data))
-        return "cannot compress the picture";
-    putChunk(bytes, "IDAT", data);
+    const auto rows = rowSpace(entries.layout);
+    paletteRows(indices, entries, colours.size(), rows.get());
+    putRows(bytes, "IDAT", entries.layout, rows.get());
     putChunk(bytes, "IEND", {});
     png = std::move(bytes);
     return {};
@@ -286,7 +289,7 @@ std::string encodeAnimatedPalettePng(int width, int height,
     putU32(control, static_cast<std::uint32_t>(frames.size()));
     putU32(control, 1); // played once: the last picture stays
     putChunk(bytes, "acTL", control);
-    Compressor compressor;
+    const auto rows = rowSpace(entries.layout);
     std::uint32_t sequence = 0;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         std::string frame;
@@ -300,12 +303,14 @@ std::string encodeAnimatedPalettePng(int width, int height,
         frame += '\0';       // nothing done to the picture when the next one comes
         frame += '\0';       // the next picture replaces it
         putChunk(bytes, "fcTL", frame);
-        std::string data;
-        if (i > 0)
-            putU32(data, sequence++);
-        if (!compressor.compress(paletteRows(frames[i], entries, colours.size()), data))
-            return "cannot compress the picture";
-        putChunk(bytes, i == 0 ? "IDAT" : "fdAT", data);
+        paletteRows(frames[i], entries, colours.size(), rows.get());
+        if (i == 0) {
+            putRows(bytes, "IDAT", entries.layout, rows.get());
+        } else {
+            std::string number;
+            putU32(number, sequence++);
+            putRows(bytes, "fdAT", entries.layout, rows.get(), number);
+        }
     }
     putChunk(bytes, "IEND", {});
     png = std::move(bytes);

@@ -9,8 +9,8 @@
 
 namespace platform {
 
-// PNG pictures. Palette pictures are encoded in memory (compressed with libdeflate) and
-// written by the caller wherever it saves files; RGB pictures and all reading go through
+// PNG pictures. Palette pictures are encoded in memory (their rows compressed by deflateRows)
+// and written by the caller wherever it saves files; RGB pictures and all reading go through
 // libpng. Paths are host (UTF-8) paths. Each function returns an empty string on success and
 // an error message otherwise.
 

@@ -8,7 +8,8 @@
 option(NIMRO_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
 function(nimro_define_fuzz_targets fuzz_dir)
-    set(targets observation_file broadcast_text isobar_file plane_files receiver_file index_file weather_map)
+    set(targets observation_file broadcast_text isobar_file plane_files receiver_file index_file weather_map
+        row_deflate)
     set(libs_observation_file nimro_data)
     set(libs_broadcast_text nimro_data)
     set(libs_isobar_file nimro_data)
@@ -16,6 +17,7 @@ function(nimro_define_fuzz_targets fuzz_dir)
     set(libs_receiver_file oskra_core)
     set(libs_index_file oskra_core)
     set(libs_weather_map nimro_analysis nimro_drawing)
+    set(libs_row_deflate ZLIB::ZLIB)
 
     add_custom_target(nimro_fuzz_targets)
     foreach(name IN LISTS targets)

@@ -4,11 +4,14 @@
 //   - the same with the fronts of a front-heavy report set (tests/tools/FRONTS.DAT: 44 front
 //     points in four chains) beside WINTER's;
 //   - the isobar command alone, with the progress map it presents through the headless back end;
-//   - writing the finished picture as a PNG, and compressing its rows with zlib's run-length
-//     strategy against libdeflate's levels 1 to 3 (the bytes each writes are a counter);
+//   - writing the finished picture as a PNG, and compressing its rows with the program's own
+//     encoder against zlib's run-length strategy and libdeflate's levels 1 to 3, on the map and
+//     on five kinds of picture (the bytes each writes are a counter);
 //   - a list of maps drawn by one --each, the time given per map.
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/dosfs/HostFileSystem.h"
+#include "platform/graphics/Png.h"
+#include "platform/graphics/RowDeflate.h"
 #include "platform/text/Sjis.h"
 #include "shell/Application.h"
 #include "tools/ScriptedPrompts.h"
@@ -16,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <fstream>
 #include <libdeflate.h>
 #include <sstream>
 #include <stdexcept>
@@ -158,34 +162,116 @@ std::vector<std::uint8_t> mapRows()
     return rows;
 }
 
-// Argument 0: zlib, level 1, run-length strategy; 1 to 3: libdeflate at that level.
-void BM_CompressMapRows(benchmark::State& state)
+// The rows compressed by one of the encoders: 0 the program's own (deflateRows); 1 zlib, level 1,
+// run-length strategy; 2 to 4 libdeflate at levels 1 to 3. Returns the stream's size; out has
+// room for any stream.
+std::size_t compressRows(int choice, const std::vector<std::uint8_t>& rows, std::size_t stride,
+                         std::vector<std::uint8_t>& out)
 {
-    const std::vector<std::uint8_t> rows = mapRows();
+    if (choice == 0) {
+        std::string stream;
+        platform::deflateRows(rows, stride, stream);
+        benchmark::DoNotOptimize(stream.data());
+        return stream.size();
+    }
+    if (choice == 1) {
+        z_stream stream{};
+        deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE);
+        stream.next_in = const_cast<Bytef*>(rows.data());
+        stream.avail_in = static_cast<uInt>(rows.size());
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        deflate(&stream, Z_FINISH);
+        const std::size_t size = stream.total_out;
+        deflateEnd(&stream);
+        return size;
+    }
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(choice - 1);
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor, rows.data(), rows.size(), out.data(), out.size());
+    libdeflate_free_compressor(compressor);
+    return size;
+}
+
+void compressEach(benchmark::State& state, const std::vector<std::uint8_t>& rows,
+                  std::size_t stride, int choice)
+{
     std::vector<std::uint8_t> out(compressBound(static_cast<uLong>(rows.size())));
-    const auto level = static_cast<int>(state.range(0));
     std::size_t size = 0;
     for (auto _ : state) {
-        if (level == 0) {
-            z_stream stream{};
-            deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE);
-            stream.next_in = const_cast<Bytef*>(rows.data());
-            stream.avail_in = static_cast<uInt>(rows.size());
-            stream.next_out = out.data();
-            stream.avail_out = static_cast<uInt>(out.size());
-            deflate(&stream, Z_FINISH);
-            size = stream.total_out;
-            deflateEnd(&stream);
-        } else {
-            libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
-            size = libdeflate_zlib_compress(compressor, rows.data(), rows.size(), out.data(),
-                                            out.size());
-            libdeflate_free_compressor(compressor);
-        }
+        size = compressRows(choice, rows, stride, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(size);
 }
-BENCHMARK(BM_CompressMapRows)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// Argument: the encoder, as for compressRows.
+void BM_CompressMapRows(benchmark::State& state)
+{
+    compressEach(state, mapRows(), platform::PlaneWidth / 2 + 1, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_CompressMapRows)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// The five kinds of picture the encoders were chosen on, as nimro-render saves them.
+std::vector<std::vector<std::string>> pictureCommands()
+{
+    const std::string hima = std::string(NIMRO_TEST_DIR) + "/../samples/HIMA";
+    return {
+        {"--load-obs", Winter, "--map", "--isobars"},
+        {"--load-obs", Fronts, "--map", "--isobars", "--fronts"},
+        {"--load-obs", Winter, "--map", "--isobars", "--symbols", "--wind", "--fronts"},
+        {"--load-obs", Winter, "--load-picture", hima, "--color", "--map", "--isobars"},
+        {"--load-picture", hima, "--mono"},
+    };
+}
+
+// The rows of a picture saved by nimro-render, read back: a filter byte, then the indices at
+// the file's bit depth. Empty on a failure.
+std::vector<std::uint8_t> savedRows(const std::vector<std::string>& command, std::size_t& stride)
+{
+    std::vector<std::string> args = command;
+    args.push_back("--png");
+    args.push_back(outputPng());
+    std::ostringstream out;
+    std::ostringstream err;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> indices;
+    if (nimro10::runRender(args, out, err) != 0 ||
+        !platform::readIndexedPng(outputPng(), width, height, indices).empty())
+        return {};
+    std::ifstream file(outputPng(), std::ios::binary);
+    char head[25] = {};
+    file.read(head, sizeof head);
+    const bool nibbles = head[24] == 4; // the header's bit depth
+    const auto w = static_cast<std::size_t>(width);
+    stride = (nibbles ? (w + 1) / 2 : w) + 1;
+    std::vector<std::uint8_t> rows;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+        const std::uint8_t* row = indices.data() + y * w;
+        rows.push_back(0);
+        for (std::size_t x = 0; x < w; x += nibbles ? 2 : 1)
+            rows.push_back(
+                nibbles ? static_cast<std::uint8_t>(row[x] << 4 | (x + 1 < w ? row[x + 1] : 0))
+                        : row[x]);
+    }
+    return rows;
+}
+
+// Arguments: the picture (of pictureCommands) and the encoder (as for compressRows).
+void BM_CompressPictureRows(benchmark::State& state)
+{
+    std::size_t stride = 0;
+    const std::vector<std::uint8_t> rows =
+        savedRows(pictureCommands()[static_cast<std::size_t>(state.range(0))], stride);
+    if (rows.empty()) {
+        state.SkipWithError("the picture was not saved");
+        return;
+    }
+    compressEach(state, rows, stride, static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_CompressPictureRows)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 3}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
