@@ -265,6 +265,36 @@ std::string encodePalettePng(int width, int height, std::span<const std::uint8_t
     return {};
 }
 
+int paletteEntryCount(std::span<const std::uint32_t> colours)
+{
+    ColourEntries entries;
+    if (!colourEntries(1, 1, colours, entries).empty())
+        return 0;
+    return static_cast<int>(entries.layout.palette.size() / 3);
+}
+
+std::string encodeNibblePalettePng(int width, int height, std::span<const std::uint32_t> colours,
+                                   const NibbleRowWriter& writeRows, std::string& png)
+{
+    if (!sizeIsValid(width, height,
+                     static_cast<std::size_t>(width) * static_cast<std::size_t>(height)))
+        return "image size does not match its pixels";
+    ColourEntries entries;
+    if (std::string error = colourEntries(width, height, colours, entries); !error.empty())
+        return error;
+    if (entries.layout.bitDepth != 4)
+        return "a 4-bit palette image takes at most 16 colours";
+    std::string bytes;
+    putHead(bytes, entries.layout);
+    const auto rows = rowSpace(entries.layout);
+    writeRows(std::span(entries.entry).first(colours.size()),
+              std::span(rows.get(), entries.layout.rowsSize()));
+    putRows(bytes, "IDAT", entries.layout, rows.get());
+    putChunk(bytes, "IEND", {});
+    png = std::move(bytes);
+    return {};
+}
+
 std::string encodeAnimatedPalettePng(int width, int height,
                                      std::span<const std::vector<std::uint8_t>> frames,
                                      std::span<const std::uint32_t> colours, int frameDelay_ms,

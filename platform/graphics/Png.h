@@ -3,6 +3,7 @@
 #include "platform/graphics/GraphicsPlane.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,18 @@ namespace platform {
 // colours). On success png holds the file's bytes.
 std::string encodePalettePng(int width, int height, std::span<const std::uint8_t> indices,
                              std::span<const std::uint32_t> colours, std::string& png);
+
+// How many palette entries a list of colours makes: equal colours are one.
+int paletteEntryCount(std::span<const std::uint32_t> colours);
+
+// Encodes a 4-bit palette picture whose rows the caller writes, byte for byte as
+// encodePalettePng would encode the same pixels: writeRows gets each colour's palette entry
+// (below 16) and the room for the rows: height rows, each a filter byte 0, then two pixels a
+// byte, the left one in the high half. Fails when the colours make more than 16 entries.
+using NibbleRowWriter =
+    std::function<void(std::span<const std::uint8_t> entries, std::span<std::uint8_t> rows)>;
+std::string encodeNibblePalettePng(int width, int height, std::span<const std::uint32_t> colours,
+                                   const NibbleRowWriter& writeRows, std::string& png);
 
 // Encodes pictures of one size and one colour list as an animated PNG (APNG) that shows each
 // for frameDelay_ms and plays once, ending on the last picture; a viewer without animation

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Png.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -77,6 +78,19 @@ HeadlessBackend::IndexedFrame HeadlessBackend::indexedFrame() const
 
 std::string HeadlessBackend::encodeScreenshot(std::string& png) const
 {
+    // A picture of at most 16 colours (text in the palette's own colours, as in a map) is
+    // composed straight into its packed rows, without the frame of one byte a pixel between.
+    const FrameColours colours = frameColours(m_graphics.palette());
+    if (paletteEntryCount(colours) <= 16) {
+        return encodeNibblePalettePng(
+            PlaneWidth, PlaneHeight, colours,
+            [this](std::span<const std::uint8_t> entries, std::span<std::uint8_t> rows) {
+                std::array<std::uint8_t, FrameIndexCount> entry{};
+                std::copy(entries.begin(), entries.end(), entry.begin());
+                composeNibbleRows(m_graphics, m_text, entry, rows);
+            },
+            png);
+    }
     const IndexedFrame frame = indexedFrame();
     return encodePalettePng(PlaneWidth, PlaneHeight, frame.indices, frame.colours, png);
 }

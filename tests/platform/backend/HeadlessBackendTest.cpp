@@ -116,6 +116,27 @@ TEST(HeadlessBackend, ScreenshotReadsBackAsThePresentedFrame)
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), backend.frame().begin()));
 }
 
+// The screenshot in memory is composed straight into packed rows when its colours allow (the
+// default palette) and through the frame of indices otherwise (grey): byte for byte the PNG of
+// the indexed frame either way.
+TEST(HeadlessBackend, ScreenshotBytesAreThoseOfTheIndexedFrame)
+{
+    for (const Palette& palette : {DefaultPalette, GreyPalette}) {
+        GraphicsPlane graphics;
+        TextPlane text;
+        drawFixture(graphics, text);
+        graphics.setPalette(palette);
+        HeadlessBackend backend;
+        backend.present(graphics, text);
+        std::string direct, indexed;
+        ASSERT_EQ(backend.encodeScreenshot(direct), "");
+        const HeadlessBackend::IndexedFrame frame = backend.indexedFrame();
+        ASSERT_EQ(encodePalettePng(PlaneWidth, PlaneHeight, frame.indices, frame.colours, indexed),
+                  "");
+        EXPECT_EQ(direct, indexed);
+    }
+}
+
 // The page shown is 0; the saved page must be the one asked for, with colour numbers as the
 // indices whatever the palette makes of them.
 TEST(HeadlessBackend, PagePngKeepsColourNumbersOfTheAskedPage)
