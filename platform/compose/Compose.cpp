@@ -77,11 +77,14 @@ std::array<CellInk, TextColumns> rowInk(const TextPlane& text, int row)
     return ink;
 }
 
-// The frame a plane byte at a time, which is one text cell wide: emit(indices, pixel) takes
-// the indices of the eight pixels from `pixel` on, the leftmost in the low byte. The text of a
-// row of cells is looked up once for its 16 pixel rows.
-template <typename Emit>
-void composeIndices(const GraphicsPlane& graphics, const TextPlane& text, Emit&& emit)
+// The frame a plane byte at a time, which is one text cell wide. A cell with text calls
+// emit(indices, pixel) with the indices of the eight pixels from `pixel` on, the leftmost in
+// the low byte; a transparent cell calls emitGraphics(planeBytes, pixel) with the four plane
+// bytes of those pixels, which show as they are. The text of a row of cells is looked up once
+// for its 16 pixel rows.
+template <typename Emit, typename EmitGraphics>
+void composeCells(const GraphicsPlane& graphics, const TextPlane& text, Emit&& emit,
+                  EmitGraphics&& emitGraphics)
 {
     const std::uint8_t* const p0 = graphics.bitPlane(0, 0).data();
     const std::uint8_t* const p1 = graphics.bitPlane(0, 1).data();
@@ -92,19 +95,47 @@ void composeIndices(const GraphicsPlane& graphics, const TextPlane& text, Emit&&
         const std::array<CellInk, TextColumns> ink = rowInk(text, row);
         for (std::size_t r = 0; r < CellHeight_px; ++r) {
             for (const CellInk& cell : ink) {
-                std::uint64_t values = Spread[p0[offset]] | (Spread[p1[offset]] << 1) |
-                                       (Spread[p2[offset]] << 2) | (Spread[p3[offset]] << 3);
-                if (cell.rows != nullptr) {
+                if (cell.rows == nullptr) {
+                    emitGraphics(
+                        std::array<std::uint8_t, 4>{p0[offset], p1[offset], p2[offset], p3[offset]},
+                        offset * 8);
+                } else {
+                    const std::uint64_t values = Spread[p0[offset]] | (Spread[p1[offset]] << 1) |
+                                                 (Spread[p2[offset]] << 2) |
+                                                 (Spread[p3[offset]] << 3);
                     const std::uint64_t mask = GlyphMasks[cell.rows[r * cell.stride]];
                     const std::uint64_t back = cell.reverse ? cell.back : values;
-                    values = (cell.fore & mask) | (back & ~mask);
+                    emit((cell.fore & mask) | (back & ~mask), offset * 8);
                 }
-                emit(values, offset * 8);
                 ++offset;
             }
         }
     }
 }
+
+// The same with every cell's eight indices through emit.
+template <typename Emit>
+void composeIndices(const GraphicsPlane& graphics, const TextPlane& text, Emit&& emit)
+{
+    composeCells(graphics, text, emit, [&](const std::array<std::uint8_t, 4>& b, std::size_t at) {
+        emit(Spread[b[0]] | (Spread[b[1]] << 1) | (Spread[b[2]] << 2) | (Spread[b[3]] << 3), at);
+    });
+}
+
+// Spreads the eight bits of a plane byte over the eight nibbles of a 32-bit word in the order
+// of a 4-bit picture's bytes: the leftmost pixel's bit goes to bit 4 of byte 0 (the high half),
+// the next to bit 0 of byte 0, and so on. ORing the four planes' words, shifted by their plane
+// number, gives the packed colour numbers of the eight pixels.
+constexpr std::array<std::uint32_t, 256> makeNibbleSpreadTable()
+{
+    std::array<std::uint32_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned i = 0; i < 8; ++i)
+            if (b & (0x80u >> i))
+                table[b] |= std::uint32_t{1} << (8 * (i / 2) + (i % 2 == 0 ? 4 : 0));
+    return table;
+}
+constexpr std::array<std::uint32_t, 256> NibbleSpread = makeNibbleSpreadTable();
 
 } // namespace
 
@@ -217,17 +248,50 @@ void composeNibbleRows(const GraphicsPlane& graphics, const TextPlane& text,
     for (std::size_t i = 0; i < pairs.size(); ++i)
         pairs[i] = static_cast<std::uint8_t>(entry[i % FrameIndexCount] << 4 |
                                              (entry[i / FrameIndexCount] & 15));
+    // Where every colour number is its own entry (the usual palette of distinct colours), the
+    // graphics need no look-up at all: their plane bytes give the packed bytes.
+    bool ownEntries = true;
+    for (std::size_t i = 0; i < 16; ++i)
+        ownEntries = ownEntries && entry[i] == i;
     std::uint8_t* const bytes = rows.data();
     for (std::size_t y = 0; y < static_cast<std::size_t>(PlaneHeight); ++y)
         bytes[y * NibbleRowBytes] = 0;
-    composeIndices(graphics, text, [&](std::uint64_t values, std::size_t at) {
-        const std::size_t y = at / PlaneWidth;
-        std::uint8_t* const out = bytes + y * NibbleRowBytes + 1 + (at - y * PlaneWidth) / 2;
+    // The cells come in order, eight pixels each: the next four bytes of the rows, past a
+    // filter byte after every row.
+    std::uint8_t* next = bytes + 1;
+    std::size_t cellsLeftInRow = TextColumns;
+    const auto place = [&next, &cellsLeftInRow]() {
+        std::uint8_t* const out = next;
+        next += 4;
+        if (--cellsLeftInRow == 0) {
+            ++next;
+            cellsLeftInRow = TextColumns;
+        }
+        return out;
+    };
+    const auto packIndices = [&](std::uint64_t values, std::size_t) {
+        std::uint8_t* const out = place();
         const std::uint64_t packed =
             (values & 0x001F001F001F001Fu) | ((values >> 3) & 0x03E003E003E003E0u);
         for (std::size_t i = 0; i < 4; ++i)
             out[i] = pairs[(packed >> (16 * i)) & 0x3FF];
-    });
+    };
+    if (!ownEntries) {
+        composeIndices(graphics, text, packIndices);
+        return;
+    }
+    composeCells(
+        graphics, text, packIndices, [&](const std::array<std::uint8_t, 4>& b, std::size_t) {
+            const std::uint32_t packed = NibbleSpread[b[0]] | (NibbleSpread[b[1]] << 1) |
+                                         (NibbleSpread[b[2]] << 2) | (NibbleSpread[b[3]] << 3);
+            std::uint8_t* const out = place();
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(out, &packed, sizeof packed);
+            } else {
+                for (std::size_t i = 0; i < 4; ++i)
+                    out[i] = static_cast<std::uint8_t>(packed >> (8 * i));
+            }
+        });
 }
 
 } // namespace platform
