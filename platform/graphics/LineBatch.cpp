@@ -47,15 +47,17 @@ class SquareLines {
         build(pair);
         return m_rows.data() + m_first[pair];
     }
-    // For each pair a * 64 + b, StripLineWords words: the line's rows 0..15 of the
-    // square as they lie in its strip (bytes 0 and 1 of a row's four), then as they lie in the
-    // next strip (byte 2), then row 16 in both; zero where the line has no pixel. A pair's
-    // words are there once built() says so.
+    // For each pair a * 64 + b once built, StripLineWords words from slots()[pair] *
+    // StripLineWords on: the line's rows 0..15 of the square as they lie in its strip (bytes 0
+    // and 1 of a row's four), then as they lie in the next strip (byte 2), then row 16 in both;
+    // zero where the line has no pixel. Slot 0 stands for a pair not built yet. Slots are given
+    // in the order the pairs are first drawn, so that the words of a map's few hundred lines lie
+    // together in a few pages of memory instead of spread over all 4096 places.
     std::uint16_t* stripRows() { return m_stripRows.get(); }
-    const std::uint8_t* built() const { return m_built.data(); }
+    const std::uint16_t* slots() const { return m_slot.data(); }
     void build(std::size_t pair)
     {
-        if (m_built[pair] == 0)
+        if (m_slot[pair] == 0)
             addLine(pair);
     }
 
@@ -75,7 +77,8 @@ class SquareLines {
                 static_cast<std::uint8_t>(0x80u >> (x & 7));
         });
         m_first[pair] = static_cast<std::uint32_t>(m_rows.size());
-        std::uint16_t* words = m_stripRows.get() + pair * StripLineWords;
+        const auto slot = static_cast<std::uint16_t>(++m_slotsGiven);
+        std::uint16_t* words = m_stripRows.get() + std::size_t{slot} * StripLineWords;
         std::fill(words, words + StripLineWords, std::uint16_t{0});
         for (long row = 0; row <= std::max(y1, y2) - top; ++row) {
             std::uint32_t word = 0;
@@ -87,16 +90,17 @@ class SquareLines {
             words[r < Side ? Side + r : 2 * Side + 1] = b[2];
         }
         m_rows.push_back(0);
-        m_built[pair] = 1;
+        m_slot[pair] = slot;
     }
 
     std::array<std::uint8_t, (Side + 1) * (Side + 1)> m_border{};
     std::array<std::pair<long, long>, BorderPoints> m_point{};
     std::array<std::uint32_t, Pairs> m_first{};
-    std::array<std::uint8_t, Pairs> m_built{};
+    std::array<std::uint16_t, Pairs> m_slot{};
+    std::size_t m_slotsGiven = 0;
     // Left uninitialised: a square line's rows are written before they are read (the web
-    // build's C++ library has no make_unique_for_overwrite).
-    std::unique_ptr<std::uint16_t[]> m_stripRows{new std::uint16_t[Pairs * StripLineWords]};
+    // build's C++ library has no make_unique_for_overwrite). Slot 0 is never written.
+    std::unique_ptr<std::uint16_t[]> m_stripRows{new std::uint16_t[(Pairs + 1) * StripLineWords]};
     std::vector<std::uint32_t> m_rows;
 };
 
@@ -106,8 +110,8 @@ constexpr std::size_t MaskSpare_bytes = 8;
 
 } // namespace
 
-Strips::Strips(SquareLines& lines, const std::uint16_t* lineWords, const std::uint8_t* built)
-    : m_lineWords(lineWords), m_built(built), m_lines(lines)
+Strips::Strips(SquareLines& lines, const std::uint16_t* lineWords, const std::uint16_t* slots)
+    : m_lineWords(lineWords), m_slot(slots), m_lines(lines)
 {
 }
 
@@ -118,7 +122,7 @@ void Strips::build(std::size_t pair)
 
 Store::Store()
     : squares(std::make_unique<SquareLines>()),
-      strips(*squares, squares->stripRows(), squares->built()),
+      strips(*squares, squares->stripRows(), squares->slots()),
       mask(static_cast<std::size_t>(BitPlaneSize_bytes) + MaskSpare_bytes)
 {
 }

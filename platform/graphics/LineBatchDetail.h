@@ -44,14 +44,14 @@ class SquareLines;
 // square's strip, its pixels on the right side in the next strip.
 class Strips {
   public:
-    Strips(SquareLines& lines, const std::uint16_t* lineWords, const std::uint8_t* built);
+    Strips(SquareLines& lines, const std::uint16_t* lineWords, const std::uint16_t* slots);
 
     void add(long left, long top, std::uint8_t a, std::uint8_t b)
     {
         const std::size_t pair = std::size_t{a} * 4 * SquareSide + b;
-        if (m_built[pair] == 0) [[unlikely]]
+        if (m_slot[pair] == 0) [[unlikely]]
             build(pair);
-        const std::uint16_t* rows = m_lineWords + pair * StripLineWords;
+        const std::uint16_t* rows = m_lineWords + std::size_t{m_slot[pair]} * StripLineWords;
         std::uint16_t* own = m_words.data() + (left / SquareSide) * StripLength + top;
         std::uint16_t* right = own + StripLength;
         orWords(own, rows);
@@ -79,10 +79,10 @@ class Strips {
     }
     void build(std::size_t pair);
 
-    // The square lines' words by pairs of border points, and whether a pair's words are built
-    // yet (both kept by m_lines).
+    // The square lines' words, and each pair's slot among them (0 until it is built; both kept
+    // by m_lines).
     const std::uint16_t* m_lineWords;
-    const std::uint8_t* m_built;
+    const std::uint16_t* m_slot;
     SquareLines& m_lines;
     // Held in place, not behind a pointer of its own: one load fewer for each line.
     std::array<std::uint16_t, static_cast<std::size_t>(StripCount* StripLength)> m_words{};
