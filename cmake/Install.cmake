@@ -25,9 +25,6 @@ install(FILES README.md DESTINATION "${nimro_docdir}")
 install(FILES docs/weather-map.png docs/station-form.png docs/satellite-map.png
         DESTINATION "${nimro_docdir}/docs")
 install(FILES cmake/copyright.Debian DESTINATION "${nimro_docdir}" RENAME copyright)
-# What lintian is told to accept, each with its reason.
-install(FILES cmake/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
-        RENAME nimro10)
 
 # The changelog of the installed version, compressed as Debian keeps it.
 nimro_release_date("%a, %d %b %Y %H:%M:%S +0000" NIMRO_RELEASE_CHANGELOG_DATE)

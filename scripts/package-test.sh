@@ -55,13 +55,12 @@ release_time="$(date -u -d "$release" '+%Y-%m-%d %H:%M')"
 times="$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv | awk '{ print $4 " " $5 }' | sort -u)"
 [ "$times" = "$release_time" ] || fail "file times other than $release_time: $times"
 
-# lintian fails on any tag, pedantic and informational ones included; the overrides the
-# package installs say why each is there.
+# lintian fails on any tag, pedantic and informational ones included; the package overrides
+# none.
 lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" ||
     fail "lintian found problems"
 
-# Every compile of the build was hardened, the tools without a checked call included (see the
-# lintian overrides).
+# Every compile of the build was hardened.
 commands="$(grep -c '"command":' "$build/compile_commands.json")"
 fortified="$(grep '"command":' "$build/compile_commands.json" |
     grep -- '-D_FORTIFY_SOURCE=2' | grep -- '-fstack-protector-strong' |
@@ -113,11 +112,9 @@ for n in 16 32 48 64 128 256 512; do
         fail "$icon is not a $n x $n PNG"
 done
 
-# Debian 12's dpkg-buildflags asks for no control-flow protection; the fortify of the programs
-# without a checked call (see cmake/lintian-overrides) is checked through their compile above.
-hardening-check --quiet --nocfprotection /usr/bin/Nimro10 || fail "Nimro10 is not hardened"
-for p in Oskra nimro-render nimro-replay; do
-    hardening-check --quiet --nocfprotection --nofortify "/usr/bin/$p" || fail "$p is not hardened"
+# Debian 12's dpkg-buildflags asks for no control-flow protection.
+for p in Nimro10 Oskra nimro-render nimro-replay; do
+    hardening-check --quiet --nocfprotection "/usr/bin/$p" || fail "$p is not hardened"
 done
 
 [ "$(command -v nimro-render)" = /usr/bin/nimro-render ] ||

@@ -25,8 +25,7 @@ for s in "${samples[@]}"; do expected+=("share/nimro10/samples/$s"); done
 for n in "${sizes[@]}"; do expected+=("share/icons/hicolor/${n}x$n/apps/nimro10.png"); done
 for d in README.md changelog.gz copyright docs/weather-map.png docs/station-form.png \
     docs/satellite-map.png; do expected+=("share/doc/nimro10/$d"); done
-expected+=(share/applications/nimro10.desktop share/metainfo/io.github.nimro10.nimro10.metainfo.xml
-    share/lintian/overrides/nimro10)
+expected+=(share/applications/nimro10.desktop share/metainfo/io.github.nimro10.nimro10.metainfo.xml)
 
 diff -u --label expected --label installed <(printf '%s\n' "${expected[@]}" | sort) \
     <(cd "$prefix" && find . -type f -printf '%P\n' | sort) || fail "unexpected files"
