@@ -42,13 +42,11 @@ struct ColourEntries {
     PaletteLayout layout;
 };
 
-std::string colourEntries(int width, int height, std::span<const std::uint32_t> colours,
-                          ColourEntries& out)
+// Fills the entries and the layout's palette and bit depth; its size stays as it is.
+std::string colourEntries(std::span<const std::uint32_t> colours, ColourEntries& out)
 {
     if (colours.empty() || colours.size() > 256)
         return "a palette image takes 1 to 256 colours";
-    out.layout.width = width;
-    out.layout.height = height;
     out.layout.palette.clear();
     int entries = 0;
     for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -250,8 +248,8 @@ std::string encodePalettePng(int width, int height, std::span<const std::uint8_t
 {
     if (!sizeIsValid(width, height, indices.size()))
         return "image size does not match its pixels";
-    ColourEntries entries;
-    if (std::string error = colourEntries(width, height, colours, entries); !error.empty())
+    ColourEntries entries{{}, PaletteLayout{width, height, 4, {}}};
+    if (std::string error = colourEntries(colours, entries); !error.empty())
         return error;
     if (std::string error = indicesNameColours(indices, colours.size()); !error.empty())
         return error;
@@ -268,7 +266,7 @@ std::string encodePalettePng(int width, int height, std::span<const std::uint8_t
 int paletteEntryCount(std::span<const std::uint32_t> colours)
 {
     ColourEntries entries;
-    if (!colourEntries(1, 1, colours, entries).empty())
+    if (!colourEntries(colours, entries).empty())
         return 0;
     return static_cast<int>(entries.layout.palette.size() / 3);
 }
@@ -279,8 +277,8 @@ std::string encodeNibblePalettePng(int width, int height, std::span<const std::u
     if (!sizeIsValid(width, height,
                      static_cast<std::size_t>(width) * static_cast<std::size_t>(height)))
         return "image size does not match its pixels";
-    ColourEntries entries;
-    if (std::string error = colourEntries(width, height, colours, entries); !error.empty())
+    ColourEntries entries{{}, PaletteLayout{width, height, 4, {}}};
+    if (std::string error = colourEntries(colours, entries); !error.empty())
         return error;
     if (entries.layout.bitDepth != 4)
         return "a 4-bit palette image takes at most 16 colours";
@@ -304,8 +302,8 @@ std::string encodeAnimatedPalettePng(int width, int height,
         return "an animation takes at least one picture";
     if (frameDelay_ms < 0 || frameDelay_ms > 65535)
         return "a picture is shown for 0 to 65535 ms";
-    ColourEntries entries;
-    if (std::string error = colourEntries(width, height, colours, entries); !error.empty())
+    ColourEntries entries{{}, PaletteLayout{width, height, 4, {}}};
+    if (std::string error = colourEntries(colours, entries); !error.empty())
         return error;
     for (const std::vector<std::uint8_t>& frame : frames) {
         if (!sizeIsValid(width, height, frame.size()))

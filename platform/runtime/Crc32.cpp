@@ -77,11 +77,6 @@ byInstruction(std::uint32_t crc, const std::uint8_t* bytes, std::size_t size)
 
 } // namespace
 
-std::uint32_t crc32(std::uint32_t crc, const std::uint8_t* bytes, std::size_t size)
-{
-    return byTables(CrcTables, crc, bytes, size);
-}
-
 std::uint32_t crc32c(std::uint32_t crc, std::string_view bytes)
 {
 #ifdef NIMRO_CRC32C_INSTRUCTION
@@ -100,7 +95,7 @@ std::uint32_t detail::crc32cByTable(std::uint32_t crc, std::string_view bytes)
 
 std::uint32_t crc32(std::uint32_t crc, std::string_view bytes)
 {
-    return crc32(crc, unsignedBytes(bytes), bytes.size());
+    return byTables(CrcTables, crc, unsignedBytes(bytes), bytes.size());
 }
 
 } // namespace platform
